@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Luvora and runs the main job: the sample regatta is made into a
+# regatta file group under out/ and shown by the batch tool.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DLUVORA_TESTS=OFF >/dev/null
+cmake --build build/release -j"$(nproc)"
+mkdir -p out
+cli=build/release/src/cli/luvora-cli
+rm -f out/Beispiel.*
+"$cli" import-csv data/sample/Beispiel.csv out/Beispiel.R04
+"$cli" info out/Beispiel.R04

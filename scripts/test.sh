@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, checks the formatting, builds everything (tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer, warnings as errors, benchmarks compiled) and runs all tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+echo "== formatting"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+echo "== build"
+cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=Debug -DLUVORA_WERROR=ON -DLUVORA_SANITIZE=ON -DLUVORA_BENCH=ON >/dev/null
+cmake --build build/ci -j"$(nproc)"
+echo "== tests"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/cmake/lsan.supp
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build/ci --output-on-failure -j"$(nproc)"

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "ClassSettings.h"
+#include "GroupMarks.h"
+#include "Table.h"
+#include "View.h"
+
+#include <QObject>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace store {
+
+enum class TableId { Regatta, Klassen, Segler, Ergeb, Wf, Crew, Stamm, Clubs, Boote };
+
+// Owns the tables, every named view over them, the class settings table and the modified state
+// of the open group. The record rules hang on the views' events.
+class DataModule : public QObject {
+    Q_OBJECT
+public:
+    DataModule();
+    ~DataModule() override;
+
+    Table& table(TableId id) { return *m_tables[static_cast<size_t>(id)]; }
+    // The six tables of a regatta file group, in file order (R, K, S, E, W, C).
+    static const std::array<TableId, 6>& groupTables();
+    static QString groupSuffixLetter(TableId id); // "R", "K", ...
+
+    // Views by name ("Segler", "SegZE", ...); throws StoreError for an unknown name.
+    View& view(const QString& name);
+    const std::vector<View*>& views() const { return m_viewList; }
+    std::vector<View*> viewsOf(TableId id) const;
+
+    View& Regatta() { return *m_regatta; }
+    View& Klassen() { return *m_klassen; }
+    View& Klass() { return *m_klass; }
+    View& KlassDr() { return *m_klassDr; }
+    View& Segler() { return *m_segler; }
+    View& Seg() { return *m_seg; }
+    View& SegZE() { return *m_segZE; }
+    View& SegDr() { return *m_segDr; }
+    View& SeGr() { return *m_seGr; }
+    View& SeMei() { return *m_seMei; }
+    View& SeSta() { return *m_seSta; }
+    View& Ergeb() { return *m_ergeb; }
+    View& ErgDr() { return *m_ergDr; }
+    View& Wf() { return *m_wf; }
+    View& WfDr() { return *m_wfDr; }
+    View& Crew() { return *m_crew; }
+    View& Stamm() { return *m_stamm; }
+    View& Clubs() { return *m_clubs; }
+    View& Cl() { return *m_cl; }
+    View& Boote() { return *m_boote; }
+    View& Bo() { return *m_bo; }
+
+    ClassSettings& classSettings() { return m_classSettings; }
+    GroupMarks& marks() { return m_marks; }
+
+    // Modified state of the open group (the enabled state of the Save action).
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified);
+    void markModified() { setModified(true); }
+
+    // Opens or closes every view of a table.
+    void openViews(TableId id);
+    void closeViews(TableId id);
+
+    // Shared operations.
+    void filterEntriesByClass(View& view, int classNumber);
+    void filterEntriesByClassRange(int from, int to);
+    void filterEntriesByWorkMark(int from, int to);
+    void filterFinishOrder(int from, int to);
+    void filterResultsByRace(int race);
+    void filterProtocolsByClass(int classNumber);
+    void filterClubs(const QString& abbreviation);
+    void filterBoats(const QString& name);
+    bool classHasEntries(int classNumber);
+    // Counts the entries of every class (primary and secondary) and stores the counts in
+    // Anz_Segler and the class settings table. Skipped when Seg is closed or nothing changed.
+    void recountEntries();
+    // Crew row maintenance: new key only inserts an empty row, both keys move the row, old key only deletes it.
+    void moveCrewRow(const QString& newKey, const QString& oldKey);
+    bool crewRowsEmpty();
+    // Gives every entry without a crew row an empty one.
+    void fillCrewTable();
+    // Posts every view of the group that is being edited, recounting entries on the way.
+    void postAll();
+
+signals:
+    void modifiedChanged(bool modified);
+
+private:
+    View* addView(const QString& name, TableId table, Qt::CaseSensitivity filterCase);
+
+    std::array<std::unique_ptr<Table>, 9> m_tables;
+    std::vector<std::unique_ptr<View>> m_ownedViews;
+    std::vector<View*> m_viewList;
+    std::vector<TableId> m_viewTables;
+    View* m_regatta = nullptr;
+    View* m_klassen = nullptr;
+    View* m_klass = nullptr;
+    View* m_klassDr = nullptr;
+    View* m_segler = nullptr;
+    View* m_seg = nullptr;
+    View* m_segZE = nullptr;
+    View* m_segDr = nullptr;
+    View* m_seGr = nullptr;
+    View* m_seMei = nullptr;
+    View* m_seSta = nullptr;
+    View* m_ergeb = nullptr;
+    View* m_ergDr = nullptr;
+    View* m_wf = nullptr;
+    View* m_wfDr = nullptr;
+    View* m_crew = nullptr;
+    View* m_stamm = nullptr;
+    View* m_clubs = nullptr;
+    View* m_cl = nullptr;
+    View* m_boote = nullptr;
+    View* m_bo = nullptr;
+    ClassSettings m_classSettings;
+    GroupMarks m_marks;
+    bool m_modified = false;
+};
+
+} // namespace store

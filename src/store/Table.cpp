@@ -1,0 +1,508 @@
+#include "Table.h"
+
+#include "StoreError.h"
+#include "platform/Numbers.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+
+namespace store {
+
+namespace {
+
+QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+QString primaryIndexName(const TableDef& def)
+{
+    return def.name + QStringLiteral("_PK");
+}
+
+} // namespace
+
+QVariant normalizeValue(const FieldDef& field, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const bool isText = value.typeId() == QMetaType::QString;
+    switch (field.type) {
+    case FieldType::Text: {
+        QString text = value.typeId() == QMetaType::Double ? platform::numbers::formatShortest(value.toDouble())
+                                                           : value.toString();
+        if (text.isEmpty())
+            return {};
+        if (text.size() > field.width)
+            text.truncate(field.width);
+        return text;
+    }
+    case FieldType::Int16: {
+        long long number = 0;
+        if (isText) {
+            if (value.toString().trimmed().isEmpty())
+                return {};
+            const auto parsed = platform::numbers::parseInteger(value.toString());
+            if (!parsed)
+                throw StoreError(QStringLiteral("Ungültiger ganzzahliger Wert \"%1\" für das Feld %2")
+                                     .arg(value.toString(), field.name));
+            number = *parsed;
+        } else if (value.typeId() == QMetaType::Double) {
+            number = static_cast<long long>(std::llround(value.toDouble()));
+        } else {
+            number = value.toLongLong();
+        }
+        if (number < -32768 || number > 32767)
+            throw StoreError(QStringLiteral("Der Wert %1 ist für das Feld %2 zu groß").arg(number).arg(field.name));
+        return QVariant(static_cast<int>(number));
+    }
+    case FieldType::Bool:
+        if (isText) {
+            const QString t = value.toString().trimmed();
+            if (t.isEmpty())
+                return {};
+            return QVariant(t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+                            t.compare(QLatin1String("J"), Qt::CaseInsensitive) == 0);
+        }
+        return QVariant(value.toBool());
+    case FieldType::Float: {
+        if (isText) {
+            if (value.toString().trimmed().isEmpty())
+                return {};
+            const auto parsed = platform::numbers::parseDecimal(value.toString());
+            if (!parsed)
+                throw StoreError(
+                    QStringLiteral("Ungültiger Zahlenwert \"%1\" für das Feld %2").arg(value.toString(), field.name));
+            return QVariant(*parsed);
+        }
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (!ok || !std::isfinite(number))
+            throw StoreError(QStringLiteral("Ungültiger Zahlenwert für das Feld %1").arg(field.name));
+        return QVariant(number);
+    }
+    }
+    return {};
+}
+
+int compareValues(const QVariant& a, const QVariant& b, FieldType type)
+{
+    const bool aNull = !a.isValid();
+    const bool bNull = !b.isValid();
+    if (aNull || bNull)
+        return aNull == bNull ? 0 : (aNull ? -1 : 1);
+    switch (type) {
+    case FieldType::Text:
+        return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
+    case FieldType::Int16:
+    case FieldType::Bool: {
+        const long long x = a.toLongLong();
+        const long long y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::Float: {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    }
+    return 0;
+}
+
+Table::Table(const TableDef& def)
+    : m_def(def)
+{
+    for (const QString& field : def.primaryKey)
+        m_keyFields.push_back(def.fieldIndex(field));
+    m_fieldVersions.assign(def.fields.size(), 0);
+}
+
+Table::~Table()
+{
+    finalizeStatements();
+    m_db.close();
+}
+
+void Table::create(const QString& path)
+{
+    if (isOpen())
+        close();
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+    m_db.open(path, true);
+    try {
+        QStringList columns;
+        for (const FieldDef& field : m_def.fields)
+            columns << quoted(field.name) + QLatin1Char(' ') + field.declaredType();
+        m_db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(m_def.name), columns.join(QStringLiteral(", "))));
+        m_path = path;
+        m_rows.clear();
+        m_keyIndex.clear();
+        prepareStatements();
+        setUpKeys();
+    } catch (...) {
+        finalizeStatements();
+        m_db.close();
+        m_path.clear();
+        throw;
+    }
+    touchStructure();
+}
+
+void Table::open(const QString& path)
+{
+    if (isOpen())
+        close();
+    if (!QFile::exists(path))
+        throw StoreError(QStringLiteral("Die Datei %1 fehlt").arg(path));
+    m_db.open(path, false);
+    try {
+        // The file must hold this table with every field; a foreign or damaged file is refused here.
+        auto info = m_db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(m_def.name)));
+        QHash<QString, QString> declared;
+        while (info.step())
+            declared.insert(info.columnText(1).toUpper(), info.columnText(2).toUpper());
+        if (declared.isEmpty())
+            throw StoreError(QStringLiteral("Die Datei %1 enthält keine Tabelle %2").arg(path, m_def.name));
+        for (const FieldDef& field : m_def.fields) {
+            const auto it = declared.constFind(field.name.toUpper());
+            if (it == declared.constEnd() || *it != field.declaredType().toUpper())
+                throw StoreError(QStringLiteral("Die Tabelle %1 in %2 hat kein passendes Feld %3")
+                                     .arg(m_def.name, path, field.name));
+        }
+        m_path = path;
+        load();
+        prepareStatements();
+        setUpKeys();
+    } catch (...) {
+        finalizeStatements();
+        m_db.close();
+        m_path.clear();
+        m_rows.clear();
+        m_keyIndex.clear();
+        throw;
+    }
+    touchStructure();
+}
+
+void Table::load()
+{
+    QStringList columns;
+    for (const FieldDef& field : m_def.fields)
+        columns << quoted(field.name);
+    auto select = m_db.prepare(
+        QStringLiteral("SELECT rowid, %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoted(m_def.name)));
+    m_rows.clear();
+    m_keyIndex.clear();
+    const int n = m_def.fieldCount();
+    while (select.step()) {
+        Row row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = normalizeValue(m_def.fields[i], select.column(i + 1));
+        const RowId id = select.column(0).toLongLong();
+        if (!m_keyFields.empty()) {
+            const QString key = keyString(row);
+            if (m_keyIndex.contains(key))
+                throw StoreError(QStringLiteral("Doppelter Schlüssel in %1: %2").arg(m_path, key));
+            m_keyIndex.insert(key, id);
+        }
+        m_rows.emplace(id, std::move(row));
+    }
+}
+
+void Table::prepareStatements()
+{
+    QStringList columns;
+    QStringList marks;
+    QStringList sets;
+    for (const FieldDef& field : m_def.fields) {
+        columns << quoted(field.name);
+        marks << QStringLiteral("?");
+        sets << quoted(field.name) + QStringLiteral(" = ?");
+    }
+    const QString table = quoted(m_def.name);
+    m_insert = std::make_unique<SqliteStatement>(
+        m_db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))));
+    m_update = std::make_unique<SqliteStatement>(
+        m_db.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", ")))));
+    m_delete =
+        std::make_unique<SqliteStatement>(m_db.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table)));
+}
+
+void Table::finalizeStatements()
+{
+    m_insert.reset();
+    m_update.reset();
+    m_delete.reset();
+}
+
+void Table::close()
+{
+    if (!isOpen())
+        return;
+    if (m_txDepth > 0) {
+        m_txDepth = 1;
+        commit();
+    }
+    finalizeStatements();
+    dropKeys();
+    m_db.close();
+    m_path.clear();
+    m_rows.clear();
+    m_keyIndex.clear();
+    touchStructure();
+}
+
+void Table::setUpKeys()
+{
+    if (!m_def.primaryKey.isEmpty()) {
+        QStringList columns;
+        for (const QString& field : m_def.primaryKey)
+            columns << quoted(field);
+        m_db.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                      .arg(quoted(primaryIndexName(m_def)), quoted(m_def.name), columns.join(QStringLiteral(", "))));
+    }
+    for (const IndexDef& index : m_def.indexes)
+        m_db.exec(
+            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                .arg(quoted(m_def.name + QLatin1Char('_') + index.name), quoted(m_def.name), quoted(index.field)));
+}
+
+void Table::dropKeys()
+{
+    for (const IndexDef& index : m_def.indexes)
+        m_db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(m_def.name + QLatin1Char('_') + index.name)));
+    if (!m_def.primaryKey.isEmpty())
+        m_db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(primaryIndexName(m_def))));
+}
+
+bool Table::hasKeys() const
+{
+    if (!isOpen() || m_def.primaryKey.isEmpty())
+        return false;
+    auto& db = const_cast<SqliteDb&>(m_db);
+    auto query = db.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"));
+    query.bind(1, primaryIndexName(m_def));
+    return query.step() && query.column(0).toLongLong() > 0;
+}
+
+const Row* Table::row(RowId id) const
+{
+    const auto it = m_rows.find(id);
+    return it == m_rows.end() ? nullptr : &it->second;
+}
+
+QString Table::keyString(const Row& row) const
+{
+    QString key;
+    for (const int i : m_keyFields) {
+        key += row[i].toString();
+        key += QChar(0x1f);
+    }
+    return key;
+}
+
+std::optional<RowId> Table::findRowKey(const Row& row) const
+{
+    const auto it = m_keyIndex.constFind(keyString(row));
+    if (it == m_keyIndex.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<RowId> Table::findKey(const Row& keyValues) const
+{
+    if (m_keyFields.empty() || keyValues.size() != m_keyFields.size())
+        return std::nullopt;
+    Row row(m_def.fieldCount());
+    for (size_t i = 0; i < m_keyFields.size(); ++i)
+        row[m_keyFields[i]] = normalizeValue(m_def.fields[m_keyFields[i]], keyValues[i]);
+    return findRowKey(row);
+}
+
+RowId Table::insert(Row row)
+{
+    if (!isOpen())
+        throw StoreError(QStringLiteral("Die Tabelle %1 ist nicht geöffnet").arg(m_def.name));
+    row.resize(m_def.fieldCount());
+    QString key;
+    if (!m_keyFields.empty()) {
+        key = keyString(row);
+        if (m_keyIndex.contains(key))
+            throw StoreError(QStringLiteral("Schlüsselverletzung in %1").arg(m_def.name));
+    }
+    m_insert->reset();
+    for (int i = 0; i < m_def.fieldCount(); ++i)
+        m_insert->bind(i + 1, row[i]);
+    m_insert->step();
+    const RowId id = m_db.lastInsertRowId();
+    if (!m_keyFields.empty())
+        m_keyIndex.insert(key, id);
+    m_rows[id] = std::move(row);
+    touchStructure();
+    return id;
+}
+
+void Table::update(RowId id, Row row)
+{
+    const auto it = m_rows.find(id);
+    if (it == m_rows.end())
+        throw StoreError(QStringLiteral("Der Datensatz wurde in %1 nicht gefunden").arg(m_def.name));
+    row.resize(m_def.fieldCount());
+    QString oldKey;
+    QString newKey;
+    if (!m_keyFields.empty()) {
+        oldKey = keyString(it->second);
+        newKey = keyString(row);
+        if (newKey != oldKey && m_keyIndex.contains(newKey))
+            throw StoreError(QStringLiteral("Schlüsselverletzung in %1").arg(m_def.name));
+    }
+    m_update->reset();
+    for (int i = 0; i < m_def.fieldCount(); ++i)
+        m_update->bind(i + 1, row[i]);
+    m_update->bind(m_def.fieldCount() + 1, QVariant(id));
+    m_update->step();
+    if (newKey != oldKey) {
+        m_keyIndex.remove(oldKey);
+        m_keyIndex.insert(newKey, id);
+    }
+    ++m_version;
+    for (int i = 0; i < m_def.fieldCount(); ++i)
+        if (compareValues(it->second[i], row[i], m_def.fields[i].type) != 0 ||
+            it->second[i].isValid() != row[i].isValid())
+            m_fieldVersions[i] = m_version;
+    it->second = std::move(row);
+}
+
+void Table::remove(RowId id)
+{
+    const auto it = m_rows.find(id);
+    if (it == m_rows.end())
+        return;
+    m_delete->reset();
+    m_delete->bind(1, QVariant(id));
+    m_delete->step();
+    if (!m_keyFields.empty())
+        m_keyIndex.remove(keyString(it->second));
+    m_rows.erase(it);
+    touchStructure();
+}
+
+bool Table::hasIndex(const QString& indexName) const
+{
+    if (indexName.isEmpty())
+        return true;
+    return std::any_of(m_def.indexes.begin(), m_def.indexes.end(),
+                       [&](const IndexDef& index) { return index.name.compare(indexName, Qt::CaseInsensitive) == 0; });
+}
+
+std::vector<int> Table::orderFields(const QString& indexName) const
+{
+    if (indexName.isEmpty())
+        return m_keyFields;
+    for (const IndexDef& index : m_def.indexes)
+        if (index.name.compare(indexName, Qt::CaseInsensitive) == 0)
+            return {m_def.fieldIndex(index.field)};
+    throw StoreError(QStringLiteral("Die Tabelle %1 hat keinen Index %2").arg(m_def.name, indexName));
+}
+
+const std::vector<RowId>& Table::order(const QString& indexName) const
+{
+    const QString cacheKey = indexName.toUpper();
+    const std::vector<int> fields = orderFields(indexName);
+    auto& entry = m_orderCache[cacheKey];
+    const unsigned long long current = versionOf(fields);
+    if (entry.first == current && entry.second.size() == m_rows.size())
+        return entry.second;
+    std::vector<std::pair<RowId, const Row*>> items;
+    items.reserve(m_rows.size());
+    for (const auto& [id, row] : m_rows)
+        items.emplace_back(id, &row);
+    if (!fields.empty()) {
+        std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
+            for (const int f : fields) {
+                const int c = compareValues((*a.second)[f], (*b.second)[f], m_def.fields[f].type);
+                if (c != 0)
+                    return c < 0;
+            }
+            return false;
+        });
+    }
+    entry.second.clear();
+    entry.second.reserve(items.size());
+    for (const auto& item : items)
+        entry.second.push_back(item.first);
+    entry.first = current;
+    return entry.second;
+}
+
+void Table::begin()
+{
+    if (m_txDepth++ == 0)
+        m_db.exec(QStringLiteral("BEGIN"));
+}
+
+void Table::commit()
+{
+    if (m_txDepth == 0)
+        return;
+    if (--m_txDepth == 0)
+        m_db.exec(QStringLiteral("COMMIT"));
+}
+
+void Table::rollback()
+{
+    if (m_txDepth == 0)
+        return;
+    m_txDepth = 0;
+    m_db.exec(QStringLiteral("ROLLBACK"));
+    load();
+    touchStructure();
+}
+
+void Table::touchStructure()
+{
+    ++m_version;
+    m_structureVersion = m_version;
+}
+
+unsigned long long Table::versionOf(const std::vector<int>& fields) const
+{
+    unsigned long long v = m_structureVersion;
+    for (const int f : fields)
+        if (f >= 0 && m_fieldVersions[f] > v)
+            v = m_fieldVersions[f];
+    return v;
+}
+
+Transaction::Transaction(std::vector<Table*> tables)
+    : m_tables(std::move(tables))
+{
+    std::erase_if(m_tables, [](Table* t) { return t == nullptr || !t->isOpen(); });
+    for (Table* table : m_tables)
+        table->begin();
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    for (Table* table : m_tables) {
+        try {
+            table->rollback();
+        } catch (...) {
+            // the file stays as SQLite left it; its journal restores it on the next open
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    for (Table* table : m_tables)
+        table->commit();
+    m_done = true;
+}
+
+} // namespace store

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "SqliteDb.h"
+#include "TableDef.h"
+
+#include <QHash>
+#include <QVariant>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace store {
+
+using Row = std::vector<QVariant>; // one value per field; an invalid QVariant is an empty field
+using RowId = long long;
+
+// Normalised form of a value for a field: empty text becomes an empty field, text is cut to the
+// field's width, numbers typed as text are parsed (comma or point). Throws StoreError when the
+// value does not fit the field.
+QVariant normalizeValue(const FieldDef& field, const QVariant& value);
+
+// Order of two values of one field: an empty field first, text case-sensitive, numbers by value.
+int compareValues(const QVariant& a, const QVariant& b, FieldType type);
+
+// One table: its rows held in memory, every change written through to its table file at once, so
+// the file is always the latest state. The file is an SQLite database holding this one table.
+class Table {
+public:
+    explicit Table(const TableDef& def);
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const TableDef& def() const { return m_def; }
+    const QString& name() const { return m_def.name; }
+
+    // Creates a new, empty table file (an existing file of that name is replaced) and opens it.
+    void create(const QString& path);
+    // Opens a table file: checks that it holds this table with these fields, loads the rows and
+    // sets up the keys.
+    void open(const QString& path);
+    // Drops the keys and closes the file. The rows are no longer available.
+    void close();
+    bool isOpen() const { return m_db.isOpen(); }
+    const QString& path() const { return m_path; }
+
+    void setUpKeys();
+    void dropKeys();
+    bool hasKeys() const;
+
+    // Rows. RowIds are stable while the table is open.
+    int rowCount() const { return static_cast<int>(m_rows.size()); }
+    const Row* row(RowId id) const;
+    const std::map<RowId, Row>& rows() const { return m_rows; }
+    std::optional<RowId> findKey(const Row& keyValues) const; // values of the primary-key fields
+    std::optional<RowId> findRowKey(const Row& row) const;    // the key of a full row
+
+    RowId insert(Row row);
+    void update(RowId id, Row row);
+    void remove(RowId id);
+
+    // Rows in the order of an index: "" is the primary key (insertion order without a key).
+    // Cached until the next change.
+    const std::vector<RowId>& order(const QString& indexName) const;
+    std::vector<int> orderFields(const QString& indexName) const;
+    bool hasIndex(const QString& indexName) const;
+
+    // Counts up with every change, so views know when to rebuild.
+    unsigned long long version() const { return m_version; }
+    // The last change that could move or hide rows for an order or filter over these fields: an
+    // insert, a delete, or an update of one of them.
+    unsigned long long versionOf(const std::vector<int>& fields) const;
+
+    // Bulk work runs in one transaction per table; calls nest.
+    void begin();
+    void commit();
+    // Rolls the file back and reloads the rows from it.
+    void rollback();
+
+private:
+    QString keyString(const Row& row) const;
+    void load();
+    void prepareStatements();
+    void finalizeStatements();
+    void touchStructure();
+
+    const TableDef& m_def;
+    std::vector<int> m_keyFields;
+    SqliteDb m_db;
+    QString m_path;
+    std::map<RowId, Row> m_rows;
+    QHash<QString, RowId> m_keyIndex;
+    std::unique_ptr<SqliteStatement> m_insert;
+    std::unique_ptr<SqliteStatement> m_update;
+    std::unique_ptr<SqliteStatement> m_delete;
+    int m_txDepth = 0;
+    unsigned long long m_version = 0;
+    unsigned long long m_structureVersion = 0;
+    std::vector<unsigned long long> m_fieldVersions;
+    mutable std::map<QString, std::pair<unsigned long long, std::vector<RowId>>> m_orderCache;
+};
+
+// Runs bulk work on several tables as one transaction per table: begun together, committed
+// together, rolled back together when the scope is left by an exception.
+class Transaction {
+public:
+    explicit Transaction(std::vector<Table*> tables);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    std::vector<Table*> m_tables;
+    bool m_done = false;
+};
+
+} // namespace store

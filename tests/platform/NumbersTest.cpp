@@ -1,0 +1,49 @@
+#include "platform/Numbers.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::numbers;
+
+TEST(Numbers, FormatsWithCommaWhateverTheLocale)
+{
+    struct Case {
+        double value;
+        const char* shortest;
+    } cases[] = {{0.0, "0"},   {1.25, "1,25"},     {-3.0, "-3"},
+                 {0.1, "0,1"}, {999.99, "999,99"}, {1.0 / 3.0, "0,3333333333333333"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(formatShortest(c.value), QString::fromLatin1(c.shortest));
+        EXPECT_DOUBLE_EQ(*parseDecimal(formatShortest(c.value)), c.value);
+    }
+    EXPECT_EQ(formatFixed(7.0, 1), QStringLiteral("7,0"));
+    EXPECT_EQ(formatFixed(1.255, 2).left(3), QStringLiteral("1,2"));
+}
+
+TEST(Numbers, ReadsCommaAndPoint)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {{"12,5", 12.5},          {"12.5", 12.5},          {" 7 ", 7.0},
+                 {"-0,25", -0.25},        {"", std::nullopt},      {"abc", std::nullopt},
+                 {"1,2,3", std::nullopt}, {"1.2,3", std::nullopt}, {"1e3", 1000.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseDecimal(QString::fromLatin1(c.text)), c.value);
+    }
+    EXPECT_EQ(parseInteger(QStringLiteral(" 42 ")), 42);
+    EXPECT_EQ(parseInteger(QStringLiteral("4x")), std::nullopt);
+}
+
+TEST(Numbers, RoundsHalvesToEven)
+{
+    struct Case {
+        double value;
+        long long rounded;
+    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(roundHalfEven(c.value), c.rounded);
+    }
+}

@@ -1,0 +1,177 @@
+#include "store/Table.h"
+
+#include "store/Schema.h"
+#include "store/StoreError.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace store;
+
+namespace {
+
+Row ergebRow(const QString& key, int race)
+{
+    Row row(schema::ergeb().fieldCount());
+    row[0] = key;
+    row[1] = race;
+    row[2] = race;
+    return row;
+}
+
+int indexCount(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type='index'", -1, &stmt, nullptr);
+    sqlite3_step(stmt);
+    const int n = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return n;
+}
+
+} // namespace
+
+TEST(Table, WritesEveryChangeThroughAndReadsItBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("E.db"));
+    {
+        Table table(schema::ergeb());
+        table.create(path);
+        const RowId a = table.insert(ergebRow(QStringLiteral("A"), 1));
+        table.insert(ergebRow(QStringLiteral("A"), 2));
+        Row changed = *table.row(a);
+        changed[5] = QStringLiteral("3");
+        table.update(a, changed);
+        table.remove(*table.findKey({QStringLiteral("A"), 2}));
+        // No close: what is stored must already be in the file.
+        Table reader(schema::ergeb());
+        reader.open(path);
+        ASSERT_EQ(reader.rowCount(), 1);
+        EXPECT_EQ(reader.rows().begin()->second[5].toString(), QStringLiteral("3"));
+        reader.close();
+    }
+}
+
+TEST(Table, KeysExistOnlyWhileOpen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("S.db"));
+    Table table(schema::segler());
+    table.create(path);
+    EXPECT_TRUE(table.hasKeys());
+    EXPECT_EQ(indexCount(path), 7); // primary key and six secondary indexes
+    table.close();
+    EXPECT_EQ(indexCount(path), 0);
+    table.open(path);
+    EXPECT_EQ(indexCount(path), 7);
+}
+
+TEST(Table, RefusesADuplicateKeyAndKeepsTheRows)
+{
+    QTemporaryDir dir;
+    Table table(schema::ergeb());
+    table.create(dir.filePath(QStringLiteral("E.db")));
+    table.insert(ergebRow(QStringLiteral("A"), 1));
+    EXPECT_THROW(table.insert(ergebRow(QStringLiteral("A"), 1)), StoreError);
+    const RowId b = table.insert(ergebRow(QStringLiteral("a"), 1)); // keys are case-sensitive
+    Row moved = *table.row(b);
+    moved[0] = QStringLiteral("A");
+    EXPECT_THROW(table.update(b, moved), StoreError);
+    EXPECT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(table.row(b)->at(0).toString(), QStringLiteral("a"));
+}
+
+TEST(Table, NormalisesValuesToTheField)
+{
+    const auto& def = schema::segler();
+    const FieldDef& snr = def.fields[def.fieldIndex(QStringLiteral("SNr"))];
+    const FieldDef& lnr = def.fields[def.fieldIndex(QStringLiteral("LNr"))];
+    const FieldDef& ilc = def.fields[def.fieldIndex(QStringLiteral("ILC"))];
+    const FieldDef& check = def.fields[def.fieldIndex(QStringLiteral("CheckIn"))];
+    EXPECT_EQ(normalizeValue(snr, QStringLiteral("12345678901234")).toString(), QStringLiteral("1234567890"));
+    EXPECT_FALSE(normalizeValue(snr, QString()).isValid());
+    EXPECT_EQ(normalizeValue(lnr, QStringLiteral(" 17")).toInt(), 17);
+    EXPECT_THROW(normalizeValue(lnr, 40000), StoreError);
+    EXPECT_THROW(normalizeValue(lnr, QStringLiteral("x")), StoreError);
+    EXPECT_DOUBLE_EQ(normalizeValue(ilc, QStringLiteral("0,9876")).toDouble(), 0.9876);
+    EXPECT_THROW(normalizeValue(ilc, QStringLiteral("0,9,8")), StoreError);
+    EXPECT_TRUE(normalizeValue(check, QStringLiteral("J")).toBool());
+}
+
+TEST(Table, RefusesForeignTruncatedAndMissingFiles)
+{
+    QTemporaryDir dir;
+    // A table file of another table.
+    const QString klassen = dir.filePath(QStringLiteral("K.db"));
+    {
+        Table other(schema::klassen());
+        other.create(klassen);
+        other.close();
+    }
+    // A file that is no database at all.
+    const QString garbage = dir.filePath(QStringLiteral("G.db"));
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(3000, 'x'));
+    }
+    // A real table file cut off in the middle.
+    const QString cut = dir.filePath(QStringLiteral("T.db"));
+    {
+        Table ergeb(schema::ergeb());
+        ergeb.create(cut);
+        for (int i = 0; i < 300; ++i)
+            ergeb.insert(ergebRow(QStringLiteral("K%1").arg(i), 1));
+        ergeb.close();
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.resize(f.size() / 2);
+    }
+    for (const QString& path : {klassen, garbage, cut, dir.filePath(QStringLiteral("missing.db"))}) {
+        SCOPED_TRACE(path.toStdString());
+        Table table(schema::ergeb());
+        EXPECT_THROW(table.open(path), StoreError);
+        EXPECT_FALSE(table.isOpen());
+    }
+}
+
+TEST(Table, RollbackRestoresFileAndMemory)
+{
+    QTemporaryDir dir;
+    Table table(schema::ergeb());
+    table.create(dir.filePath(QStringLiteral("E.db")));
+    table.insert(ergebRow(QStringLiteral("A"), 1));
+    {
+        Transaction tx({&table});
+        table.insert(ergebRow(QStringLiteral("B"), 1));
+        EXPECT_EQ(table.rowCount(), 2);
+    } // left without commit
+    EXPECT_EQ(table.rowCount(), 1);
+    {
+        Transaction tx({&table});
+        table.insert(ergebRow(QStringLiteral("C"), 1));
+        tx.commit();
+    }
+    Table reader(schema::ergeb());
+    reader.open(table.path());
+    EXPECT_EQ(reader.rowCount(), 2);
+}
+
+TEST(Table, OrdersByKeyAndByIndex)
+{
+    QTemporaryDir dir;
+    Table table(schema::ergeb());
+    table.create(dir.filePath(QStringLiteral("E.db")));
+    const RowId b2 = table.insert(ergebRow(QStringLiteral("B"), 2));
+    const RowId a3 = table.insert(ergebRow(QStringLiteral("A"), 3));
+    const RowId a1 = table.insert(ergebRow(QStringLiteral("A"), 1));
+    EXPECT_EQ(table.order(QString()), (std::vector<RowId>{a1, a3, b2}));
+    EXPECT_EQ(table.order(QStringLiteral("wf")), (std::vector<RowId>{a1, b2, a3}));
+    EXPECT_THROW(table.order(QStringLiteral("nope")), StoreError);
+}
