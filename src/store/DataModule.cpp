@@ -1,5 +1,6 @@
 #include "DataModule.h"
 
+#include "RecordRules.h"
 #include "Schema.h"
 #include "StoreError.h"
 
@@ -62,6 +63,7 @@ DataModule::DataModule()
     m_boote = addView(QStringLiteral("Boote"), TableId::Boote, anyCase);
     m_bo = addView(QStringLiteral("Bo"), TableId::Boote, anyCase);
     m_crew->setMaster(m_segler, kSSNr);
+    installModifiedRules(*this);
 }
 
 DataModule::~DataModule() = default;

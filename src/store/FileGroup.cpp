@@ -1,0 +1,658 @@
+#include "FileGroup.h"
+
+#include "StoreError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace store {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::MessageKind;
+
+const QString FileGroup::kDialogFilter = QStringLiteral("Regatta-Daten (*.r04)|*.r04");
+
+namespace {
+
+const QString kUntitled = QStringLiteral("Unbenannt");
+const QString kOverwrite = QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?");
+
+// The five files a group must have; the crew file is optional.
+constexpr TableId kRequired[] = {TableId::Regatta, TableId::Klassen, TableId::Segler, TableId::Ergeb, TableId::Wf};
+
+QString journalOf(const QString& path)
+{
+    return path + QStringLiteral("-journal");
+}
+
+// Suffix letters name the same file in either case ("x.r04" and "x.R04").
+QString resolveCase(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    const QDir dir = info.dir();
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& entry : entries)
+        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return path;
+}
+
+bool existsAnyCase(const QString& path)
+{
+    return QFileInfo::exists(resolveCase(path));
+}
+
+void removeTableFile(const QString& path)
+{
+    const QString actual = resolveCase(path);
+    QFile::remove(actual);
+    QFile::remove(journalOf(actual));
+}
+
+bool syncFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+#ifdef Q_OS_WIN
+    return _commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    const QString x = QFileInfo(a).absoluteFilePath();
+    const QString y = QFileInfo(b).absoluteFilePath();
+#ifdef Q_OS_WIN
+    return x.compare(y, Qt::CaseInsensitive) == 0;
+#else
+    return x == y;
+#endif
+}
+
+} // namespace
+
+FileGroup::FileGroup(DataModule& dm, platform::Prompter& prompter, platform::FileDialogs& dialogs,
+                     platform::ErrorReport& report, GroupHooks* hooks)
+    : m_dm(dm)
+    , m_prompter(prompter)
+    , m_dialogs(dialogs)
+    , m_report(report)
+    , m_hooks(hooks ? *hooks : m_noHooks)
+    , m_workingFolder(QDir::currentPath())
+{}
+
+QString FileGroup::groupFile(const QString& base, TableId id)
+{
+    return resolveCase(base + QStringLiteral(".") + DataModule::groupSuffixLetter(id) + QStringLiteral("04"));
+}
+
+QString FileGroup::workingFile(const QString& base, TableId id)
+{
+    return resolveCase(base + DataModule::groupSuffixLetter(id) + QStringLiteral(".db"));
+}
+
+QString FileGroup::groupFile(TableId id) const
+{
+    return groupFile(m_base, id);
+}
+QString FileGroup::workingFile(TableId id) const
+{
+    return workingFile(m_base, id);
+}
+
+void FileGroup::setTitle(const QString& title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    emit titleChanged(title);
+}
+
+bool FileGroup::openTables(QString& failedFile)
+{
+    m_hooks.setWaitCursor(true);
+    struct Restore {
+        GroupHooks& hooks;
+        ~Restore() { hooks.setWaitCursor(false); }
+    } restore{m_hooks};
+    for (const TableId id : DataModule::groupTables()) {
+        const QString path = workingFile(id);
+        if (id == TableId::Crew && !QFileInfo::exists(path))
+            continue;
+        try {
+            m_dm.table(id).open(path);
+            m_dm.openViews(id);
+        } catch (const StoreError&) {
+            failedFile = id == TableId::Regatta ? groupFile(id) : path;
+            return false;
+        }
+    }
+    return true;
+}
+
+void FileGroup::closeTables()
+{
+    for (const TableId id : DataModule::groupTables()) {
+        m_dm.closeViews(id);
+        Table& table = m_dm.table(id);
+        try {
+            table.close();
+        } catch (const StoreError&) {
+            // A key that cannot be dropped leaves it in the working file; the group file gets a
+            // copy with the index, which the next open accepts as it is.
+        }
+    }
+}
+
+void FileGroup::setUpWorkspace()
+{
+    GroupMarks& marks = m_dm.marks();
+    marks.protocolKeys.clear();
+    const Table& wf = m_dm.table(TableId::Wf);
+    const int key = wf.def().fieldIndex(QStringLiteral("KlWf"));
+    for (const auto& [id, row] : wf.rows())
+        marks.protocolKeys << row[key].toString();
+    m_dm.filterEntriesByClass(m_dm.Segler(), 16);
+    m_dm.filterEntriesByClass(m_dm.Seg(), 16);
+    m_dm.filterProtocolsByClass(16);
+    m_dm.classSettings().clear();
+    m_dm.classSettings().load(m_dm.Klass());
+    m_hooks.groupOpened();
+    emit openChanged(true);
+}
+
+bool FileGroup::workingFilesLeftBehind(const QString& base) const
+{
+    for (const TableId id : kRequired)
+        if (!QFileInfo::exists(workingFile(base, id)))
+            return false;
+    return true;
+}
+
+bool FileGroup::askRecovery(const QString& name)
+{
+    const QString text =
+        QStringLiteral("Für die Datei-Gruppe  \"%1\"  wurden Arbeitsdateien gefunden, die nicht gesichert wurden.\r"
+                       "Luvora wurde beim letzten Mal nicht ordnungsgemäß beendet.\r\r"
+                       "Möchten Sie mit diesen ungesicherten Änderungen weiterarbeiten?\r\r"
+                       "Ja: die Änderungen werden übernommen (bitte danach speichern).\r"
+                       "Nein: die Änderungen werden verworfen, die zuletzt gesicherte Fassung wird geöffnet.")
+            .arg(name);
+    return m_prompter.ask(MessageKind::Confirmation, text, Buttons::YesNo) == Answer::Yes;
+}
+
+bool FileGroup::openFile(const QString& chosen)
+{
+    m_hooks.finishPendingWork();
+    if (chosen.isEmpty())
+        return false;
+    close();
+    if (isOpen() || isModified())
+        return isOpen();
+
+    const QString path = resolveCase(QFileInfo(chosen).absoluteFilePath());
+    m_fileName = path;
+    m_untitled = false;
+    m_workingFolder = QFileInfo(path).absolutePath();
+    m_openFolder = m_workingFolder;
+    m_saveFolder = m_workingFolder;
+    m_hooks.resetGroupState();
+    m_dm.marks() = GroupMarks{};
+    m_dm.setModified(false);
+
+    m_base = path.left(path.size() - 4);
+    for (const TableId id : kRequired) {
+        const QString file = groupFile(id);
+        if (!QFileInfo::exists(file)) {
+            m_prompter.warning(QStringLiteral("Die Datei  \"%1\"\rwurde nicht gefunden!").arg(file));
+            m_base.clear();
+            m_fileName.clear();
+            return false;
+        }
+    }
+
+    m_recovered = workingFilesLeftBehind(m_base) && askRecovery(QFileInfo(path).fileName());
+    if (!m_recovered) {
+        // A stale journal beside a fresh copy would be played back into it: both go.
+        for (const TableId id : DataModule::groupTables())
+            removeTableFile(workingFile(id));
+        for (const TableId id : DataModule::groupTables()) {
+            const QString source = groupFile(id);
+            if (QFileInfo::exists(source))
+                QFile::copy(source, m_base + DataModule::groupSuffixLetter(id) + QStringLiteral(".db"));
+        }
+    }
+
+    QString failed;
+    bool ok = openTables(failed);
+    m_hooks.reopenMasters();
+    if (!ok) {
+        m_prompter.warning(QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(failed));
+        m_dm.setModified(false);
+        close();
+        return false;
+    }
+    setTitle(m_fileName);
+    m_dm.setModified(m_recovered);
+    setUpWorkspace();
+    ensureCrewTable();
+    return true;
+}
+
+void FileGroup::open()
+{
+    m_hooks.finishPendingWork();
+    const auto chosen =
+        m_dialogs.openFile({QStringLiteral("Datei-Gruppe öffnen..."), kDialogFilter, m_openFolder, QString()});
+    if (!chosen || chosen->isEmpty())
+        return;
+    openFile(*chosen);
+}
+
+void FileGroup::newGroup()
+{
+    m_hooks.finishPendingWork();
+    close();
+    if (isOpen() || isModified())
+        return;
+    m_fileName.clear();
+    m_untitled = true;
+    m_base = QDir(m_workingFolder).filePath(kUntitled);
+    m_hooks.resetGroupState();
+    m_dm.marks() = GroupMarks{};
+    m_dm.setModified(false);
+
+    m_recovered = workingFilesLeftBehind(m_base) && askRecovery(kUntitled + QStringLiteral(".R04"));
+    QString failed;
+    bool ok = true;
+    if (m_recovered) {
+        ok = openTables(failed);
+    } else {
+        for (const TableId id : DataModule::groupTables()) {
+            const QString path = m_base + DataModule::groupSuffixLetter(id) + QStringLiteral(".db");
+            try {
+                removeTableFile(path);
+                m_dm.table(id).create(path);
+                m_dm.openViews(id);
+            } catch (const StoreError&) {
+                failed = path;
+                ok = false;
+            }
+        }
+    }
+    m_hooks.reopenMasters();
+    if (!ok) {
+        m_prompter.warning(
+            QStringLiteral("Beim Erzeugen der neuen Datei \"%1\"\rist ein Fehler aufgetreten!").arg(failed));
+        m_dm.setModified(false);
+        m_untitled = false;
+        close();
+        return;
+    }
+    View& header = m_dm.Regatta();
+    if (!m_recovered || header.isEmpty()) {
+        if (header.isEmpty())
+            header.insert();
+        else
+            header.edit();
+        if (m_defaults)
+            m_defaults(header);
+        if (header.text(QStringLiteral("Sprache")).isEmpty())
+            header.setValue(QStringLiteral("Sprache"), QStringLiteral("Deutsch"));
+        header.post();
+    }
+    m_dm.marks().headerPosted = true;
+    setTitle(QStringLiteral("Unbenannt.r04"));
+    m_dm.setModified(m_recovered);
+    setUpWorkspace();
+}
+
+bool FileGroup::storeGroupFiles(const QString& targetBase)
+{
+    // Write every file beside its target first, then put them in place: an interrupted save
+    // leaves the old group or the new one, never a half-written file.
+    struct Pending {
+        QString temp;
+        QString target;
+    };
+    std::vector<Pending> pending;
+    bool ok = true;
+    for (const TableId id : DataModule::groupTables()) {
+        const QString source = workingFile(id);
+        if (!QFileInfo::exists(source))
+            continue;
+        const QString target = groupFile(targetBase, id);
+        const QString temp = target + QStringLiteral(".tmp~");
+        QFile::remove(temp);
+        if (!QFile::copy(source, temp) || !syncFile(temp)) {
+            ok = false;
+            QFile::remove(temp);
+            break;
+        }
+        pending.push_back({temp, target});
+    }
+    for (const Pending& p : pending) {
+        if (!ok) {
+            QFile::remove(p.temp);
+            continue;
+        }
+        std::error_code error;
+        std::filesystem::rename(p.temp.toStdU16String(), p.target.toStdU16String(), error);
+        if (error) {
+            ok = false;
+            QFile::remove(p.temp);
+        }
+    }
+    if (!ok) {
+        m_prompter.error(QStringLiteral("Die Datei-Gruppe  \"%1\"  konnte nicht gespeichert werden!\r"
+                                        "Bitte prüfen Sie, ob das Verzeichnis beschreibbar ist und genug Platz hat.\r"
+                                        "Ihre Änderungen bleiben erhalten und sind noch  n i c h t  gesichert.")
+                             .arg(targetBase + QStringLiteral(".R04")));
+    }
+    return ok;
+}
+
+void FileGroup::save()
+{
+    m_hooks.finishPendingWork();
+    if (!isOpen())
+        return;
+    m_dm.postAll();
+    if (QFileInfo(m_base).fileName() == kUntitled) {
+        saveAs();
+        return;
+    }
+    m_hooks.rememberSelections();
+    closeTables();
+    const bool stored = storeGroupFiles(m_base);
+    QString failed;
+    if (!openTables(failed)) {
+        m_prompter.warning(QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(failed));
+        m_dm.setModified(false);
+        close();
+        return;
+    }
+    m_hooks.restoreSelections();
+    setTitle(m_fileName);
+    if (stored) {
+        m_dm.setModified(false);
+        m_recovered = false;
+    }
+}
+
+bool FileGroup::saveAs()
+{
+    m_hooks.finishPendingWork();
+    if (!isOpen())
+        return false;
+    m_dm.postAll();
+    m_closePermitted = true;
+    const auto chosen = m_dialogs.saveFile({QStringLiteral("Datei-Gruppe Speichern unter..."), kDialogFilter,
+                                            m_saveFolder, m_untitled ? QString() : m_fileName});
+    if (!chosen || chosen->isEmpty())
+        return false;
+    // Drive A: is the diskette drive; the rule is harmless where paths have no drive letters.
+    if (chosen->size() >= 2 && chosen->at(0).toUpper() == QLatin1Char('A') && chosen->at(1) == QLatin1Char(':')) {
+        m_prompter.error(QStringLiteral(
+            "Das Speichern der Dateigruppe mit \"Speichern unter..\" auf ein\rDiskettenlaufwerk ist nicht möglich!"
+            "\r\rBitte schließen Sie die Dateigruppe in Luvora, und kopieren Sie\rdann die Dateigruppe (5 oder 6 "
+            "Dateien) mit dem Explorer auf die Diskette."));
+        return false;
+    }
+    QString path = QFileInfo(*chosen).absoluteFilePath();
+    if (!path.endsWith(QStringLiteral(".r04"), Qt::CaseInsensitive))
+        path += QStringLiteral(".R04");
+    if (existsAnyCase(path) && !samePath(resolveCase(path), m_fileName)) {
+        if (m_prompter.ask(MessageKind::Warning, kOverwrite, Buttons::YesNo) != Answer::Yes) {
+            if (m_untitled)
+                m_fileName.clear();
+            m_closePermitted = false;
+            return false;
+        }
+    }
+    path = resolveCase(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    m_openFolder = folder;
+    m_saveFolder = folder;
+
+    const QString newBase = path.left(path.size() - 4);
+    m_hooks.rememberSelections();
+    closeTables();
+    const bool hasCrew = QFileInfo::exists(workingFile(TableId::Crew));
+    if (!storeGroupFiles(newBase)) {
+        QString failed;
+        if (!openTables(failed)) {
+            m_prompter.warning(QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(failed));
+            m_dm.setModified(false);
+            close();
+        }
+        return false;
+    }
+    // A crew file of an older group under the new name does not belong to this one.
+    if (!hasCrew)
+        QFile::remove(groupFile(newBase, TableId::Crew));
+    if (newBase != m_base) {
+        deleteWorkingFiles();
+        m_base = newBase;
+        for (const TableId id : DataModule::groupTables()) {
+            const QString source = groupFile(id);
+            if (!QFileInfo::exists(source))
+                continue;
+            removeTableFile(workingFile(id));
+            QFile::copy(source, m_base + DataModule::groupSuffixLetter(id) + QStringLiteral(".db"));
+        }
+    }
+    m_fileName = path;
+    m_untitled = false;
+    m_recovered = false;
+    QString failed;
+    if (!openTables(failed)) {
+        m_prompter.warning(QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(failed));
+        m_dm.setModified(false);
+        close();
+        return true;
+    }
+    m_hooks.restoreSelections();
+    setTitle(m_fileName);
+    m_dm.setModified(false);
+    return true;
+}
+
+void FileGroup::deleteWorkingFiles()
+{
+    for (const TableId id : DataModule::groupTables())
+        removeTableFile(workingFile(id));
+}
+
+void FileGroup::close()
+{
+    m_hooks.finishPendingWork();
+    m_cancelled = false;
+    if (isOpen()) {
+        const bool crewExisted = m_dm.table(TableId::Crew).isOpen();
+        const bool crewEmpty = crewExisted && m_dm.crewRowsEmpty();
+        m_report.guard(173, [&] { m_dm.postAll(); });
+        bool storeAfterClose = false;
+        if (isModified()) {
+            const QString name = m_untitled ? QStringLiteral("Unbenannt.R04") : QFileInfo(m_fileName).fileName();
+            const Answer answer = m_prompter.confirm(
+                QStringLiteral("Daten in  '%1'  geändert und  n i c h t  gesichert!   Sichern?").arg(name),
+                Buttons::YesNoCancel);
+            if (answer == Answer::Cancel) {
+                m_cancelled = true;
+                return;
+            }
+            if (answer == Answer::Yes) {
+                if (m_untitled) {
+                    if (!saveAs()) {
+                        // Not stored: the group stays open and modified.
+                        m_closePermitted = true;
+                        m_cancelled = true;
+                        return;
+                    }
+                } else {
+                    storeAfterClose = true;
+                }
+            } else {
+                m_untitled = false;
+                m_dm.setModified(false);
+            }
+        }
+        if (m_closePermitted) {
+            closeTables();
+            if (storeAfterClose) {
+                if (storeGroupFiles(m_base)) {
+                    m_dm.setModified(false);
+                } else {
+                    // Keep the group open with its unsaved work.
+                    QString failed;
+                    if (openTables(failed))
+                        setUpWorkspace();
+                    m_cancelled = true;
+                    return;
+                }
+            }
+        }
+        if (!isModified() && m_closePermitted) {
+            deleteWorkingFiles();
+            if (m_dm.classSettings().largestCrewSize() < 4 && crewExisted && crewEmpty)
+                QFile::remove(groupFile(TableId::Crew));
+            m_hooks.hideFinishOrderWindow();
+            m_hooks.resetGroupState();
+            m_dm.classSettings().clear();
+            m_base.clear();
+            m_fileName.clear();
+            m_untitled = false;
+            m_recovered = false;
+            setTitle(QString());
+        } else if (!m_closePermitted) {
+            m_closePermitted = true;
+        }
+    } else {
+        m_dm.setModified(false);
+    }
+    if (!isOpen()) {
+        m_hooks.groupClosed();
+        emit openChanged(false);
+    }
+}
+
+void FileGroup::ensureCrewTable()
+{
+    if (!isOpen() || m_dm.table(TableId::Crew).isOpen() || m_dm.classSettings().largestCrewSize() <= 3)
+        return;
+    const QString path = m_base + QStringLiteral("C.db");
+    m_report.guard(180, [&] {
+        m_dm.table(TableId::Crew).create(path);
+        m_dm.openViews(TableId::Crew);
+        m_dm.fillCrewTable();
+    });
+}
+
+void FileGroup::copyGroup()
+{
+    QString source;
+    QString target;
+    const bool chosen = m_report.guard(621, [&] {
+        const auto from = m_dialogs.openFile({QStringLiteral("Datei-Gruppe kopieren/sichern: Quelle wählen..."),
+                                              kDialogFilter, m_backupSourceFolder, QString()});
+        if (!from || !QFileInfo::exists(*from))
+            return;
+        const QString src = QFileInfo(*from).absoluteFilePath();
+        if (isOpen() && samePath(src, groupFile(TableId::Regatta))) {
+            m_prompter.error(QStringLiteral("Die zu kopierende Datei-Gruppe ist geöffnet!\rBitte schliessen Sie die "
+                                            "Datei-Grupe in Luvora und wiederholen Sie dann den Kopiervorgang."));
+            return;
+        }
+        const auto to = m_dialogs.saveFile({QStringLiteral("Datei-Gruppe kopieren/sichern: Ziel wählen..."),
+                                            kDialogFilter, m_backupTargetFolder, QFileInfo(src).fileName()});
+        if (!to || to->isEmpty())
+            return;
+        QString dst = QFileInfo(*to).absoluteFilePath();
+        if (!dst.endsWith(QStringLiteral(".r04"), Qt::CaseInsensitive))
+            dst += QStringLiteral(".R04");
+        if (samePath(src, dst)) {
+            m_prompter.error(QStringLiteral("Die Datei  %1\rkann nicht unter gleichem Namen in das gleiche Verzeichnis "
+                                            "kopiert werden!\rQuell-Datei und Ziel-Datei sind gleich!")
+                                 .arg(src));
+            return;
+        }
+        if (existsAnyCase(dst) && m_prompter.ask(MessageKind::Warning, kOverwrite, Buttons::YesNo) != Answer::Yes)
+            return;
+        m_backupSourceFolder = QFileInfo(src).absolutePath();
+        m_backupTargetFolder = QFileInfo(dst).absolutePath();
+        source = src;
+        target = dst;
+    });
+    if (!chosen || source.isEmpty())
+        return;
+    m_report.guard(622, [&] {
+        const QString sourceBase = source.left(source.size() - 4);
+        const QString targetBase = target.left(target.size() - 4);
+        QString missing;
+        for (const TableId id : DataModule::groupTables()) {
+            const QString from = groupFile(sourceBase, id);
+            const QString to = groupFile(targetBase, id);
+            if (!QFileInfo::exists(from)) {
+                if (id != TableId::Crew)
+                    missing = from;
+                continue;
+            }
+            // Copies keep the file's date and time, as a backup should.
+            QFile::remove(to);
+            if (!QFile::copy(from, to))
+                throw StoreError(QStringLiteral("Die Datei %1 konnte nicht kopiert werden").arg(to));
+            QFile copy(to);
+            if (copy.open(QIODevice::ReadWrite)) {
+                copy.setFileTime(QFileInfo(from).lastModified(), QFileDevice::FileModificationTime);
+                copy.close();
+            }
+        }
+        if (!missing.isEmpty()) {
+            m_prompter.error(QStringLiteral("Die zu kopierende Datei \r%1\rwurde nicht gefunden!").arg(missing));
+            for (const TableId id : DataModule::groupTables())
+                QFile::remove(groupFile(targetBase, id));
+        }
+    });
+}
+
+void FileGroup::deleteGroup()
+{
+    const auto chosen =
+        m_dialogs.openFile({QStringLiteral("Datei-Gruppe löschen..."), kDialogFilter, m_openFolder, QString()});
+    if (!chosen || chosen->isEmpty())
+        return;
+    const QString path = resolveCase(QFileInfo(*chosen).absoluteFilePath());
+    if (isOpen() && samePath(path, groupFile(TableId::Regatta))) {
+        m_prompter.error(
+            QStringLiteral("Die zu löschende Regatta-Datei ist geöffnet!\rBitte schliessen Sie die Datei und "
+                           "wiederholen Sie dann den Löschvorgang."));
+        return;
+    }
+    if (!QFileInfo::exists(path))
+        return;
+    if (m_prompter.ask(MessageKind::Warning, QStringLiteral("Wollen Sie die Datei \"%1\" wirklich löschen?").arg(path),
+                       Buttons::YesNo) != Answer::Yes)
+        return;
+    const QString base = path.left(path.size() - 4);
+    QFile::remove(path);
+    for (const TableId id : DataModule::groupTables())
+        QFile::remove(groupFile(base, id));
+}
+
+} // namespace store

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "DataModule.h"
+#include "platform/ErrorReport.h"
+#include "platform/FileDialogs.h"
+#include "platform/Prompter.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace store {
+
+// What the workspace does around the life cycle of a group. Every hook is optional.
+class GroupHooks {
+public:
+    virtual ~GroupHooks() = default;
+    // Finish a pending re-scoring of a race in its group division before a group command.
+    virtual void finishPendingWork() {}
+    // Reset the per-group state of scoring and class handling.
+    virtual void resetGroupState() {}
+    // Re-open the clubs and boat-types databases with the group.
+    virtual void reopenMasters() {}
+    // The tables are open: set up the workspace for the group (tabs, remark, actions).
+    virtual void groupOpened() {}
+    // No group is open any more: disable the group actions.
+    virtual void groupClosed() {}
+    // The class and race choices of the tabs, kept across the reopen of a save.
+    virtual void rememberSelections() {}
+    virtual void restoreSelections() {}
+    virtual void hideFinishOrderWindow() {}
+    virtual void setWaitCursor(bool /*on*/) {}
+};
+
+// The regatta file group: five or six table files <base>.R04 ... <base>.C04 with their working
+// copies <base>R.db ... beside them. All editing goes to the working files; Save copies them over
+// the group files, Close deletes them. Working files left by a program that ended abnormally are
+// offered for recovery at the next open.
+class FileGroup : public QObject {
+    Q_OBJECT
+public:
+    FileGroup(DataModule& dm, platform::Prompter& prompter, platform::FileDialogs& dialogs,
+              platform::ErrorReport& report, GroupHooks* hooks = nullptr);
+
+    static const QString kDialogFilter;
+
+    // The commands of the file menu.
+    void newGroup();
+    void open();
+    // Open without the dialog (the chosen file name given); false when no group is open afterwards.
+    bool openFile(const QString& path);
+    void save();
+    // True when the group was stored under a new name.
+    bool saveAs();
+    void close();
+    void copyGroup();
+    void deleteGroup();
+    void postAll() { m_dm.postAll(); }
+    // Creates the crew table when some class has more than three crew and there is none yet.
+    void ensureCrewTable();
+
+    bool isOpen() const { return !m_base.isEmpty(); }
+    bool isModified() const { return m_dm.isModified(); }
+    bool isUntitled() const { return m_untitled; }
+    bool closePermitted() const { return m_closePermitted; }
+    bool closeCancelled() const { return m_cancelled; }
+    bool recovered() const { return m_recovered; }
+    const QString& fileName() const { return m_fileName; }
+    const QString& base() const { return m_base; }
+    const QString& title() const { return m_title; }
+    QString workingFile(TableId id) const;
+    QString groupFile(TableId id) const;
+    static QString groupFile(const QString& base, TableId id);
+    static QString workingFile(const QString& base, TableId id);
+
+    const QString& workingFolder() const { return m_workingFolder; }
+    void setWorkingFolder(const QString& folder) { m_workingFolder = folder; }
+    const QString& openDialogFolder() const { return m_openFolder; }
+    void setOpenDialogFolder(const QString& folder) { m_openFolder = folder; }
+    const QString& saveDialogFolder() const { return m_saveFolder; }
+    void setSaveDialogFolder(const QString& folder) { m_saveFolder = folder; }
+    const QString& backupSourceFolder() const { return m_backupSourceFolder; }
+    const QString& backupTargetFolder() const { return m_backupTargetFolder; }
+
+    // Fills the header of a new regatta (the defaults of the settings file).
+    void setNewRegattaDefaults(std::function<void(View& regatta)> fill) { m_defaults = std::move(fill); }
+
+signals:
+    void titleChanged(const QString& title);
+    void openChanged(bool open);
+
+private:
+    bool openTables(QString& failedFile);
+    void closeTables();
+    bool workingFilesLeftBehind(const QString& base) const;
+    bool askRecovery(const QString& name);
+    // Copies the working files over the group files of a base, all or none.
+    bool storeGroupFiles(const QString& targetBase);
+    void deleteWorkingFiles();
+    void setTitle(const QString& title);
+    void setUpWorkspace();
+
+    DataModule& m_dm;
+    platform::Prompter& m_prompter;
+    platform::FileDialogs& m_dialogs;
+    platform::ErrorReport& m_report;
+    GroupHooks m_noHooks;
+    GroupHooks& m_hooks;
+    std::function<void(View&)> m_defaults;
+
+    QString m_fileName;
+    QString m_base;
+    QString m_title;
+    bool m_untitled = false;
+    bool m_closePermitted = true;
+    bool m_cancelled = false;
+    bool m_recovered = false;
+    QString m_workingFolder;
+    QString m_openFolder;
+    QString m_saveFolder;
+    QString m_backupSourceFolder;
+    QString m_backupTargetFolder;
+};
+
+} // namespace store

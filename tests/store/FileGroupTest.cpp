@@ -1,0 +1,408 @@
+#include "store/FileGroup.h"
+
+#include "ScriptedFileDialogs.h"
+#include "ScriptedPrompter.h"
+#include "store/Keys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+using namespace store;
+using platform::Answer;
+using testsupport::ScriptedFileDialogs;
+using testsupport::ScriptedPrompter;
+
+namespace {
+
+class FileGroupTest : public ::testing::Test {
+protected:
+    FileGroupTest()
+        : report(prompter)
+        , group(dm, prompter, dialogs, report)
+    {
+        group.setWorkingFolder(dir.path());
+    }
+
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    void addClass(int number, const char* crew = "2")
+    {
+        View& k = dm.Klassen();
+        ASSERT_TRUE(k.insert());
+        k.setValue(QStringLiteral("KlNr"), number);
+        k.setValue(QStringLiteral("KlName"), QStringLiteral("Klasse %1").arg(number));
+        k.setValue(QStringLiteral("Msch_St"), QString::fromLatin1(crew));
+        ASSERT_TRUE(k.post());
+        dm.classSettings().load(dm.Klass());
+    }
+
+    void addEntry(const char* snr, int pkl)
+    {
+        View& s = dm.Segler();
+        ASSERT_TRUE(s.insert());
+        s.setValue(QStringLiteral("SSNr"), keys::buildSSNr(QString::fromLatin1(snr), QStringLiteral("GER"), pkl));
+        s.setValue(QStringLiteral("SNr"), QString::fromLatin1(snr));
+        s.setValue(QStringLiteral("PKl"), QString::number(pkl));
+        ASSERT_TRUE(s.post());
+    }
+
+    // A saved group "Regatta.R04" with one class and two entries; left open and not modified.
+    void makeSavedGroup(const char* name = "Regatta.R04", const char* crew = "2")
+    {
+        group.newGroup();
+        addClass(1, crew);
+        addEntry("101", 1);
+        addEntry("102", 1);
+        dialogs.queue(path(name));
+        ASSERT_TRUE(group.saveAs());
+        ASSERT_FALSE(group.isModified());
+        prompter.clear();
+    }
+
+    int rows(TableId id) { return dm.table(id).isOpen() ? dm.table(id).rowCount() : -1; }
+
+    QTemporaryDir dir;
+    DataModule dm;
+    ScriptedPrompter prompter;
+    ScriptedFileDialogs dialogs;
+    platform::ErrorReport report;
+    FileGroup group;
+};
+
+} // namespace
+
+TEST_F(FileGroupTest, NewSaveCloseOpenKeepsTheData)
+{
+    group.newGroup();
+    EXPECT_TRUE(group.isOpen());
+    EXPECT_TRUE(group.isUntitled());
+    EXPECT_EQ(group.title(), QStringLiteral("Unbenannt.r04"));
+    EXPECT_EQ(dm.Regatta().text(QStringLiteral("Sprache")), QStringLiteral("Deutsch"));
+    EXPECT_FALSE(group.isModified());
+    addClass(1);
+    addEntry("7", 1);
+    EXPECT_TRUE(group.isModified());
+
+    // Save on an untitled group goes to Save As.
+    dialogs.queue(path("Herbst.R04"));
+    group.save();
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(dialogs.requests()[0].title, QStringLiteral("Datei-Gruppe Speichern unter..."));
+    EXPECT_EQ(dialogs.requests()[0].filter, QStringLiteral("Regatta-Daten (*.r04)|*.r04"));
+    EXPECT_FALSE(group.isUntitled());
+    EXPECT_FALSE(group.isModified());
+    EXPECT_EQ(group.title(), path("Herbst.R04"));
+    for (const char* suffix : {".R04", ".K04", ".S04", ".E04", ".W04", ".C04", "R.db", "K.db"})
+        EXPECT_TRUE(QFileInfo::exists(path("Herbst") + QString::fromLatin1(suffix))) << suffix;
+    EXPECT_FALSE(QFileInfo::exists(path("UnbenanntR.db")));
+
+    group.close();
+    EXPECT_FALSE(group.isOpen());
+    EXPECT_TRUE(group.title().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("HerbstR.db")));
+    // Crew sizes of 3 or less and an empty crew table: the crew file goes at close.
+    EXPECT_FALSE(QFileInfo::exists(path("Herbst.C04")));
+    EXPECT_TRUE(prompter.messages().isEmpty());
+
+    dialogs.queue(path("herbst.r04")); // suffix letters in either case
+    group.open();
+    ASSERT_TRUE(group.isOpen());
+    EXPECT_EQ(rows(TableId::Klassen), 1);
+    EXPECT_EQ(rows(TableId::Segler), 1);
+    EXPECT_EQ(rows(TableId::Crew), -1); // no crew table without its file
+    EXPECT_TRUE(dm.classSettings().isDefined(1));
+    // The entry views show nothing until a class is chosen.
+    EXPECT_EQ(dm.Segler().recordCount(), 0);
+    EXPECT_FALSE(dm.table(TableId::Segler).path().isEmpty());
+}
+
+TEST_F(FileGroupTest, CrewTableComesWithACrewAboveThreeAndIsSaved)
+{
+    makeSavedGroup();
+    group.close();
+    ASSERT_FALSE(QFileInfo::exists(path("Regatta.C04")));
+    dialogs.queue(path("Regatta.R04"));
+    group.open();
+    EXPECT_FALSE(dm.table(TableId::Crew).isOpen());
+    dm.Klassen().first();
+    dm.Klassen().edit();
+    dm.Klassen().setValue(QStringLiteral("Msch_St"), QStringLiteral("4"));
+    dm.Klassen().post();
+    dm.classSettings().load(dm.Klass());
+    group.ensureCrewTable();
+    EXPECT_EQ(rows(TableId::Crew), 2);
+    group.save();
+    EXPECT_TRUE(QFileInfo::exists(path("Regatta.C04")));
+    group.close();
+    EXPECT_TRUE(QFileInfo::exists(path("Regatta.C04"))); // kept while a class has more than three
+}
+
+TEST_F(FileGroupTest, OpenNamesTheFirstMissingFileAndLeavesNoGroupOpen)
+{
+    makeSavedGroup("Alt.R04");
+    group.close();
+    makeSavedGroup("Neu.R04");
+    ASSERT_TRUE(QFile::remove(path("Alt.W04")));
+    dialogs.queue(path("Alt.R04"));
+    group.open();
+    EXPECT_FALSE(group.isOpen()); // the previous group was closed first
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].kind, platform::MessageKind::Warning);
+    EXPECT_EQ(prompter.messages()[0].text,
+              QStringLiteral("Die Datei  \"%1\"\rwurde nicht gefunden!").arg(path("Alt.W04")));
+}
+
+TEST_F(FileGroupTest, AForeignOrDamagedTableFileIsReportedAndNothingStoredIsLost)
+{
+    makeSavedGroup();
+    group.close();
+    const QString segler = path("Regatta.S04");
+    QFile original(segler);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray saved = original.readAll();
+    original.close();
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {{"truncated", saved.left(saved.size() / 2)}, {"garbage", QByteArray(4096, '\x7f')}, {"empty", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.clear();
+        QFile damaged(segler);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(c.bytes);
+        damaged.close();
+        dialogs.queue(path("Regatta.R04"));
+        group.open();
+        EXPECT_FALSE(group.isOpen());
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text,
+                  QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(path("RegattaS.db")));
+        // The group files are untouched, the working files gone.
+        EXPECT_TRUE(QFileInfo::exists(path("Regatta.K04")));
+        EXPECT_FALSE(QFileInfo::exists(path("RegattaK.db")));
+    }
+}
+
+TEST_F(FileGroupTest, UntitledSaveDeclinedOverwriteStaysUntitledAndAsksAgainAtClose)
+{
+    QFile existing(path("Belegt.R04"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    group.newGroup();
+    addClass(1);
+    dialogs.queue(path("Belegt.R04"));
+    prompter.queue(Answer::No);
+    group.save();
+    EXPECT_TRUE(group.isUntitled());
+    EXPECT_TRUE(group.isModified());
+    EXPECT_TRUE(group.fileName().isEmpty());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text,
+              QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?"));
+
+    prompter.queue(Answer::Cancel);
+    group.close();
+    EXPECT_TRUE(group.isOpen());
+    EXPECT_TRUE(group.closeCancelled());
+    EXPECT_EQ(prompter.messages().last().text,
+              QStringLiteral("Daten in  'Unbenannt.R04'  geändert und  n i c h t  gesichert!   Sichern?"));
+    EXPECT_EQ(prompter.messages().last().buttons, platform::Buttons::YesNoCancel);
+
+    // Yes, then the Save As dialog is cancelled: the close is skipped.
+    prompter.queue(Answer::Yes);
+    group.close();
+    EXPECT_TRUE(group.isOpen());
+    EXPECT_TRUE(group.isModified());
+
+    prompter.queue(Answer::No);
+    group.close();
+    EXPECT_FALSE(group.isOpen());
+    EXPECT_FALSE(QFileInfo::exists(path("UnbenanntR.db")));
+}
+
+TEST_F(FileGroupTest, NewWhileModifiedAnsweredCancelKeepsTheOldGroup)
+{
+    makeSavedGroup();
+    addClass(2);
+    prompter.queue(Answer::Cancel);
+    group.newGroup();
+    EXPECT_TRUE(group.isOpen());
+    EXPECT_FALSE(group.isUntitled());
+    EXPECT_TRUE(group.isModified());
+    EXPECT_EQ(group.fileName(), path("Regatta.R04"));
+    EXPECT_EQ(rows(TableId::Klassen), 2);
+
+    // Yes stores the named group before the new one starts.
+    prompter.queue(Answer::Yes);
+    group.newGroup();
+    EXPECT_TRUE(group.isUntitled());
+    group.close();
+    dialogs.queue(path("Regatta.R04"));
+    group.open();
+    EXPECT_EQ(rows(TableId::Klassen), 2);
+}
+
+TEST_F(FileGroupTest, SaveAsToTheDisketteDriveIsRefused)
+{
+    group.newGroup();
+    dialogs.queue(QStringLiteral("A:/Regatta.R04"));
+    EXPECT_FALSE(group.saveAs());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].kind, platform::MessageKind::Error);
+    EXPECT_TRUE(prompter.messages()[0].text.startsWith(
+        QStringLiteral("Das Speichern der Dateigruppe mit \"Speichern unter..\" auf ein\rDiskettenlaufwerk")));
+    EXPECT_TRUE(group.isUntitled());
+}
+
+TEST_F(FileGroupTest, SaveAsMovesTheWorkingFilesToTheNewName)
+{
+    makeSavedGroup("Erst.R04");
+    addEntry("103", 1);
+    dialogs.queue(path("Zweit.R04"));
+    ASSERT_TRUE(group.saveAs());
+    EXPECT_EQ(group.fileName(), path("Zweit.R04"));
+    EXPECT_FALSE(QFileInfo::exists(path("ErstR.db")));
+    EXPECT_TRUE(QFileInfo::exists(path("ZweitS.db")));
+    EXPECT_EQ(rows(TableId::Segler), 3);
+    EXPECT_EQ(group.openDialogFolder(), QFileInfo(path("Zweit.R04")).absolutePath());
+}
+
+TEST_F(FileGroupTest, AFailedSaveIsReportedAndKeepsTheChanges)
+{
+    makeSavedGroup();
+    addClass(2);
+    // A folder where the copy of the entries file must go makes the save fail half-way.
+    ASSERT_TRUE(QDir().mkdir(path("Regatta.S04.tmp~")));
+    group.save();
+    EXPECT_TRUE(group.isModified());
+    EXPECT_FALSE(QFileInfo::exists(path("Regatta.K04.tmp~")));
+    // The group files are all still the last saved state, not a mix.
+    Table saved(dm.table(TableId::Klassen).def());
+    saved.open(path("Regatta.K04"));
+    EXPECT_EQ(saved.rowCount(), 1);
+    EXPECT_TRUE(prompter.saw(QStringLiteral("konnte nicht gespeichert werden")));
+    EXPECT_EQ(rows(TableId::Klassen), 2);
+}
+
+TEST_F(FileGroupTest, CopyGroupLeavesNoPartialCopy)
+{
+    makeSavedGroup("Quelle.R04");
+    group.close();
+    QDir().mkdir(path("Ziel"));
+
+    // The whole group is copied.
+    dialogs.queue(path("Quelle.R04"));
+    dialogs.queue(path("Ziel/Kopie.R04"));
+    group.copyGroup();
+    for (const char* suffix : {".R04", ".K04", ".S04", ".E04", ".W04"})
+        EXPECT_TRUE(QFileInfo::exists(path("Ziel/Kopie") + QString::fromLatin1(suffix))) << suffix;
+    EXPECT_TRUE(prompter.messages().isEmpty());
+
+    // With one file missing, nothing of the target remains.
+    ASSERT_TRUE(QFile::remove(path("Quelle.E04")));
+    dialogs.queue(path("Quelle.R04"));
+    dialogs.queue(path("Ziel/Teil.R04"));
+    group.copyGroup();
+    EXPECT_EQ(prompter.messages().last().text,
+              QStringLiteral("Die zu kopierende Datei \r%1\rwurde nicht gefunden!").arg(path("Quelle.E04")));
+    EXPECT_TRUE(QDir(path("Ziel")).entryList({QStringLiteral("Teil.*")}).isEmpty());
+
+    // Same source and target.
+    dialogs.queue(path("Ziel/Kopie.R04"));
+    dialogs.queue(path("Ziel/Kopie.R04"));
+    group.copyGroup();
+    EXPECT_TRUE(prompter.messages().last().text.endsWith(QStringLiteral("Quell-Datei und Ziel-Datei sind gleich!")));
+}
+
+TEST_F(FileGroupTest, DeleteRefusesTheOpenGroupAndRemovesAnother)
+{
+    makeSavedGroup("Weg.R04", "5");
+    group.ensureCrewTable();
+    group.save();
+    group.close();
+    ASSERT_TRUE(QFileInfo::exists(path("Weg.C04")));
+    makeSavedGroup("Offen.R04");
+
+    dialogs.queue(path("Offen.R04"));
+    group.deleteGroup();
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Die zu löschende Regatta-Datei ist geöffnet!")));
+    EXPECT_TRUE(QFileInfo::exists(path("Offen.R04")));
+
+    dialogs.queue(path("Weg.R04"));
+    prompter.queue(Answer::Yes);
+    group.deleteGroup();
+    EXPECT_EQ(prompter.messages().last().text,
+              QStringLiteral("Wollen Sie die Datei \"%1\" wirklich löschen?").arg(path("Weg.R04")));
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("Weg*")}).isEmpty());
+}
+
+// The child half of the crash test: store a change, report it, then wait to be killed.
+TEST(FileGroupCrash, Child)
+{
+    const QString file = qEnvironmentVariable("LUVORA_CRASH_GROUP");
+    if (file.isEmpty())
+        GTEST_SKIP() << "runs only as the child of the crash test";
+    DataModule dm;
+    ScriptedPrompter prompter;
+    ScriptedFileDialogs dialogs;
+    platform::ErrorReport report(prompter);
+    FileGroup group(dm, prompter, dialogs, report);
+    ASSERT_TRUE(group.openFile(file));
+    View& k = dm.Klassen();
+    k.insert();
+    k.setValue(QStringLiteral("KlNr"), 9);
+    k.setValue(QStringLiteral("KlName"), QStringLiteral("Nach dem Absturz"));
+    k.post();
+    std::printf("stored\n");
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(1);
+}
+
+TEST_F(FileGroupTest, AKilledProcessLosesNoStoredChange)
+{
+    makeSavedGroup();
+    group.close();
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "recover" : "discard");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LUVORA_CRASH_GROUP"), path("Regatta.R04"));
+        child.setProcessEnvironment(env);
+        child.start(QString::fromStdString(::testing::internal::GetArgvs()[0]),
+                    {QStringLiteral("--gtest_filter=FileGroupCrash.Child")});
+        ASSERT_TRUE(child.waitForStarted());
+        QByteArray out;
+        while (!out.contains("stored") && child.waitForReadyRead(20000))
+            out += child.readAllStandardOutput();
+        ASSERT_TRUE(out.contains("stored")) << out.constData();
+        child.kill();
+        child.waitForFinished();
+        ASSERT_TRUE(QFileInfo::exists(path("RegattaK.db")));
+
+        prompter.clear();
+        prompter.queue(answer);
+        ASSERT_TRUE(group.openFile(path("Regatta.R04")));
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages()[0].text.contains(QStringLiteral("Arbeitsdateien gefunden")));
+        EXPECT_EQ(rows(TableId::Klassen), answer == Answer::Yes ? 2 : 1);
+        EXPECT_EQ(group.isModified(), answer == Answer::Yes);
+        EXPECT_TRUE(dm.classSettings().isDefined(9) == (answer == Answer::Yes));
+        if (answer == Answer::Yes) {
+            group.save();
+            group.close();
+            ASSERT_TRUE(group.openFile(path("Regatta.R04")));
+            EXPECT_EQ(rows(TableId::Klassen), 2);
+        }
+        prompter.queue(Answer::No);
+        group.close();
+    }
+}
