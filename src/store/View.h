@@ -96,6 +96,9 @@ public:
     bool bof() const { return m_bof; }
     bool hasCurrent() const;
     RowId currentId() const { return m_current; }
+    // The rows in view order (order, filter and master link applied), for walks that write
+    // through the table without moving the cursor.
+    const std::vector<RowId>& rowIds() const { return rows(); }
     // Finds the first row in view order whose field equals value.
     bool locate(const QString& field, const QVariant& value, Qt::CaseSensitivity cs = Qt::CaseSensitive);
     // Positions on the row with these primary-key values, if the view shows it.
