@@ -1,0 +1,154 @@
+#include "scoring/core/Handicap.h"
+
+#include "scoring/core/Rounding.h"
+#include "scoring/core/TimeText.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace scoring {
+
+std::string classStartText(std::string_view startTimes, int race)
+{
+    std::string field(startTimes);
+    const std::size_t end = static_cast<std::size_t>(race) * 8;
+    while (field.size() < end) {
+        field += "00:00:00";
+    }
+    return field.substr(end - 8, 8);
+}
+
+SailedTime sailedTime(char resultType, std::string_view stoppedTime, std::string_view individualStart,
+                      std::string_view classStartTimes, int race)
+{
+    if (isEmptyTimeText(stoppedTime)) {
+        return {};
+    }
+    std::string start;
+    if (resultType == 'S') {
+        start = std::string(individualStart);
+    } else if (resultType == 'Z' || resultType == 'U') {
+        start = classStartText(classStartTimes, race);
+    }
+    const TimeDifference difference = timeDifference(start, stoppedTime);
+    return {secondsOfTimeText(difference.text), difference.negative};
+}
+
+Message negativeSailedTimeMessage()
+{
+    return {Message::Kind::NegativeSailedTime, Message::Severity::Error,
+            "Die errechnete gesegelte Zeit hat einen negativen Wert!\r"
+            "Die gesegelte Zeit wurde deshalb auf 00:00:00 gesetzt!\r\r"
+            "Bitte überprüfen Sie die eingegebene Zielzeit des Seglers und\r"
+            "die Startzeit bzw. den Zeitversatz für diese Klasse und Wettfahrt."};
+}
+
+int effectiveYardstick(int yardstick, int correction, bool individualCorrection)
+{
+    return individualCorrection ? yardstick + correction : yardstick;
+}
+
+namespace {
+
+float schabrod(int sailedSeconds, const HandicapInput& in)
+{
+    const int hours = sailedSeconds / 3600;
+    const int minutes = sailedSeconds / 60 % 60;
+    const int seconds = sailedSeconds % 60;
+    const float h =
+        static_cast<float>(hours) + static_cast<float>(minutes) / 60.0f + static_cast<float>(seconds) / 3600.0f;
+    const float length = in.courseLengthKm.value_or(0.0f);
+    const float current = in.current.value_or(0.0f);
+    // Without a course length there is nothing to correct for the current (and nothing to divide by).
+    const float k = length == 0.0f ? 1.0f : 1.0f - (h * in.currentFactor / length) * current;
+    const float correctedHours = h * 100.0f / (k * static_cast<float>(in.yardstick));
+    return correctedHours * 3600.0f;
+}
+
+// A whole number of seconds as text, however large (a float can exceed every integer type).
+std::string wholeSecondsText(float value)
+{
+    if (std::isinf(value)) {
+        return "unendlich";
+    }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
+    return std::string(buffer, result.ptr);
+}
+
+} // namespace
+
+float correctedTimeValue(char scoringType, int sailedSeconds, const HandicapInput& in)
+{
+    const float t = static_cast<float>(sailedSeconds);
+    switch (scoringType) {
+    case 'Y':
+        return t / static_cast<float>(in.yardstick) * 100.0f;
+    case 'I':
+        return t * in.tmf;
+    case 'G':
+        return t * in.plt - in.courseLengthNm.value_or(0.0f) * in.pld;
+    case 'S':
+        return schabrod(sailedSeconds, in);
+    default:
+        return 0.0f;
+    }
+}
+
+Message correctedTimeCapMessage(std::string_view secondsText, int race, std::string_view sailNumber)
+{
+    return {Message::Kind::CorrectedTimeCapped, Message::Severity::Warning,
+            "Die Berechnete Zeit von  " + std::string(secondsText) + "  Sekunden " + "in der WF  " +
+                std::to_string(race) + "  der Segel-Nr  " + std::string(sailNumber) + "  ergibt mehr als 99 Stunden. " +
+                "\r" + "Die Stundenzahl der Berechneten Zeit darf nicht dreistellig sein!" + "\r" +
+                "Die Berechnete Zeit vergrößert sich u. a. durch eine Yardstickzahl < 100." + "\r\r" +
+                "Achtung, die Berechnete Zeit wird auf  99:59:59  begrenzt!"};
+}
+
+CorrectedTime correctedTime(char scoringType, int sailedSeconds, const HandicapInput& input, int race,
+                            std::string_view sailNumber)
+{
+    const float value = std::nearbyint(correctedTimeValue(scoringType, sailedSeconds, input));
+    // A yardstick of 0 (after the individual correction) or a current as strong as the boat
+    // divides by zero. Without a sailed time that gives no time at all; with one, a time as
+    // unusable as a too long one, capped the same way. Absurdly negative times are bounded so that
+    // they stay usable as sort keys.
+    if (std::isnan(value)) {
+        return {0, std::nullopt};
+    }
+    if (value > static_cast<float>(kMaxCorrectedSeconds)) {
+        return {kMaxCorrectedSeconds, correctedTimeCapMessage(wholeSecondsText(value), race, sailNumber)};
+    }
+    if (value < -static_cast<float>(kMaxCorrectedSeconds)) {
+        return {-kMaxCorrectedSeconds, std::nullopt};
+    }
+    return {static_cast<int>(value), std::nullopt};
+}
+
+void computeCorrectedTimes(std::vector<ScoringEntry>& entries, int race, const SeriesSettings& settings,
+                           std::vector<Message>& messages)
+{
+    const RaceSettings& raceSettings = settings.race(race);
+    for (ScoringEntry& entry : entries) {
+        HandicapInput input;
+        input.yardstick =
+            effectiveYardstick(entry.yardstick, entry.yardstickCorrection, settings.individualYardstickCorrection);
+        input.tmf = entry.tmf;
+        input.plt = entry.plt;
+        input.pld = entry.pld;
+        input.courseLengthKm = raceSettings.courseLengthKm;
+        input.courseLengthNm = raceSettings.courseLengthNm;
+        input.current = raceSettings.current;
+        input.currentFactor = settings.currentFactor;
+
+        RaceResult& result = entry.race(race);
+        CorrectedTime corrected =
+            correctedTime(settings.rules.scoringType, result.sailedTime, input, race, entry.sailNumber);
+        result.correctedTime = corrected.seconds;
+        if (corrected.warning) {
+            messages.push_back(std::move(*corrected.warning));
+        }
+    }
+}
+
+} // namespace scoring

@@ -1,0 +1,321 @@
+#include "scoring/core/RaceScoring.h"
+
+#include "scoring/core/Rounding.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace scoring {
+
+namespace {
+
+constexpr std::int32_t kCodedKeyBase = 999980;
+
+// The value a finisher is ordered by.
+std::int32_t finisherValue(const RaceResult& result, const ClassRules& rules)
+{
+    if (rules.scoringType == 'K') {
+        return rules.resultType == 'R' ? result.sailedRank : result.sailedTime;
+    }
+    return result.correctedTime;
+}
+
+// The value two finishers dead-heat on.
+std::int32_t tieValue(const RaceResult& result, const ClassRules& rules)
+{
+    if (rules.resultType == 'R') {
+        return result.sailedRank;
+    }
+    return rules.scoringType == 'K' ? result.sailedTime : result.correctedTime;
+}
+
+void flagCode(Code code, LegendFlags& legend)
+{
+    switch (code) {
+    case Code::RDG:
+        legend.rdg = true;
+        break;
+    case Code::SCP:
+        legend.scpOrDpl = true;
+        break;
+    case Code::DPL:
+        legend.scpOrDpl = true;
+        legend.dpl = true;
+        break;
+    case Code::ZFP:
+        legend.zfp = true;
+        break;
+    case Code::DNA:
+        legend.dna = true;
+        break;
+    default:
+        if (isNonFinisher(code) || isNonStarter(code)) {
+            legend.nonFinisher = true;
+        }
+        break;
+    }
+}
+
+void rememberCodePoints(Code code, float points, RaceCounters& counters)
+{
+    if (isNonFinisher(code) || isNonStarter(code)) {
+        counters.codePoints = points;
+    } else if (code == Code::DNA) {
+        counters.dnaPoints = points;
+    }
+}
+
+// Z-flag penalty in places: 20 % of the fleet per penalty, to the nearest place.
+int zfpPenalty(int fleet, int count)
+{
+    return static_cast<int>(roundHalfEven(0.2f * static_cast<float>(fleet) * static_cast<float>(count)));
+}
+
+void scoreLowPoint(RaceResult& result, int position, int entryCount, int codeBase, const SeriesSettings& settings,
+                   char status)
+{
+    const Code code = result.code;
+    result.points = 0.0f;
+    result.computedRank = 0;
+    if (code == Code::None) {
+        result.points = static_cast<float>(position);
+        result.computedRank = position;
+    } else if (code == Code::ZFP) {
+        const int penalised = std::min(position + zfpPenalty(codeBase, result.zfpCount), codeBase + 1);
+        result.points = static_cast<float>(penalised);
+        result.computedRank = penalised;
+    } else if (code == Code::DNA) {
+        result.points = static_cast<float>(entryCount + 1);
+    } else if (!isPointsCode(code)) {
+        result.points = static_cast<float>(codeBase + 1);
+    }
+
+    if (status == '3') {
+        result.points *= settings.pointMultiplier;
+    } else if (status == '4') {
+        if (settings.fleetFinalNotHeld) {
+            result.points = 20.0f;
+            result.computedRank = 0;
+        } else {
+            result.points = result.points * settings.pointMultiplier + 20.0f;
+        }
+    }
+}
+
+void scoreBonusPoint(RaceResult& result, int position, int entryCount, int dnaCount)
+{
+    const Code code = result.code;
+    const int fleet = entryCount - dnaCount;
+    result.computedRank = 0;
+    if (code == Code::None) {
+        result.points = bonusPoints(position);
+        result.computedRank = bonusRank(result.points);
+    } else if (code == Code::ZFP) {
+        int place = position + zfpPenalty(fleet, result.zfpCount);
+        if (place > fleet) {
+            place = fleet + 1;
+        }
+        result.computedRank = place;
+        result.points = bonusPoints(place);
+    } else {
+        result.points = bonusPoints(code == Code::DNA ? entryCount + 1 : fleet + 1);
+    }
+}
+
+void resolveDeadHeats(std::vector<ScoringEntry>& entries, int race, const ClassRules& rules)
+{
+    std::size_t first = 0;
+    while (first < entries.size()) {
+        const RaceResult& head = entries[first].race(race);
+        std::size_t last = first + 1;
+        if (head.code == Code::None) {
+            const std::int32_t value = tieValue(head, rules);
+            while (last < entries.size() && entries[last].race(race).code == Code::None &&
+                   tieValue(entries[last].race(race), rules) == value) {
+                ++last;
+            }
+        }
+        if (last - first > 1) {
+            float sum = 0.0f;
+            for (std::size_t i = first; i < last; ++i) {
+                sum += entries[i].race(race).points;
+            }
+            const float average = sum / static_cast<float>(last - first);
+            for (std::size_t i = first; i < last; ++i) {
+                entries[i].race(race).points = average;
+                entries[i].race(race).computedRank = head.computedRank;
+            }
+        }
+        first = last;
+    }
+}
+
+} // namespace
+
+float bonusPoints(int place)
+{
+    switch (place) {
+    case 1:
+        return 0.0f;
+    case 2:
+        return 3.0f;
+    case 3:
+        return 5.7f;
+    case 4:
+        return 8.0f;
+    case 5:
+        return 10.0f;
+    case 6:
+        return 11.7f;
+    default:
+        return static_cast<float>(place + 6);
+    }
+}
+
+int bonusRank(float points)
+{
+    if (points == 0.0f) {
+        return 1;
+    }
+    if (points == 3.0f) {
+        return 2;
+    }
+    if (points == 5.7f) {
+        return 3;
+    }
+    if (points == 8.0f) {
+        return 4;
+    }
+    if (points == 10.0f) {
+        return 5;
+    }
+    if (points == 11.7f) {
+        return 6;
+    }
+    if (points > 11.7f) {
+        return static_cast<int>(std::trunc(points)) - 6;
+    }
+    return 0;
+}
+
+RaceCounters countRace(const std::vector<ScoringEntry>& entries, int race)
+{
+    RaceCounters counters;
+    counters.entered = static_cast<int>(entries.size());
+    int startedOnly = 0;
+    for (const ScoringEntry& entry : entries) {
+        const RaceResult& result = entry.race(race);
+        if (result.code == Code::None) {
+            ++counters.finished;
+        } else if (isPlacedCode(result.code)) {
+            if (result.sailedRank > 0 || result.sailedTime > 0) {
+                ++counters.finished;
+            } else {
+                ++startedOnly;
+            }
+        } else if (isNonFinisher(result.code)) {
+            ++startedOnly;
+        } else if (result.code == Code::DNA) {
+            ++counters.dna;
+        }
+    }
+    counters.started = counters.finished + startedOnly;
+    return counters;
+}
+
+std::int32_t raceOrderKey(const RaceResult& result, const ClassRules& rules)
+{
+    const std::int32_t value = finisherValue(result, rules);
+    if (result.code == Code::None || (isPlacedCode(result.code) && value != 0)) {
+        return value;
+    }
+    return kCodedKeyBase + codeIndex(result.code);
+}
+
+void orderRace(std::vector<ScoringEntry>& entries, int race, const ClassRules& rules)
+{
+    for (ScoringEntry& entry : entries) {
+        entry.sortKey = raceOrderKey(entry.race(race), rules);
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ScoringEntry& a, const ScoringEntry& b) { return a.sortKey < b.sortKey; });
+}
+
+void scoreRace(std::vector<ScoringEntry>& entries, int race, const SeriesSettings& settings, RaceCounters& counters,
+               LegendFlags& legend)
+{
+    const ClassRules& rules = settings.rules;
+    const char status = settings.status(race);
+    const int entryCount = static_cast<int>(entries.size());
+    const bool lowPoint = rules.pointsSystem == PointsSystem::Lps;
+    int codeBase = entryCount - counters.dna;
+    if (lowPoint && status == '1' && settings.groupCodeBase > 0) {
+        codeBase = settings.groupCodeBase;
+    }
+
+    for (int position = 1; position <= entryCount; ++position) {
+        RaceResult& result = entries[static_cast<std::size_t>(position - 1)].race(race);
+        if (lowPoint) {
+            scoreLowPoint(result, position, entryCount, codeBase, settings, status);
+        } else {
+            scoreBonusPoint(result, position, entryCount, counters.dna);
+        }
+        rememberCodePoints(result.code, result.points, counters);
+        flagCode(result.code, legend);
+    }
+
+    resolveDeadHeats(entries, race, rules);
+
+    for (ScoringEntry& entry : entries) {
+        RaceResult& result = entry.race(race);
+        if (isPointsCode(result.code) && result.hasEnteredPoints()) {
+            result.points = result.enteredPoints;
+            result.computedRank =
+                lowPoint ? static_cast<int>(roundHalfEven(result.enteredPoints)) : bonusRank(result.enteredPoints);
+        }
+        entry.totalPoints += result.points;
+    }
+}
+
+void takeFixedRace(std::vector<ScoringEntry>& entries, int race, RaceCounters& counters, LegendFlags& legend)
+{
+    for (ScoringEntry& entry : entries) {
+        const RaceResult& result = entry.race(race);
+        entry.totalPoints += result.points;
+        rememberCodePoints(result.code, result.points, counters);
+        flagCode(result.code, legend);
+    }
+}
+
+char pointsMark(const RaceResult& result)
+{
+    switch (result.code) {
+    case Code::RDG:
+        return result.hasEnteredPoints() ? 'w' : ' ';
+    case Code::SCP:
+        return result.hasEnteredPoints() ? 's' : ' ';
+    case Code::DPL:
+        return result.hasEnteredPoints() ? 'd' : ' ';
+    case Code::ZFP:
+        return 'z';
+    default:
+        return ' ';
+    }
+}
+
+std::string racePointsText(const RaceResult& result)
+{
+    char buffer[64];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(result.points), std::chars_format::fixed, 1).ptr;
+    std::string number(buffer, end);
+    std::replace(number.begin(), number.end(), '.', ',');
+    const char mark = pointsMark(result);
+    if (result.isDiscarded()) {
+        return " (" + number + ")" + mark;
+    }
+    return number + mark;
+}
+
+} // namespace scoring

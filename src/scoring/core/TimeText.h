@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace scoring {
+
+// Times are stored as "hh:mm:ss" and handled as whole seconds while scoring.
+inline constexpr int kStopWatchMaxHours = 99;
+inline constexpr int kClockMaxHours = 23;
+
+// True for an empty text and for an untouched input mask ("  :  :", "  :  :  "): no digit at all.
+bool isEmptyTimeText(std::string_view text);
+
+// Reads hours, minutes and seconds from the fixed positions 1-2, 4-5 and 7-8; the separators
+// are not looked at. A blank (or any other non-digit, or a missing character) counts as "0".
+int secondsOfTimeText(std::string_view text);
+
+// "hh:mm:ss" with at least two digits for the hours ("00:05:07", "123:00:00"). Negative
+// values give "00:00:00".
+std::string timeTextOfSeconds(int seconds);
+
+struct TimeDifference {
+    std::string text;      // empty when start or finish is empty
+    bool negative = false; // finish before start: the text is "00:00:00"
+};
+TimeDifference timeDifference(std::string_view start, std::string_view finish);
+
+// The input check of a typed time: eight characters with digits at positions 1, 2, 4, 5, 7
+// and 8, hours up to maxHours (99 for a stop-watch, 23 for a clock), minutes and seconds up to 59.
+enum class TimeTextCheck { Valid, Malformed, HoursTooLarge, MinutesOrSecondsTooLarge };
+TimeTextCheck checkTimeText(std::string_view text, int maxHours);
+
+} // namespace scoring
