@@ -46,6 +46,7 @@ TEST(Discards, DropTheWorstDiscardableRaces)
         std::vector<int> discarded;
     } cases[] = {
         {"two discards: both 9s, the earlier first", {"5", "9", "9", "2"}, "1111", 2, 7, {2, 3}},
+        {"equal worst points: the earlier race goes", {"9", "2", "9"}, "111", 1, 11, {1}},
         {"DNE is never discarded", {"3", "DNE 11", "6", "2"}, "1111", 1, 16, {3}},
         {"DGM is never discarded", {"DGM 11", "3"}, "11", 1, 11, {2}},
         {"fixed races are discarded too", {"4", "8"}, "12", 1, 4, {2}},
