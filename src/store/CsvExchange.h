@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+class ErrorReport;
+class FileDialogs;
+class Prompter;
+} // namespace platform
+
+namespace store {
+
+class DataModule;
+
+// The CSV exchange file: a whole regatta file group in one semicolon-separated text file
+// (Windows-1252, CR LF), one line per row, each line tagged with its table. Export reads the open
+// group and leaves it unchanged; import adds the file's rows to the open group.
+class CsvExchange {
+public:
+    CsvExchange(DataModule& data, platform::Prompter& prompter, platform::FileDialogs& dialogs,
+                platform::ErrorReport& report);
+
+    // ActExportCSVFile: asks for the target (preset with the group file's name), puts the version
+    // into the name, asks before overwriting and writes the file.
+    void exportGroup(const QString& groupFile);
+    // ActImportCSVFile: asks for the file, reads it into the open group and tells the user to save
+    // the result under a new name. True when the file was read without error.
+    bool importGroup();
+
+    // Writes the open group to exactly this file. Shows every message itself.
+    bool exportTo(const QString& path);
+    // Reads a file into the open group. Shows every message itself except the closing success
+    // note, which belongs to the dialog flow.
+    bool importFrom(const QString& path);
+
+    // Why the last export or import failed (for the batch tool's log); empty after success.
+    const QString& errorString() const { return m_error; }
+
+    // The dialogs' folders, kept in the settings file under CSVExportDatei and CSVImportDatei.
+    const QString& exportFolder() const { return m_exportFolder; }
+    void setExportFolder(const QString& folder) { m_exportFolder = folder; }
+    const QString& importFolder() const { return m_importFolder; }
+    void setImportFolder(const QString& folder) { m_importFolder = folder; }
+
+    // "Regatta.csv" -> "Regatta_V4.6.csv": the version goes before the last four characters. A name
+    // without the extension gets it first.
+    static QString versionedName(const QString& path);
+
+private:
+    bool groupOpen();
+
+    DataModule& m_data;
+    platform::Prompter& m_prompter;
+    platform::FileDialogs& m_dialogs;
+    platform::ErrorReport& m_report;
+    QString m_exportFolder;
+    QString m_importFolder;
+    QString m_error;
+};
+
+} // namespace store
