@@ -3,6 +3,7 @@
 #include "View.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace store {
 
@@ -35,6 +36,12 @@ void ClassSettings::fill(int classNumber, const View& klassen)
     e.finishCounter = kept.finishCounter;
     e.groupWork = kept.groupWork;
     e.finalRole = kept.finalRole;
+    e.scored = kept.scored;
+    e.rdgUsed = kept.rdgUsed;
+    e.scpOrDplUsed = kept.scpOrDplUsed;
+    e.zfpUsed = kept.zfpUsed;
+    e.nonFinisherUsed = kept.nonFinisherUsed;
+    e.dnaUsed = kept.dnaUsed;
     e.defined = true;
     e.name = klassen.text(QStringLiteral("KlName"));
     e.scoringType = firstChar(klassen.text(QStringLiteral("Wert_Art")));
@@ -73,6 +80,49 @@ void ClassSettings::load(View& klassen)
         }
     }
     updateSummaries();
+}
+
+void ClassSettings::load(View& klassen, const FinalSeriesSettings& finalSeries)
+{
+    if (!klassen.isActive())
+        return;
+    Table& table = klassen.table();
+    const int gewertWf = table.def().fieldIndex(QStringLiteral("Gewert_Wf"));
+    std::vector<std::pair<RowId, Row>> padded;
+    for (const auto& [id, row] : table.rows()) {
+        const QString statuses = row[gewertWf].toString();
+        if (statuses.size() < 15) {
+            Row changed = row;
+            changed[gewertWf] = statuses.leftJustified(15, QLatin1Char('0'));
+            padded.emplace_back(id, std::move(changed));
+        }
+    }
+    if (!padded.empty()) {
+        Transaction tx({&table});
+        for (auto& [id, row] : padded)
+            table.update(id, std::move(row));
+        tx.commit();
+    }
+    load(klassen);
+    assignFinalRoles(finalSeries);
+}
+
+void ClassSettings::assignFinalRoles(const FinalSeriesSettings& finalSeries)
+{
+    for (int n = 1; n <= kClasses; ++n) {
+        ClassSetting& e = m_entries[n - 1];
+        e.finalRole = 0;
+        if (!e.defined || !e.championshipFinal)
+            continue;
+        if (e.kind == QLatin1Char('S') || n == finalSeries.overallClass || n == finalSeries.fleetOverallClass)
+            e.finalRole = 5;
+        else if (n == finalSeries.finalClass)
+            e.finalRole = 3;
+        else if (finalSeries.isFleetClass(n))
+            e.finalRole = 4;
+        else if (n == finalSeries.qualificationClass)
+            e.finalRole = 1;
+    }
 }
 
 void ClassSettings::updateSummaries()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FinalSeriesSettings.h"
+
 #include <QString>
 #include <array>
 
@@ -33,6 +35,12 @@ struct ClassSetting {
     int entryCount = 0;
     QChar kind; // Kl_Art: 'P' or 'S'
     bool primaryScoring = false;
+    // What the last scoring run of the class used, for the legends of its lists.
+    bool rdgUsed = false;
+    bool scpOrDplUsed = false;
+    bool zfpUsed = false;
+    bool nonFinisherUsed = false;
+    bool dnaUsed = false;
 };
 
 class ClassSettings {
@@ -50,6 +58,12 @@ public:
     // Rebuilds the table from the classes view (walked in key order, position kept). Does nothing
     // when the view is not open. The selections of the tabs are kept.
     void load(View& klassen);
+    // The same, then the final-series roles from the final-series settings. A Gewert_Wf shorter
+    // than fifteen characters is padded with "0" and stored back.
+    void load(View& klassen, const FinalSeriesSettings& finalSeries);
+    // Roles of the classes with the final-series mark: 3 final, 4 fleet group, 5 a secondary class
+    // (the overall results), 1 the qualification class; 0 for every other class.
+    void assignFinalRoles(const FinalSeriesSettings& finalSeries);
     // Fills one entry from the current row of a classes view.
     void fill(int classNumber, const View& klassen);
     void clear();

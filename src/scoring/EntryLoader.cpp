@@ -1,0 +1,295 @@
+#include "scoring/EntryLoader.h"
+
+#include "platform/ErrorReport.h"
+#include "platform/Numbers.h"
+#include "scoring/core/Handicap.h"
+#include "scoring/core/TimeText.h"
+#include "store/DataModule.h"
+#include "store/rules/ValueChecks.h"
+
+#include <algorithm>
+
+namespace scoring {
+
+namespace {
+
+using store::Row;
+using store::Table;
+using store::TableId;
+
+QString textOf(const Row& row, int field)
+{
+    return row[static_cast<size_t>(field)].toString();
+}
+
+int integerOf(const Row& row, int field)
+{
+    return platform::numbers::parseInteger(textOf(row, field)).value_or(0);
+}
+
+float realOf(const Row& row, int field)
+{
+    return static_cast<float>(row[static_cast<size_t>(field)].toDouble());
+}
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+bool allDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// The stored points text without its marks and parentheses: " (17,0) " -> 17.
+float storedPoints(const QString& text)
+{
+    QString number;
+    for (const QChar c : text)
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(','))
+            number += c;
+    return static_cast<float>(platform::numbers::parseDecimal(number).value_or(0.0));
+}
+
+// What the sailed times of an entry are computed with: its primary class's result type and starts.
+struct PrimaryTiming {
+    char resultType = 'R';
+    std::string startTimes;
+};
+
+struct SeglerFields {
+    explicit SeglerFields(const store::TableDef& d)
+        : key(d.fieldIndex(QStringLiteral("SSNr")))
+        , nat(d.fieldIndex(QStringLiteral("Nat")))
+        , sailNumber(d.fieldIndex(QStringLiteral("SNr")))
+        , yacht(d.fieldIndex(QStringLiteral("YachtName")))
+        , name(d.fieldIndex(QStringLiteral("StmName")))
+        , firstName(d.fieldIndex(QStringLiteral("StmVName")))
+        , club(d.fieldIndex(QStringLiteral("StmClub")))
+        , boat(d.fieldIndex(QStringLiteral("Boot")))
+        , yardstick(d.fieldIndex(QStringLiteral("Ystck")))
+        , correction(d.fieldIndex(QStringLiteral("YstckK")))
+        , tmf(d.fieldIndex(QStringLiteral("ILC")))
+        , gph(d.fieldIndex(QStringLiteral("GPH")))
+        , plt(d.fieldIndex(QStringLiteral("PLT")))
+        , pld(d.fieldIndex(QStringLiteral("PLD")))
+        , seriesRank(d.fieldIndex(QStringLiteral("GesamtRg")))
+    {
+        const char* names[] = {"PKl", "SK1", "SK2", "SK3", "SK4", "SK5"};
+        for (size_t i = 0; i < classes.size(); ++i)
+            classes[i] = d.fieldIndex(QString::fromLatin1(names[i]));
+    }
+    int key, nat, sailNumber, yacht, name, firstName, club, boat, yardstick, correction, tmf, gph, plt, pld, seriesRank;
+    std::array<int, 6> classes{};
+};
+
+struct ErgebFields {
+    explicit ErgebFields(const store::TableDef& d)
+        : wfx(d.fieldIndex(QStringLiteral("Wfx")))
+        , race(d.fieldIndex(QStringLiteral("Wf")))
+        , sailedRank(d.fieldIndex(QStringLiteral("GesegRang")))
+        , computedRank(d.fieldIndex(QStringLiteral("BerechRang")))
+        , stoppedTime(d.fieldIndex(QStringLiteral("GestopZeit")))
+        , individualStart(d.fieldIndex(QStringLiteral("ZielZeit")))
+        , correctedTime(d.fieldIndex(QStringLiteral("BerechZeit")))
+        , points(d.fieldIndex(QStringLiteral("WfPkt")))
+        , enteredPoints(d.fieldIndex(QStringLiteral("WiedgutPkt")))
+        , code(d.fieldIndex(QStringLiteral("DNF")))
+        , zfpCount(d.fieldIndex(QStringLiteral("ReserveS")))
+    {}
+    int wfx, race, sailedRank, computedRank, stoppedTime, individualStart, correctedTime, points, enteredPoints, code,
+        zfpCount;
+};
+
+} // namespace
+
+QString helmsmanText(const QString& name, const QString& firstName)
+{
+    QString text = name;
+    if (!firstName.trimmed().isEmpty())
+        text += QStringLiteral("  ") + firstName.trimmed().at(0) + QLatin1Char('.');
+    return text.left(20);
+}
+
+EntryLoader::EntryLoader(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report)
+    : m_dm(dm)
+    , m_prompter(prompter)
+    , m_report(report)
+{}
+
+std::optional<LoadedClass> EntryLoader::load(int classNumber)
+{
+    LoadedClass loaded;
+    loaded.classNumber = classNumber;
+    Table& klassen = m_dm.table(TableId::Klassen);
+    Table& segler = m_dm.table(TableId::Segler);
+    Table& ergeb = m_dm.table(TableId::Ergeb);
+    Table& wf = m_dm.table(TableId::Wf);
+
+    // The class rows: statuses of the class, and result type and starts of every class, since
+    // sailed times follow the entry's primary class.
+    std::array<PrimaryTiming, 16> timing{};
+    char scoringType = 'K';
+    int finalRole = 0;
+    bool ok = m_report.guard(260, [&] {
+        const auto& d = klassen.def();
+        const int nr = d.fieldIndex(QStringLiteral("KlNr"));
+        const int resultType = d.fieldIndex(QStringLiteral("Erg_Art"));
+        const int starts = d.fieldIndex(QStringLiteral("StartZeit"));
+        const int statuses = d.fieldIndex(QStringLiteral("Gewert_Wf"));
+        const int scoring = d.fieldIndex(QStringLiteral("Wert_Art"));
+        for (const auto& [id, row] : klassen.rows()) {
+            const int n = row[static_cast<size_t>(nr)].toInt();
+            if (n < 1 || n > 15)
+                continue;
+            const QString type = textOf(row, resultType);
+            timing[static_cast<size_t>(n)].resultType = type.isEmpty() ? 'R' : type.at(0).toLatin1();
+            timing[static_cast<size_t>(n)].startTimes = utf8(textOf(row, starts));
+            if (n == classNumber) {
+                loaded.statuses = textOf(row, statuses).leftJustified(15, QLatin1Char('0')).left(15);
+                const QString s = textOf(row, scoring);
+                scoringType = s.isEmpty() ? 'K' : s.at(0).toLatin1();
+            }
+        }
+        if (m_dm.classSettings().isDefined(classNumber))
+            finalRole = m_dm.classSettings()[classNumber].finalRole;
+    });
+    if (!ok)
+        return std::nullopt;
+
+    // The highest race number of the whole results table bounds the races looked up per entry.
+    int highestWfx = 15;
+    ok = m_report.guard(262, [&] {
+        const int wfx = ergeb.def().fieldIndex(QStringLiteral("Wfx"));
+        int highest = 0;
+        for (const auto& [id, row] : ergeb.rows())
+            highest = std::max(highest, row[static_cast<size_t>(wfx)].toInt());
+        highestWfx = highest >= 1 && highest <= 15 ? highest : 15;
+    });
+    if (!ok)
+        return std::nullopt;
+
+    bool negativeTime = false;
+    ok = m_report.guard(260, [&] {
+        const SeglerFields sf(segler.def());
+        const ErgebFields ef(ergeb.def());
+        int primary = -1;
+        for (const store::RowId id : segler.order(QString())) {
+            const Row& row = *segler.row(id);
+            EntryClasses classes{};
+            bool member = false;
+            for (size_t i = 0; i < classes.size(); ++i) {
+                classes[i] = integerOf(row, sf.classes[i]);
+                member = member || classes[i] == classNumber;
+            }
+            if (!member)
+                continue;
+            ScoringEntry e;
+            const QString key = textOf(row, sf.key);
+            e.key = utf8(key);
+            e.nationality = utf8(textOf(row, sf.nat));
+            e.sailNumber = utf8(textOf(row, sf.sailNumber));
+            e.yachtName = utf8(textOf(row, sf.yacht));
+            e.helmsman = utf8(helmsmanText(textOf(row, sf.name), textOf(row, sf.firstName)));
+            e.club = utf8(textOf(row, sf.club));
+            e.boat = utf8(textOf(row, sf.boat));
+            e.yardstick = integerOf(row, sf.yardstick);
+            e.yardstickCorrection = integerOf(row, sf.correction);
+            e.tmf = realOf(row, sf.tmf);
+            e.gph = realOf(row, sf.gph);
+            e.plt = realOf(row, sf.plt);
+            e.pld = realOf(row, sf.pld);
+            e.primaryClass = classes[0];
+            if (finalRole == 5)
+                e.seriesRank = row[static_cast<size_t>(sf.seriesRank)].toInt();
+            primary = primary == -1 || primary == classes[0] ? classes[0] : 0;
+
+            const PrimaryTiming& own =
+                timing[static_cast<size_t>(classes[0] >= 1 && classes[0] <= 15 ? classes[0] : classNumber)];
+            m_report.guard(263, [&] {
+                for (int r = 1; r <= highestWfx; ++r) {
+                    const auto found = ergeb.findKey({key, r});
+                    if (!found)
+                        continue;
+                    const Row& res = *ergeb.row(*found);
+                    int race = res[static_cast<size_t>(ef.race)].toInt();
+                    if (race < 1 || race > kRaces)
+                        race = r;
+                    loaded.highestResultRace = std::max(loaded.highestResultRace, race);
+                    RaceResult& result = e.race(race);
+                    result.hasRow = true;
+                    result.sailedRank = integerOf(res, ef.sailedRank);
+                    const SailedTime sailed = sailedTime(own.resultType, utf8(textOf(res, ef.stoppedTime)),
+                                                         utf8(textOf(res, ef.individualStart)), own.startTimes, race);
+                    result.sailedTime = sailed.seconds;
+                    negativeTime = negativeTime || sailed.negative;
+                    result.code = codeFromText(utf8(textOf(res, ef.code))).value_or(Code::None);
+                    const QString entered = textOf(res, ef.enteredPoints).trimmed();
+                    result.enteredPoints =
+                        entered.isEmpty()
+                            ? -1.0f
+                            : store::valuechecks::decimalNumber(m_prompter, entered, store::valuechecks::Points);
+                    result.zfpCount = std::max(0, res[static_cast<size_t>(ef.zfpCount)].toInt());
+                    const QString computed = textOf(res, ef.computedRank).trimmed();
+                    result.computedRank = allDigits(computed) ? computed.toInt() : 0;
+                    const std::string corrected = utf8(textOf(res, ef.correctedTime));
+                    result.correctedTime = isEmptyTimeText(corrected) ? 0 : secondsOfTimeText(corrected);
+                    result.points = storedPoints(textOf(res, ef.points));
+                }
+            });
+            loaded.entries.push_back(std::move(e));
+            loaded.classesOf.push_back(classes);
+        }
+        loaded.samePrimaryClass = primary > 0 ? primary : 0;
+    });
+    if (!ok)
+        return std::nullopt;
+    if (negativeTime) {
+        const Message message = negativeSailedTimeMessage();
+        m_prompter.error(QString::fromStdString(message.text));
+    }
+
+    if (scoringType == 'S' || scoringType == 'G') {
+        ok = m_report.guard(261, [&] {
+            const auto& d = wf.def();
+            const int nr = d.fieldIndex(QStringLiteral("KlNr"));
+            const int raceField = d.fieldIndex(QStringLiteral("WfNr"));
+            const int km = d.fieldIndex(QStringLiteral("BahnL"));
+            const int nm = d.fieldIndex(QStringLiteral("BahnLaenge"));
+            const int current = d.fieldIndex(QStringLiteral("StromG"));
+            // A later protocol of the same race overrides a value only where its field is filled;
+            // a value that is no number is told to the user and counts as not entered.
+            const auto take = [this](const Row& row, int field, std::optional<float>& value) {
+                const QString text = textOf(row, field).trimmed().left(6);
+                if (text.isEmpty())
+                    return;
+                const float number = store::valuechecks::decimalNumber(m_prompter, text, store::valuechecks::Length);
+                value = number < 0.0f ? std::nullopt : std::optional<float>(number);
+            };
+            for (const store::RowId id : wf.order(QString())) {
+                const Row& row = *wf.row(id);
+                if (integerOf(row, nr) != classNumber)
+                    continue;
+                const int race = integerOf(row, raceField);
+                if (race < 1 || race > kRaces)
+                    continue;
+                const auto i = static_cast<size_t>(race - 1);
+                if (scoringType == 'S') {
+                    take(row, km, loaded.courseKm[i]);
+                    take(row, current, loaded.current[i]);
+                } else {
+                    take(row, nm, loaded.courseNm[i]);
+                }
+            }
+        });
+        if (!ok)
+            return std::nullopt;
+    }
+    return loaded;
+}
+
+} // namespace scoring

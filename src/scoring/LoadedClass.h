@@ -1,0 +1,32 @@
+#pragma once
+
+#include "scoring/core/ScoringEntry.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace scoring {
+
+// The class numbers an entry belongs to: PKl, then SK1 ... SK5 (0 where empty).
+using EntryClasses = std::array<int, 6>;
+
+// The scoring entries of one class as loaded from the tables, with what the run needs beside them.
+// Lives from choosing a class until another one is chosen or the tab is reset.
+struct LoadedClass {
+    int classNumber = 0;
+    std::vector<ScoringEntry> entries;   // in key order (SSNr)
+    std::vector<EntryClasses> classesOf; // parallel to entries, in load order
+    int highestResultRace = 0;           // the highest race that has results for this class
+    int samePrimaryClass = 0;            // secondary class: the one primary class of all its entries, else 0
+    QString statuses;                    // Gewert_Wf, padded to fifteen characters
+    // Race protocol values of a yardstick/current or time-on-distance class.
+    std::array<std::optional<float>, kRaces> courseKm{};
+    std::array<std::optional<float>, kRaces> courseNm{};
+    std::array<std::optional<float>, kRaces> current{};
+
+    bool isEmpty() const { return entries.empty(); }
+};
+
+} // namespace scoring

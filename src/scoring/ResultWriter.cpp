@@ -1,0 +1,291 @@
+#include "scoring/ResultWriter.h"
+
+#include "platform/Numbers.h"
+#include "scoring/core/RaceScoring.h"
+#include "scoring/core/TimeText.h"
+#include "store/DataModule.h"
+#include "store/Keys.h"
+
+#include <map>
+#include <set>
+
+namespace scoring {
+
+namespace {
+
+using store::Row;
+using store::Table;
+using store::TableId;
+
+// Sets a field of a row copy, normalised as the table stores it; true when the value changed.
+bool assign(const store::TableDef& def, Row& row, int field, const QVariant& value)
+{
+    const auto i = static_cast<size_t>(field);
+    const QVariant normalized = store::normalizeValue(def.fields[i], value);
+    if (row[i].isValid() == normalized.isValid() &&
+        (!normalized.isValid() || store::compareValues(row[i], normalized, def.fields[i].type) == 0))
+        return false;
+    row[i] = normalized;
+    return true;
+}
+
+QString text(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+QString oneDecimalOrEmpty(float value)
+{
+    return value == 0.0f ? QString() : platform::numbers::formatFixed(value, 1);
+}
+
+// Resets the bulk-run mark also when the write is left by an exception.
+struct BulkRun {
+    explicit BulkRun(bool& mark)
+        : m_mark(mark)
+        , m_old(mark)
+    {
+        m_mark = true;
+    }
+    ~BulkRun() { m_mark = m_old; }
+    BulkRun(const BulkRun&) = delete;
+    BulkRun& operator=(const BulkRun&) = delete;
+    bool& m_mark;
+    bool m_old;
+};
+
+} // namespace
+
+ResultWriter::ResultWriter(store::DataModule& dm)
+    : m_dm(dm)
+{}
+
+bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::string, EntryClasses>& classesOf)
+{
+    Table& segler = m_dm.table(TableId::Segler);
+    Table& ergeb = m_dm.table(TableId::Ergeb);
+    Table& klassen = m_dm.table(TableId::Klassen);
+    Table& wf = m_dm.table(TableId::Wf);
+    const int n = run.classNumber;
+    const SeriesSettings& settings = run.settings;
+    bool changed = false;
+    QStringList& protocolKeys = m_dm.marks().protocolKeys;
+    QStringList keysAfter = protocolKeys;
+
+    BulkRun bulk(m_dm.marks().bulkRun);
+    store::Transaction tx({&segler, &ergeb, &klassen, &wf});
+
+    // Entries.
+    std::set<int> sharing;
+    {
+        const auto& d = segler.def();
+        const int rank = d.fieldIndex(QStringLiteral("GesamtRg"));
+        const int total = d.fieldIndex(QStringLiteral("GesamtPk"));
+        const int rl = d.fieldIndex(QStringLiteral("RLPk"));
+        for (const ScoringEntry& e : run.entries) {
+            const auto id = segler.findKey({text(e.key)});
+            if (!id)
+                continue;
+            Row row = *segler.row(*id);
+            bool differs = assign(d, row, rank, std::max(0, e.seriesRank));
+            differs |= assign(d, row, total, platform::numbers::formatFixed(e.totalPoints, 1));
+            differs |=
+                assign(d, row, rl,
+                       settings.rules.rankingList ? platform::numbers::formatFixed(e.rankingListPoints, 2) : QString());
+            if (differs) {
+                segler.update(*id, std::move(row));
+                changed = true;
+            }
+            if (const auto it = classesOf.find(e.key); it != classesOf.end())
+                for (const int k : it->second)
+                    if (k >= 1 && k <= 15 && k != n)
+                        sharing.insert(k);
+        }
+    }
+
+    // Results of every counted race.
+    {
+        const auto& d = ergeb.def();
+        const int computedRank = d.fieldIndex(QStringLiteral("BerechRang"));
+        const int correctedTime = d.fieldIndex(QStringLiteral("BerechZeit"));
+        const int sailedTime = d.fieldIndex(QStringLiteral("GesegZeit"));
+        const int points = d.fieldIndex(QStringLiteral("WfPkt"));
+        const int classGroup = d.fieldIndex(QStringLiteral("PKlGr"));
+        const int key = d.fieldIndex(QStringLiteral("SSNr"));
+        const int wfx = d.fieldIndex(QStringLiteral("Wfx"));
+        const int race = d.fieldIndex(QStringLiteral("Wf"));
+        const int nat = d.fieldIndex(QStringLiteral("Nat"));
+        const int sailNumber = d.fieldIndex(QStringLiteral("SNr"));
+        const int sailedRank = d.fieldIndex(QStringLiteral("GesegRang"));
+        for (int r = 1; r <= kRaces; ++r) {
+            const char status = settings.status(r);
+            if (!isCountedStatus(status))
+                continue;
+            for (const ScoringEntry& e : run.entries) {
+                const RaceResult& result = e.race(r);
+                const auto id = ergeb.findKey({text(e.key), r});
+                Row row;
+                if (id) {
+                    row = *ergeb.row(*id);
+                } else if (status == '4' && settings.fleetFinalNotHeld) {
+                    // Every boat of the fleet gets its points for a fleet final that was not held.
+                    row = Row(static_cast<size_t>(d.fieldCount()));
+                    assign(d, row, key, text(e.key));
+                    assign(d, row, wfx, r);
+                    assign(d, row, race, r);
+                    assign(d, row, nat, text(e.nationality));
+                    assign(d, row, sailNumber, text(e.sailNumber));
+                    assign(d, row, sailedRank, QStringLiteral("0"));
+                } else {
+                    continue;
+                }
+                bool differs = false;
+                const QString rankText = result.code != Code::None ? text(std::string(codeText(result.code)))
+                                         : result.computedRank > 0 ? QString::number(result.computedRank)
+                                         : id                      ? QString()
+                                                                   : QStringLiteral("0");
+                differs |= assign(d, row, computedRank, rankText);
+                differs |= assign(d, row, correctedTime,
+                                  result.correctedTime > 0 ? text(timeTextOfSeconds(result.correctedTime)) : QString());
+                if (result.sailedTime > 0)
+                    differs |= assign(d, row, sailedTime, text(timeTextOfSeconds(result.sailedTime)));
+                differs |= assign(d, row, points, text(racePointsText(result)));
+                differs |= assign(d, row, classGroup, QString::number(n));
+                if (!id) {
+                    ergeb.insert(std::move(row));
+                    changed = true;
+                } else if (differs) {
+                    ergeb.update(*id, std::move(row));
+                    changed = true;
+                }
+            }
+        }
+    }
+
+    // The class and the classes that share entries with it.
+    {
+        const auto& d = klassen.def();
+        const int nr = d.fieldIndex(QStringLiteral("KlNr"));
+        const int statuses = d.fieldIndex(QStringLiteral("Gewert_Wf"));
+        const int discards = d.fieldIndex(QStringLiteral("Anz_Strei"));
+        const int scored = d.fieldIndex(QStringLiteral("Gewert_Ok"));
+        const int primary = d.fieldIndex(QStringLiteral("PrimWert"));
+        std::vector<std::pair<store::RowId, Row>> updates;
+        for (const auto& [id, stored] : klassen.rows()) {
+            const int k = stored[static_cast<size_t>(nr)].toInt();
+            Row row = stored;
+            bool differs = false;
+            if (k == n) {
+                differs |= assign(d, row, statuses, run.statuses);
+                differs |= assign(d, row, discards, run.discards);
+                differs |= assign(d, row, scored, QStringLiteral("J"));
+                differs |= assign(d, row, primary, run.primaryTakeover);
+            } else if (sharing.count(k) != 0) {
+                differs |= assign(d, row, scored, QStringLiteral("N"));
+            }
+            if (differs)
+                updates.emplace_back(id, std::move(row));
+        }
+        for (auto& [id, row] : updates)
+            klassen.update(id, std::move(row));
+        changed = changed || !updates.empty();
+    }
+
+    // Race protocols: running protocols become valid ones, counters are set for the counted races.
+    {
+        const auto& d = wf.def();
+        const int keyField = d.fieldIndex(QStringLiteral("KlWf"));
+        const int nr = d.fieldIndex(QStringLiteral("KlNr"));
+        const int raceNr = d.fieldIndex(QStringLiteral("WfNr"));
+        const int kind = d.fieldIndex(QStringLiteral("WfArt"));
+        const int counterFields[] = {d.fieldIndex(QStringLiteral("SegGemeldet")),
+                                     d.fieldIndex(QStringLiteral("SegGestartet")),
+                                     d.fieldIndex(QStringLiteral("SegGezeitet")), d.fieldIndex(QStringLiteral("PkDnf")),
+                                     d.fieldIndex(QStringLiteral("PkDna"))};
+        const QString valid = QStringLiteral("Gültige Wf");
+        std::map<QString, std::pair<store::RowId, Row>> rows; // by key, -1 for a new row
+        for (const auto& [id, stored] : wf.rows()) {
+            if (platform::numbers::parseInteger(stored[static_cast<size_t>(nr)].toString()).value_or(0) != n)
+                continue;
+            rows.emplace(stored[static_cast<size_t>(keyField)].toString(), std::make_pair(id, stored));
+        }
+        std::map<QString, QString> renamed; // old key -> new key
+        for (auto& [key, entry] : rows) {
+            Row& row = entry.second;
+            const QString art = row[static_cast<size_t>(kind)].toString();
+            if (art != QStringLiteral("Voll-Wf") && art != QStringLiteral("Kurz-Wf"))
+                continue;
+            const QString newKey = key.left(4) + QStringLiteral("G1");
+            if (key.size() != 6 || rows.count(newKey) != 0 || wf.findKey({newKey}))
+                continue; // a valid protocol of that race exists already: leave this one as it is
+            assign(d, row, kind, valid);
+            assign(d, row, keyField, newKey);
+            renamed.emplace(key, newKey);
+        }
+        for (const auto& [oldKey, newKey] : renamed) {
+            auto node = rows.extract(oldKey);
+            node.key() = newKey;
+            rows.insert(std::move(node));
+            const qsizetype at = keysAfter.indexOf(oldKey);
+            if (at >= 0)
+                keysAfter[at] = newKey;
+            else if (!keysAfter.contains(newKey))
+                keysAfter << newKey;
+        }
+        for (auto& [key, entry] : rows)
+            if (entry.second[static_cast<size_t>(kind)].toString() == valid)
+                for (const int f : counterFields)
+                    assign(d, entry.second, f, QString());
+        for (int r = 1; r <= kRaces; ++r) {
+            if (!isCountedStatus(settings.status(r)))
+                continue;
+            const QString key = store::keys::buildKlWf(n, QString::number(r), QLatin1Char('G'), 1);
+            auto it = rows.find(key);
+            if (it == rows.end()) {
+                Row row(static_cast<size_t>(d.fieldCount()));
+                assign(d, row, keyField, key);
+                assign(d, row, nr, QString::number(n));
+                assign(d, row, raceNr, QString::number(r));
+                assign(d, row, kind, valid);
+                it = rows.emplace(key, std::make_pair(store::RowId(-1), std::move(row))).first;
+                if (!keysAfter.contains(key))
+                    keysAfter << key;
+            }
+            const RaceCounters& c = run.result.counters[static_cast<size_t>(r - 1)];
+            Row& row = it->second.second;
+            assign(d, row, counterFields[0], QString::number(c.entered));
+            assign(d, row, counterFields[1], QString::number(c.started));
+            assign(d, row, counterFields[2], QString::number(c.finished));
+            assign(d, row, counterFields[3], oneDecimalOrEmpty(c.codePoints));
+            assign(d, row, counterFields[4], oneDecimalOrEmpty(c.dnaPoints));
+        }
+        for (auto& [key, entry] : rows) {
+            auto& [id, row] = entry;
+            if (id < 0) {
+                wf.insert(row);
+                changed = true;
+            } else if (*wf.row(id) != row) {
+                wf.update(id, row);
+                changed = true;
+            }
+        }
+    }
+
+    tx.commit();
+    protocolKeys = keysAfter;
+
+    store::ClassSettings& classes = m_dm.classSettings();
+    if (classes.isDefined(n)) {
+        classes[n].scored = true;
+        classes[n].discards = run.discards;
+        classes[n].primaryScoring = run.primaryTakeover;
+    }
+    for (const int k : sharing)
+        if (classes.isDefined(k))
+            classes[k].scored = false;
+    if (changed)
+        m_dm.markModified();
+    return changed;
+}
+
+} // namespace scoring

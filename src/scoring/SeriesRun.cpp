@@ -1,0 +1,531 @@
+#include "scoring/SeriesRun.h"
+
+#include "platform/ErrorReport.h"
+#include "platform/Prompter.h"
+#include "scoring/EntryLoader.h"
+#include "scoring/ResultWriter.h"
+#include "scoring/core/SeriesRanking.h"
+#include "store/DataModule.h"
+#include "store/StoreError.h"
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace scoring {
+
+namespace {
+
+using platform::Answer;
+using platform::Buttons;
+using platform::MessageKind;
+
+const QString kCannotScore = QStringLiteral("Die Auswertung kann nicht durchgeführt werden!");
+const QString kCannotRun = QStringLiteral("Auswertung kann nicht durchgeführt werden!");
+
+QString text(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+// Keeps a class's ranking-list settings replaced for the length of a primary takeover.
+struct ReplacedRankingList {
+    ReplacedRankingList(store::ClassSetting& target, const store::ClassSetting& source)
+        : m_target(target)
+        , m_saved(target)
+    {
+        target.rankingList = source.rankingList;
+        target.rankingFactor = source.rankingFactor;
+    }
+    ~ReplacedRankingList()
+    {
+        m_target.rankingList = m_saved.rankingList;
+        m_target.rankingFactor = m_saved.rankingFactor;
+        m_target.discards = m_saved.discards;
+    }
+    ReplacedRankingList(const ReplacedRankingList&) = delete;
+    ReplacedRankingList& operator=(const ReplacedRankingList&) = delete;
+    store::ClassSetting& m_target;
+    store::ClassSetting m_saved;
+};
+
+} // namespace
+
+QString statusesOfBoxes(const std::array<bool, kRaces>& races, const std::array<bool, kRaces>& fixed, int finalRole,
+                        int finalRace)
+{
+    QString statuses(kRaces, QLatin1Char('0'));
+    for (int r = 1; r <= kRaces; ++r) {
+        const auto i = static_cast<size_t>(r - 1);
+        if (!races[i])
+            continue;
+        QChar status = fixed[i] ? QLatin1Char('2') : QLatin1Char('1');
+        if (r == finalRace && finalRole >= 3 && finalRole <= 5)
+            status = QLatin1Char(static_cast<char>('0' + finalRole));
+        statuses[r - 1] = status;
+    }
+    return statuses;
+}
+
+SeriesRun::SeriesRun(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report)
+    : m_dm(dm)
+    , m_prompter(prompter)
+    , m_report(report)
+{}
+
+store::FinalSeriesSettings SeriesRun::finalSeries() const
+{
+    store::FinalSeriesSettings settings;
+    const store::Table& header = m_dm.table(store::TableId::Regatta);
+    if (header.isOpen() && !header.rows().empty()) {
+        const store::Row& row = header.rows().begin()->second;
+        const auto& d = header.def();
+        settings = store::FinalSeriesSettings::unpack(row[d.fieldIndex(QStringLiteral("ResA20"))].toString(),
+                                                      row[d.fieldIndex(QStringLiteral("ResB3"))].toBool(),
+                                                      row[d.fieldIndex(QStringLiteral("ResB4"))].toBool());
+    }
+    settings.qualificationClass = m_qualificationClass;
+    return settings;
+}
+
+std::optional<LoadedClass> SeriesRun::load(int classNumber)
+{
+    m_dm.classSettings().assignFinalRoles(finalSeries());
+    return EntryLoader(m_dm, m_prompter, m_report).load(classNumber);
+}
+
+ClassRun SeriesRun::start(const LoadedClass& loaded, const QString& statuses, int discards, bool primaryTakeover)
+{
+    RunRequest request;
+    request.mode = RunMode::Tab;
+    request.statuses = statuses;
+    request.discards = discards;
+    request.primaryTakeover = primaryTakeover;
+    return execute(loaded, request);
+}
+
+ClassRun SeriesRun::batch(int classNumber, const RunRequest& request)
+{
+    auto loaded = load(classNumber);
+    if (!loaded) {
+        ClassRun failed;
+        failed.classNumber = classNumber;
+        return failed;
+    }
+    return execute(std::move(*loaded), request);
+}
+
+ClassRun SeriesRun::rescoreForOutput(int classNumber, int singleRace)
+{
+    auto loaded = load(classNumber);
+    ClassRun run;
+    run.classNumber = classNumber;
+    if (!loaded)
+        return run;
+    if (loaded->highestResultRace == 0) {
+        m_prompter.warning(
+            QStringLiteral("Für die Klassen-Nr. %1  wurden bisher keine Ergebnisse eingegeben!").arg(classNumber));
+        run.outcome = ClassRun::Outcome::NoResults;
+        return run;
+    }
+    RunRequest request;
+    request.mode = RunMode::Output;
+    request.singleRace = singleRace;
+    return execute(std::move(*loaded), request);
+}
+
+QString SeriesRun::scoredStatuses(int classNumber, const QString& stored, int singleRace,
+                                  const store::FinalSeriesSettings& finalSeries)
+{
+    QString statuses = stored.leftJustified(kRaces, QLatin1Char('0')).left(kRaces);
+    if (singleRace < 1 || singleRace > kRaces)
+        return statuses;
+    QChar status = statuses.at(singleRace - 1);
+    const int role = m_dm.classSettings()[classNumber].finalRole;
+    if (role >= 3 && role <= 5 && singleRace == finalSeries.finalRace)
+        status = QLatin1Char(static_cast<char>('0' + role));
+    QString single(kRaces, QLatin1Char('0'));
+    single[singleRace - 1] = status;
+    return single;
+}
+
+SeriesSettings SeriesRun::settingsFor(const LoadedClass& scored, const store::ClassSetting& rules,
+                                      const store::ClassSetting& own, const QString& statuses, int discards,
+                                      const store::FinalSeriesSettings& finalSeries)
+{
+    SeriesSettings settings;
+    ClassRules& r = settings.rules;
+    r.scoringType = rules.scoringType.isNull() ? 'K' : rules.scoringType.toLatin1();
+    r.resultType = rules.resultType.isNull() ? 'R' : rules.resultType.toLatin1();
+    r.pointsSystem =
+        pointsSystemFromText(rules.pointsSystem.trimmed().toUpper().toStdString()).value_or(PointsSystem::Lps);
+    r.discards = discards;
+    r.rankingList = own.rankingList;
+    r.rankingFactor = own.rankingFactor;
+    r.finalRole = rules.finalRole;
+    settings.setStatuses(statuses.toStdString());
+    for (size_t i = 0; i < settings.races.size(); ++i) {
+        settings.races[i].courseLengthKm = scored.courseKm[i];
+        settings.races[i].courseLengthNm = scored.courseNm[i];
+        settings.races[i].current = scored.current[i];
+    }
+    settings.currentFactor = m_currentFactor;
+
+    const store::Table& header = m_dm.table(store::TableId::Regatta);
+    GroupSplit groups;
+    if (header.isOpen() && !header.rows().empty()) {
+        const store::Row& row = header.rows().begin()->second;
+        const auto& d = header.def();
+        settings.individualYardstickCorrection = row[d.fieldIndex(QStringLiteral("IndYstK"))].toBool();
+        groups.kind = row[d.fieldIndex(QStringLiteral("GrupArt"))].toInt();
+        groups.goldCount = row[d.fieldIndex(QStringLiteral("GrupGoldZahl"))].toInt();
+        groups.silverClass = row[d.fieldIndex(QStringLiteral("GrupSilberKlNr"))].toInt();
+    }
+    if (rules.groupScoring) {
+        // The code base of a group split: the largest of its (at most four) group classes.
+        const store::ClassSettings& classes = m_dm.classSettings();
+        int groupClasses = 0;
+        for (int k = 1; k <= store::ClassSettings::kClasses && groupClasses < 4; ++k) {
+            if (classes.isDefined(k) && classes[k].groupScoring && classes[k].kind == QLatin1Char('P')) {
+                ++groupClasses;
+                settings.groupCodeBase = std::max(settings.groupCodeBase, classes[k].entryCount);
+            }
+        }
+    }
+    settings.pointMultiplier = finalSeries.multiplier;
+    settings.fleetFinalNotHeld = finalSeries.fleetFinalNotHeld;
+    FinalSeries fs;
+    fs.finalBoats = finalSeries.finalBoats;
+    fs.fleetGroups = finalSeries.fleetGroups;
+    fs.fleetGroup1Class = finalSeries.fleetClasses[0];
+    fs.fleetOverallClass = finalSeries.fleetOverallClass;
+    fs.overallClass = finalSeries.overallClass;
+    settings.rankOffset = seriesRankOffset(scored.classNumber, rules.finalRole, groups, fs);
+    return settings;
+}
+
+ClassRun::Outcome SeriesRun::validate(const std::vector<ScoringEntry>& entries, const SeriesSettings& settings,
+                                      int classNumber, const store::FinalSeriesSettings& finalSeries)
+{
+    const store::ClassSetting& own = m_dm.classSettings()[classNumber];
+    if (finalSeries.planned && !own.championshipFinal) {
+        m_prompter.error(
+            QStringLiteral("Die Klasse %1 hat kein \"MO-F\"-Kennzeichen und darf nicht gewertet werden, da die\r"
+                           "Phase der Finalwettfahrten bereits begonnen hat!\r\r"
+                           "Der Wertungslauf einer Klasse ohne \"MO-F\"-Kennzeichen würde zu Fehlern im Ergebnis "
+                           "führen!\rDie Wertung wird abgebrochen.")
+                .arg(classNumber));
+        return ClassRun::Outcome::Refused;
+    }
+
+    bool failed = false;
+    bool cancelled = false;
+    // Each failing item in its own box; Cancel stops the checks at once.
+    const auto item = [&](const QString& message) {
+        failed = true;
+        cancelled = m_prompter.ask(MessageKind::Error, message, Buttons::OkCancel) == Answer::Cancel;
+        return !cancelled;
+    };
+    const char scoringType = settings.rules.scoringType;
+    const bool byRank = settings.rules.resultType == 'R';
+    for (const ScoringEntry& e : entries) {
+        const QString p = QStringLiteral("Segel-Nr. ") + text(e.nationality) + QLatin1Char(' ') + text(e.sailNumber);
+        if ((scoringType == 'Y' || scoringType == 'S') && e.yardstick == 0 &&
+            !item(p +
+                  QStringLiteral("\rEs wurde keine Yardstick-Zahl eingegeben, \r"
+                                 "obwohl Yardstick-Wertung vorgesehen ist!\r\r") +
+                  kCannotScore))
+            return ClassRun::Outcome::Cancelled;
+        if (scoringType == 'I' && e.tmf == 0.0f &&
+            !item(p +
+                  QStringLiteral("\rEs wurde kein Zeit-Faktor (TMF) eingegeben, \r"
+                                 "obwohl ORC-Club-Wertung nach dem Zeit/Zeit-System vorgesehen ist!\r\r") +
+                  kCannotScore))
+            return ClassRun::Outcome::Cancelled;
+        if (scoringType == 'G' && (e.plt == 0.0f || e.pld == 0.0f) &&
+            !item(p +
+                  QStringLiteral("\rEs wurde kein PLT-Faktor oder kein PLD-Faktor eingegeben, \r"
+                                 "obwohl ORC-Club-Wertung nach dem Zeit/Distanz-System vorgesehen ist!\r\r") +
+                  kCannotScore))
+            return ClassRun::Outcome::Cancelled;
+        for (int r = 1; r <= kRaces; ++r) {
+            const char status = settings.status(r);
+            if (!isCountedStatus(status))
+                continue;
+            const RaceResult& result = e.race(r);
+            const QString q = p + QStringLiteral("\r   Wettfahrt %1\r").arg(r);
+            const bool noResult = byRank ? result.sailedRank == 0 : result.sailedTime == 0;
+            // A fleet final that was not held needs no results, but only in that race.
+            const bool resultsWaived = status == '4' && settings.fleetFinalNotHeld;
+            if (result.code == Code::None && noResult && !resultsWaived &&
+                !item(q + QStringLiteral("Ergebnis-Daten unvollständig eingegeben!\r") + kCannotRun))
+                return ClassRun::Outcome::Cancelled;
+            if (isPointsCode(result.code) && !result.hasEnteredPoints() &&
+                !item(q +
+                      QStringLiteral("Kennzeichen RDG, SCP oder DPL eingegeben, aber keine \r"
+                                     "Wiedergutmachungspunkte bzw. Strafpunkte vorhanden!\r") +
+                      kCannotRun))
+                return ClassRun::Outcome::Cancelled;
+            if (result.hasEnteredPoints() && !isPointsCode(result.code) &&
+                !item(q +
+                      QStringLiteral("Wiedergutmachungspunkte bzw. Strafpunkte eingegeben,\r"
+                                     "aber keine Kennzeichen RDG, SCP oder DPL vorhanden!\r") +
+                      kCannotRun))
+                return ClassRun::Outcome::Cancelled;
+            if (result.code == Code::ZFP && noResult &&
+                !item(q +
+                      QStringLiteral("Kennzeichen \"ZFP\"  (Z-Flaggen-Strafe), aber es wurde kein "
+                                     "gesegelter Rang \rbzw. keine gesegelte Zeit eingegeben!\r") +
+                      kCannotRun))
+                return ClassRun::Outcome::Cancelled;
+        }
+    }
+
+    // Course values of the handicap methods that need them. Fixed races are checked as the
+    // office expects; final-series races are checked too, since their times are computed.
+    const auto firstLine = [classNumber](int race, const QString& missing) {
+        return QStringLiteral("In der Klasse  \"%1\"  wurde für die Wettfahrt  \"%2\"  keine %3 eingegeben!")
+            .arg(classNumber)
+            .arg(race)
+            .arg(missing);
+    };
+    const QString protocolHint = QStringLiteral("Bitte legen Sie in der Funktion \"Wf-Protokoll\" für jede zu "
+                                                "wertende Wettfahrt\r");
+    if (scoringType == 'S' || scoringType == 'G') {
+        for (int r = 1; r <= kRaces; ++r) {
+            const char status = settings.status(r);
+            if (status < '1' || status > '4')
+                continue;
+            const RaceSettings& race = settings.race(r);
+            if (scoringType == 'S') {
+                if (!race.courseLengthKm &&
+                    !item(firstLine(r, QStringLiteral("gesegelte Bahnlänge")) +
+                          QStringLiteral("\r\rFür eine Yardstick-Wertung mit der Schabrod-Strom-Formel  "
+                                         "(Wertungsart \"Yardstick/Strom\")\r"
+                                         "muss die Bahnlänge pro Wettfahrt im Wettfahrt-Protokoll  v o r  dem "
+                                         "Wertungslauf\reingegeben werden!\r\r") +
+                          protocolHint +
+                          QStringLiteral("einen Protokollsatz an und geben Sie dort die gesegelte Bahnlänge ein.")))
+                    return ClassRun::Outcome::Cancelled;
+                if (!race.current &&
+                    !item(firstLine(r, QStringLiteral("Stromstärke")) +
+                          QStringLiteral("\r\rFür eine Yardstick-Wertung mit der Schabrod-Strom-Formel  "
+                                         "(Wertungsart \"Yardstick/Strom\")\r"
+                                         "muss die Stromstärke in km/h pro Wettfahrt im Wettfahrt-Protokoll  v o r  "
+                                         "dem\rWertungslauf eingegeben werden!\r\r") +
+                          protocolHint +
+                          QStringLiteral("einen Protokollsatz an und geben Sie dort die Stromstärke ein.")))
+                    return ClassRun::Outcome::Cancelled;
+            } else if (!race.courseLengthNm &&
+                       !item(
+                           firstLine(r, QStringLiteral("gesegelte Bahnlänge")) +
+                           QStringLiteral("\r\rFür eine ORC-Club-Wertung nach dem Zeit/Distanz-System muss die "
+                                          "Bahnlänge pro Wettfahrt\r"
+                                          "im Wettfahrt-Protokoll  v o r  dem Wertungslauf eingegeben werden!\r\r") +
+                           protocolHint +
+                           QStringLiteral("einen Protokollsatz an und geben Sie dort die gesegelte Bahnlänge ein."))) {
+                return ClassRun::Outcome::Cancelled;
+            }
+        }
+    }
+
+    if (failed) {
+        m_prompter.error(
+            QStringLiteral("Die gesegelten Ergebnisse für die zu wertenden Wettfahrten oder die Yardstickzahlen oder\r"
+                           "andere erforderliche Daten wurden unvollständig eingegeben!\r\r"
+                           "Bitte überprüfen Sie die Ergebnis-Eingabe.\rDie Auswertung wurde abgebrochen!"));
+        return ClassRun::Outcome::Refused;
+    }
+    if (settings.rules.discards >= settings.countedRaces() &&
+        m_prompter.ask(MessageKind::Warning,
+                       QStringLiteral("WARNUNG !\rDie Anzahl Streicher ist gleich oder größer als die Anzahl der zu "
+                                      "wertenden Wettfahrten !\r\rDie Auswertung abbrechen?"),
+                       Buttons::YesNo) == Answer::Yes)
+        return ClassRun::Outcome::Cancelled;
+    return ClassRun::Outcome::Scored;
+}
+
+bool SeriesRun::prepareSubClasses(const LoadedClass& loaded, const store::ClassSetting& setting, ClassRun& run)
+{
+    std::vector<int> classes;
+    if (setting.groupScoring && setting.kind == QLatin1Char('S')) {
+        // The overall result of a group split takes the fixed points of its group classes.
+        std::set<int> primaries;
+        for (const ScoringEntry& e : loaded.entries)
+            if (e.primaryClass != loaded.classNumber && m_dm.classSettings().isDefined(e.primaryClass))
+                primaries.insert(e.primaryClass);
+        classes.assign(primaries.begin(), primaries.end());
+    } else if (setting.finalRole == 5) {
+        const store::FinalSeriesSettings fs = finalSeries();
+        if (fs.finalClass != 0)
+            classes.push_back(fs.finalClass);
+        for (int g = 0; g < fs.fleetGroups && g < 3; ++g)
+            if (fs.fleetClasses[static_cast<size_t>(g)] != 0)
+                classes.push_back(fs.fleetClasses[static_cast<size_t>(g)]);
+    }
+    for (const int k : classes) {
+        if (k == loaded.classNumber || !m_dm.classSettings().isDefined(k))
+            continue;
+        const ClassRun sub = batch(k);
+        if (sub.outcome == ClassRun::Outcome::Cancelled || sub.outcome == ClassRun::Outcome::Refused ||
+            sub.outcome == ClassRun::Outcome::Failed) {
+            run.outcome = sub.outcome;
+            return false;
+        }
+    }
+    return true;
+}
+
+ClassRun SeriesRun::execute(LoadedClass loaded, RunRequest request)
+{
+    ClassRun run;
+    const int n = loaded.classNumber;
+    run.classNumber = n;
+    store::ClassSettings& classes = m_dm.classSettings();
+    if (!classes.isDefined(n)) {
+        m_prompter.error(QStringLiteral("Die Klassen-Nr. %1  existiert nicht!").arg(n));
+        run.outcome = ClassRun::Outcome::Refused;
+        return run;
+    }
+    // Sub-runs of the preparation must not recurse without end on odd settings.
+    if (m_depth > 2) {
+        run.outcome = ClassRun::Outcome::Refused;
+        return run;
+    }
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d)
+            : depth(d)
+        {
+            ++depth;
+        }
+        ~Depth() { --depth; }
+    } depth(m_depth);
+
+    store::FinalSeriesSettings fs = finalSeries();
+    classes.assignFinalRoles(fs);
+    store::ClassSetting& own = classes[n];
+
+    run.statuses = scoredStatuses(n, request.statuses.value_or(loaded.statuses), request.singleRace, fs);
+    run.discards = request.singleRace > 0 ? 0 : std::clamp(request.discards.value_or(own.discards), 0, kRaces);
+    const int primary = loaded.samePrimaryClass;
+    run.primaryTakeover = own.kind == QLatin1Char('S') && primary > 0 && primary != n && classes.isDefined(primary) &&
+                          request.primaryTakeover.value_or(own.primaryScoring);
+    run.primaryClass = run.primaryTakeover ? primary : n;
+
+    {
+        SeriesSettings probe;
+        probe.setStatuses(run.statuses.toStdString());
+        if (probe.lastCountedRace() == 0) {
+            m_prompter.warning(QStringLiteral("Es wurden keine Wettfahrten zur Wertung markiert!"));
+            run.outcome = ClassRun::Outcome::NoRaces;
+            return run;
+        }
+    }
+
+    if ((own.groupScoring && own.kind == QLatin1Char('S')) || own.finalRole == 5) {
+        if (!prepareSubClasses(loaded, own, run))
+            return run;
+        auto reloaded = EntryLoader(m_dm, m_prompter, m_report).load(n);
+        if (!reloaded) {
+            run.outcome = ClassRun::Outcome::Failed;
+            return run;
+        }
+        loaded = std::move(*reloaded);
+        fs = finalSeries();
+        classes.assignFinalRoles(fs);
+    }
+
+    LoadedClass fleet;
+    const LoadedClass* scored = &loaded;
+    std::optional<ReplacedRankingList> replaced;
+    if (run.primaryTakeover) {
+        auto primaryLoaded = EntryLoader(m_dm, m_prompter, m_report).load(primary);
+        if (!primaryLoaded) {
+            run.outcome = ClassRun::Outcome::Failed;
+            return run;
+        }
+        fleet = std::move(*primaryLoaded);
+        scored = &fleet;
+        replaced.emplace(classes[primary], own);
+        classes[primary].discards = run.discards;
+    }
+    const store::ClassSetting& rules = classes[run.primaryClass];
+    run.settings = settingsFor(*scored, rules, classes[run.primaryClass], run.statuses, run.discards, fs);
+    run.settings.singleRace = request.singleRace;
+
+    // The legend flags of the class start afresh with every run.
+    own.rdgUsed = own.scpOrDplUsed = own.zfpUsed = own.nonFinisherUsed = own.dnaUsed = false;
+
+    run.outcome = validate(scored->entries, run.settings, n, fs);
+    if (run.outcome != ClassRun::Outcome::Scored)
+        return run;
+
+    run.entries = scored->entries;
+    run.result = scoreSeries(run.entries, run.settings);
+    for (const Message& message : run.result.messages) {
+        const QString messageText = QString::fromStdString(message.text);
+        if (message.severity == Message::Severity::Error)
+            m_prompter.error(messageText);
+        else
+            m_prompter.warning(messageText);
+    }
+    own.rdgUsed = run.result.legend.rdg;
+    own.scpOrDplUsed = run.result.legend.scpOrDpl;
+    own.zfpUsed = run.result.legend.zfp;
+    own.nonFinisherUsed = run.result.legend.nonFinisher;
+    own.dnaUsed = run.result.legend.dna;
+
+    if (run.primaryTakeover) {
+        // The secondary class keeps its members in the order of the primary class's ranking.
+        std::unordered_set<std::string> members;
+        for (const ScoringEntry& e : loaded.entries)
+            members.insert(e.key);
+        std::erase_if(run.entries, [&members](const ScoringEntry& e) { return members.count(e.key) == 0; });
+        SeriesSettings ownRanks = run.settings;
+        ownRanks.rankOffset.reset();
+        run.result.starters = seriesStarters(run.entries, ownRanks);
+        assignSeriesRanks(run.entries, ownRanks, run.result.starters);
+    }
+
+    if (request.singleRace > 0)
+        return run;
+
+    bool finalScored = false;
+    for (int r = 1; r <= kRaces; ++r)
+        finalScored = finalScored || run.settings.status(r) == '3';
+
+    std::unordered_map<std::string, EntryClasses> classesOf;
+    for (const LoadedClass* source : {&loaded, &fleet})
+        for (size_t i = 0; i < source->entries.size(); ++i)
+            classesOf.emplace(source->entries[i].key, source->classesOf[i]);
+    const bool ok = m_report.guard(264, [&] { ResultWriter(m_dm).write(run, classesOf); });
+    if (!ok) {
+        run.outcome = ClassRun::Outcome::Failed;
+        return run;
+    }
+    run.written = true;
+    if (finalScored && !fs.finalScored)
+        markFinalScored(fs);
+    if (request.mode == RunMode::Tab)
+        m_dm.markModified();
+    return run;
+}
+
+void SeriesRun::markFinalScored(store::FinalSeriesSettings finalSeries)
+{
+    store::Table& header = m_dm.table(store::TableId::Regatta);
+    if (!header.isOpen() || header.rows().empty())
+        return;
+    m_report.guard(264, [&] {
+        const auto& [id, stored] = *header.rows().begin();
+        store::Row row = stored;
+        row[static_cast<size_t>(header.def().fieldIndex(QStringLiteral("ResB4")))] = true;
+        finalSeries.finalScored = true;
+        header.update(id, std::move(row));
+        m_dm.markModified();
+    });
+}
+
+} // namespace scoring

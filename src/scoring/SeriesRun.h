@@ -1,0 +1,85 @@
+#pragma once
+
+#include "scoring/ClassRun.h"
+#include "scoring/LoadedClass.h"
+#include "store/FinalSeriesSettings.h"
+
+#include <optional>
+
+namespace platform {
+class ErrorReport;
+class Prompter;
+} // namespace platform
+
+namespace store {
+class DataModule;
+struct ClassSetting;
+} // namespace store
+
+namespace scoring {
+
+// What a run is asked to do; anything not given is taken from the class's stored settings.
+struct RunRequest {
+    RunMode mode = RunMode::Batch;
+    std::optional<QString> statuses;     // fifteen race statuses ("0" ... "5")
+    std::optional<int> discards;         // Anz_Strei
+    std::optional<bool> primaryTakeover; // secondary class: score it inside its primary class's fleet
+    int singleRace = 0;                  // re-score before the result list of this one race
+};
+
+// The series scoring run of one class: validation with every message, the discards question,
+// the scoring, the primary takeover of a secondary class, the group and final-series preparation
+// and the write-back of the results. Every message goes through the prompter.
+class SeriesRun {
+public:
+    SeriesRun(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report);
+
+    // Qualification class of a final series (kept in the settings file, handed in by the shell).
+    void setQualificationClass(int classNumber) { m_qualificationClass = classNumber; }
+    // Current factor of the yardstick/current formula (0.75 to 1.00).
+    void setCurrentFactor(float factor) { m_currentFactor = factor; }
+
+    // Loads the scoring entries of a class (choosing a class on the Wertung tab).
+    std::optional<LoadedClass> load(int classNumber);
+
+    // Start on the Wertung tab: a loaded class with the statuses, discards and takeover of the tab.
+    ClassRun start(const LoadedClass& loaded, const QString& statuses, int discards, bool primaryTakeover);
+
+    // Batch run (several classes in turn, the batch tool): loads the class and scores it with the
+    // request's values or the stored ones.
+    ClassRun batch(int classNumber, const RunRequest& request = {});
+
+    // Re-score before a list is produced; with singleRace only that race is scored and nothing is
+    // written back. Warns when the class has no results.
+    ClassRun rescoreForOutput(int classNumber, int singleRace = 0);
+
+    // The final-series settings of the open group (header fields, qualification class).
+    store::FinalSeriesSettings finalSeries() const;
+
+private:
+    ClassRun execute(LoadedClass loaded, RunRequest request);
+    bool prepareSubClasses(const LoadedClass& loaded, const store::ClassSetting& setting, ClassRun& run);
+    SeriesSettings settingsFor(const LoadedClass& scored, const store::ClassSetting& rules,
+                               const store::ClassSetting& own, const QString& statuses, int discards,
+                               const store::FinalSeriesSettings& finalSeries);
+    ClassRun::Outcome validate(const std::vector<ScoringEntry>& entries, const SeriesSettings& settings,
+                               int classNumber, const store::FinalSeriesSettings& finalSeries);
+    QString scoredStatuses(int classNumber, const QString& stored, int singleRace,
+                           const store::FinalSeriesSettings& finalSeries);
+    void markFinalScored(store::FinalSeriesSettings finalSeries);
+
+    store::DataModule& m_dm;
+    platform::Prompter& m_prompter;
+    platform::ErrorReport& m_report;
+    int m_qualificationClass = 0;
+    float m_currentFactor = 1.0f;
+    int m_depth = 0;
+};
+
+// The fifteen statuses of the race boxes: "1" for a checked race, "2" where its fixed box is
+// checked too, "0" otherwise; for a class of final-series role 3, 4 or 5 the final race becomes
+// "3", "4" or "5" when it would be "1" or "2".
+QString statusesOfBoxes(const std::array<bool, kRaces>& races, const std::array<bool, kRaces>& fixed, int finalRole,
+                        int finalRace);
+
+} // namespace scoring
