@@ -1,0 +1,152 @@
+// The series run of one class of 50, 500 and 5,000 boats over 15 races with codes, dead heats,
+// redress and two discards: loading from the tables, validation, scoring, ranking and the
+// write-back into the entries, results, classes and race protocols.
+#include "platform/ConsolePrompter.h"
+#include "platform/ErrorReport.h"
+#include "scoring/SeriesRun.h"
+#include "store/DataModule.h"
+#include "store/Keys.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+constexpr int kClass = 1;
+constexpr int kRaceCount = 15;
+
+void set(const store::Table& table, store::Row& row, const char* field, const QVariant& value)
+{
+    const auto i = static_cast<size_t>(table.def().fieldIndex(QString::fromLatin1(field)));
+    row[i] = store::normalizeValue(table.def().fields[i], value);
+}
+
+struct Fixture {
+    explicit Fixture(int boats)
+        : prompter(platform::ConsolePrompter::Policy::No, std::fopen("/dev/null", "w"))
+        , report(prompter)
+        , run(dm, prompter, report)
+    {
+        for (store::TableId id : store::DataModule::groupTables()) {
+            dm.table(id).create(dir.filePath(store::DataModule::groupSuffixLetter(id) + QStringLiteral(".db")));
+            dm.openViews(id);
+        }
+        fill(boats);
+        dm.classSettings().load(dm.Klass());
+    }
+
+    // One rank class: every boat has a result in every race; about one boat in twenty has a code,
+    // one in a hundred redress, a few a Z-flag penalty, and every tenth place is a dead heat.
+    void fill(int boats)
+    {
+        store::Table& header = dm.table(store::TableId::Regatta);
+        store::Table& klassen = dm.table(store::TableId::Klassen);
+        store::Table& segler = dm.table(store::TableId::Segler);
+        store::Table& ergeb = dm.table(store::TableId::Ergeb);
+        store::Table& wf = dm.table(store::TableId::Wf);
+        store::Transaction tx({&header, &klassen, &segler, &ergeb, &wf});
+        header.insert(store::Row(static_cast<size_t>(header.def().fieldCount())));
+        store::Row k(static_cast<size_t>(klassen.def().fieldCount()));
+        set(klassen, k, "KlNr", kClass);
+        set(klassen, k, "KlName", QStringLiteral("Großes Feld"));
+        set(klassen, k, "Wert_Art", QStringLiteral("K"));
+        set(klassen, k, "Erg_Art", QStringLiteral("R"));
+        set(klassen, k, "Pkt_System", QStringLiteral("LPS"));
+        set(klassen, k, "Kl_Art", QStringLiteral("P"));
+        set(klassen, k, "Gewert_Wf", QString(kRaceCount, QLatin1Char('1')));
+        set(klassen, k, "Anz_Strei", 2);
+        klassen.insert(k);
+        std::mt19937 random(42);
+        std::vector<QString> keys;
+        for (int b = 1; b <= boats; ++b) {
+            store::Row row(static_cast<size_t>(segler.def().fieldCount()));
+            const QString key = store::keys::buildSSNr(QString::number(1000 + b), QStringLiteral("GER"), kClass);
+            set(segler, row, "SSNr", key);
+            set(segler, row, "Nat", QStringLiteral("GER"));
+            set(segler, row, "SNr", QString::number(1000 + b));
+            set(segler, row, "StmName", QStringLiteral("Segler %1").arg(b));
+            set(segler, row, "PKl", QString::number(kClass));
+            segler.insert(row);
+            keys.push_back(key);
+        }
+        const char* codes[] = {"DNF", "DNS", "OCS", "DSQ", "DNC", "DNE"};
+        for (int r = 1; r <= kRaceCount; ++r) {
+            std::vector<int> places(static_cast<size_t>(boats));
+            for (int b = 0; b < boats; ++b)
+                places[static_cast<size_t>(b)] = b + 1;
+            std::shuffle(places.begin(), places.end(), random);
+            for (int b = 0; b < boats; ++b) {
+                store::Row row(static_cast<size_t>(ergeb.def().fieldCount()));
+                set(ergeb, row, "SSNr", keys[static_cast<size_t>(b)]);
+                set(ergeb, row, "Wfx", r);
+                set(ergeb, row, "Wf", r);
+                const int place = places[static_cast<size_t>(b)];
+                const unsigned draw = random() % 100;
+                if (draw < 5) {
+                    set(ergeb, row, "DNF", QString::fromLatin1(codes[draw % 6]));
+                } else if (draw == 5) {
+                    set(ergeb, row, "DNF", QStringLiteral("RDG"));
+                    set(ergeb, row, "WiedgutPkt", QStringLiteral("%1,5").arg(1 + place % 20));
+                } else {
+                    if (draw == 6) {
+                        set(ergeb, row, "DNF", QStringLiteral("ZFP"));
+                        set(ergeb, row, "ReserveS", 1);
+                    }
+                    // Every tenth place is shared with the next boat.
+                    set(ergeb, row, "GesegRang", QString::number(place % 10 == 0 ? place - 1 : place));
+                }
+                ergeb.insert(row);
+            }
+            store::Row p(static_cast<size_t>(wf.def().fieldCount()));
+            set(wf, p, "KlWf", store::keys::buildKlWf(kClass, QString::number(r), QLatin1Char('G'), 1));
+            set(wf, p, "KlNr", QString::number(kClass));
+            set(wf, p, "WfNr", QString::number(r));
+            set(wf, p, "WfArt", QStringLiteral("Gültige Wf"));
+            wf.insert(p);
+        }
+        tx.commit();
+    }
+
+    QTemporaryDir dir;
+    store::DataModule dm;
+    platform::ConsolePrompter prompter;
+    platform::ErrorReport report;
+    scoring::SeriesRun run;
+};
+
+// Every iteration changes the discards, so that the run writes back for real.
+void BM_ScoreClass(benchmark::State& state)
+{
+    Fixture f(static_cast<int>(state.range(0)));
+    scoring::RunRequest request;
+    int discards = 2;
+    for (auto _ : state) {
+        request.discards = discards;
+        const scoring::ClassRun result = f.run.batch(kClass, request);
+        if (!result.scored())
+            state.SkipWithError("not scored");
+        discards = discards == 2 ? 3 : 2;
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ScoreClass)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The re-score before a list: the same run when nothing changed, so nothing is written.
+void BM_RescoreUnchanged(benchmark::State& state)
+{
+    Fixture f(static_cast<int>(state.range(0)));
+    f.run.batch(kClass);
+    for (auto _ : state) {
+        const scoring::ClassRun result = f.run.rescoreForOutput(kClass);
+        if (!result.scored())
+            state.SkipWithError("not scored");
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RescoreUnchanged)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+
+} // namespace
+
+BENCHMARK_MAIN();
