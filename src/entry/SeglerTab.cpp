@@ -673,7 +673,13 @@ bool SeglerTab::storeEntry()
     m_storing = true;
     bool ok = false;
     try {
+        // One transaction for the entry and everything its rules touch: one write to disk.
+        std::vector<store::Table*> tables;
+        for (store::TableId id : {store::TableId::Segler, store::TableId::Ergeb, store::TableId::Crew})
+            tables.push_back(&m_dm.table(id));
+        store::Transaction tx(tables);
         ok = s.post();
+        tx.commit();
     } catch (...) {
         m_storing = false;
         throw;
@@ -702,7 +708,12 @@ bool SeglerTab::deleteEntry()
         return false;
     m_typed.clear();
     m_pending.clear();
+    std::vector<store::Table*> tables;
+    for (store::TableId id : {store::TableId::Segler, store::TableId::Ergeb, store::TableId::Crew})
+        tables.push_back(&m_dm.table(id));
+    store::Transaction tx(tables);
     const bool ok = s.remove();
+    tx.commit();
     emit panelChanged();
     return ok;
 }
