@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Luvora and runs the main job: the sample regatta is made into a
-# regatta file group under out/ and shown by the batch tool.
+# regatta file group under out/, shown by the batch tool, scored and printed as results tables.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -11,3 +11,4 @@ cli=build/release/src/cli/luvora-cli
 rm -f out/Beispiel.*
 "$cli" import-csv data/sample/Beispiel.csv out/Beispiel.R04
 "$cli" info out/Beispiel.R04
+"$cli" score out/Beispiel.R04 --json out/Beispiel-Ergebnisse.json

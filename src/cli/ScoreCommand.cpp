@@ -1,0 +1,240 @@
+#include "ScoreCommand.h"
+
+#include "platform/Numbers.h"
+#include "platform/Prompter.h"
+#include "scoring/SeriesRun.h"
+#include "scoring/core/RaceScoring.h"
+#include "store/DataModule.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+#include <cmath>
+
+namespace cli {
+
+namespace {
+
+QString text(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+double hundredths(float value)
+{
+    return std::round(static_cast<double>(value) * 100.0) / 100.0;
+}
+
+// What one race shows in the table: the code, or the computed rank, and the points text.
+QString raceCell(const scoring::RaceResult& r)
+{
+    const QString points = text(scoring::racePointsText(r)).trimmed();
+    if (r.code != scoring::Code::None)
+        return text(std::string(scoring::codeText(r.code))) + QLatin1Char(' ') + points;
+    return points;
+}
+
+void printClass(const scoring::ClassRun& run, const QString& name, QTextStream& out)
+{
+    QList<int> races;
+    for (int r = 1; r <= scoring::kRaces; ++r)
+        if (scoring::isCountedStatus(run.settings.status(r)))
+            races << r;
+    out << QStringLiteral("Klasse %1  %2  (%3, %4 Wettfahrten, %5 Streicher%6)\n")
+               .arg(run.classNumber)
+               .arg(name)
+               .arg(run.settings.rules.pointsSystem == scoring::PointsSystem::Bps ? QStringLiteral("BPS")
+                                                                                  : QStringLiteral("LPS"))
+               .arg(races.size())
+               .arg(run.discards)
+               .arg(run.primaryTakeover ? QStringLiteral(", Wertung von Primärklasse %1").arg(run.primaryClass)
+                                        : QString());
+    QString heading = QStringLiteral("Rang  Segel-Nr        Steuermann/frau      ");
+    for (const int r : races)
+        heading += QStringLiteral("%1").arg(QStringLiteral("Wf %1").arg(r), -11);
+    heading += QStringLiteral("  Gesamt");
+    if (run.settings.rules.rankingList)
+        heading += QStringLiteral("  RL-Pkt");
+    out << heading << '\n';
+    for (const scoring::ScoringEntry& e : run.entries) {
+        QString line = QStringLiteral("%1  %2  %3 ")
+                           .arg(e.seriesRank, 4)
+                           .arg(QStringLiteral("%1 %2").arg(text(e.nationality), text(e.sailNumber)), -14)
+                           .arg(text(e.helmsman), -20);
+        for (const int r : races)
+            line += QStringLiteral("%1").arg(raceCell(e.race(r)), -11);
+        line += QStringLiteral("%1").arg(platform::numbers::formatFixed(e.totalPoints, 1), 8);
+        if (run.settings.rules.rankingList)
+            line += QStringLiteral("%1").arg(platform::numbers::formatFixed(e.rankingListPoints, 2), 8);
+        out << line << '\n';
+    }
+    const std::string legend = run.legend(scoring::Language::German);
+    if (!legend.empty())
+        out << text(legend) << '\n';
+    out << '\n';
+}
+
+QJsonObject classJson(const scoring::ClassRun& run, const QString& name)
+{
+    QJsonArray races;
+    for (int r = 1; r <= scoring::kRaces; ++r)
+        if (scoring::isCountedStatus(run.settings.status(r)))
+            races.append(r);
+    QJsonArray entries;
+    for (const scoring::ScoringEntry& e : run.entries) {
+        QJsonArray results;
+        for (const QJsonValue race : races) {
+            const scoring::RaceResult& r = e.race(race.toInt());
+            results.append(QJsonObject{
+                {QStringLiteral("race"), race.toInt()},
+                {QStringLiteral("code"), text(std::string(scoring::codeText(r.code)))},
+                {QStringLiteral("rank"), r.computedRank},
+                {QStringLiteral("points"), hundredths(std::fabs(r.points))},
+                {QStringLiteral("discarded"), r.isDiscarded()},
+                {QStringLiteral("mark"), QString(QLatin1Char(scoring::pointsMark(r))).trimmed()},
+            });
+        }
+        entries.append(QJsonObject{
+            {QStringLiteral("key"), text(e.key)},
+            {QStringLiteral("sailNumber"), text(e.sailNumber)},
+            {QStringLiteral("nationality"), text(e.nationality)},
+            {QStringLiteral("helmsman"), text(e.helmsman)},
+            {QStringLiteral("rank"), e.seriesRank},
+            {QStringLiteral("total"), hundredths(e.totalPoints)},
+            {QStringLiteral("rankingListPoints"),
+             run.settings.rules.rankingList ? QJsonValue(hundredths(e.rankingListPoints)) : QJsonValue()},
+            {QStringLiteral("races"), results},
+        });
+    }
+    return QJsonObject{
+        {QStringLiteral("class"), run.classNumber},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("races"), races},
+        {QStringLiteral("discards"), run.discards},
+        {QStringLiteral("primaryTakeover"), run.primaryTakeover},
+        {QStringLiteral("starters"), run.result.starters},
+        {QStringLiteral("entries"), entries},
+    };
+}
+
+} // namespace
+
+std::optional<QList<int>> parseRaceList(const QString& text)
+{
+    QList<int> races;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList range = part.trimmed().split(QLatin1Char('-'));
+        bool okFrom = false;
+        bool okTo = false;
+        const int from = range.first().trimmed().toInt(&okFrom);
+        const int to = range.size() == 2 ? range.last().trimmed().toInt(&okTo) : from;
+        okTo = range.size() == 2 ? okTo : okFrom;
+        if (range.size() > 2 || !okFrom || !okTo || from < 1 || to > scoring::kRaces || from > to)
+            return std::nullopt;
+        for (int r = from; r <= to; ++r)
+            if (!races.contains(r))
+                races << r;
+    }
+    if (races.isEmpty())
+        return std::nullopt;
+    return races;
+}
+
+std::optional<ScoreOptions> parseScoreOptions(const QStringList& arguments, QString& error)
+{
+    ScoreOptions options;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        const QString value = hasValue ? arguments[i + 1] : QString();
+        if (a == QLatin1String("--class") && hasValue) {
+            bool ok = false;
+            const int n = value.toInt(&ok);
+            if (!ok || n < 1 || n > 15) {
+                error = QStringLiteral("Ungültige Klassen-Nr. \"%1\": gültig sind 1 bis 15.").arg(value);
+                return std::nullopt;
+            }
+            options.classes << n;
+        } else if (a == QLatin1String("--races") && hasValue) {
+            options.races = parseRaceList(value);
+            if (!options.races) {
+                error = QStringLiteral("Ungültige Wettfahrten \"%1\": z. B. 1-4,6 (Wettfahrten 1 bis 15).").arg(value);
+                return std::nullopt;
+            }
+        } else if (a == QLatin1String("--discards") && hasValue) {
+            bool ok = false;
+            const int k = value.toInt(&ok);
+            if (!ok || k < 0 || k > 6) {
+                error = QStringLiteral("Ungültige Anzahl Streicher \"%1\": gültig sind 0 bis 6.").arg(value);
+                return std::nullopt;
+            }
+            options.discards = k;
+        } else if (a == QLatin1String("--json") && hasValue) {
+            options.json = value;
+        } else {
+            error = QStringLiteral("Unbekannte oder unvollständige Angabe \"%1\".").arg(a);
+            return std::nullopt;
+        }
+        ++i;
+    }
+    return options;
+}
+
+bool scoreClasses(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
+                  const ScoreOptions& options, QTextStream& out, QByteArray* json)
+{
+    scoring::SeriesRun run(dm, prompter, report);
+    store::ClassSettings& classes = dm.classSettings();
+    QList<int> chosen = options.classes;
+    const bool all = chosen.isEmpty();
+    if (all)
+        for (int n = 1; n <= store::ClassSettings::kClasses; ++n)
+            if (classes.isDefined(n))
+                chosen << n;
+    bool ok = true;
+    QJsonArray scored;
+    for (const int n : chosen) {
+        if (!classes.isDefined(n)) {
+            prompter.error(QStringLiteral("Die Klassen-Nr. %1  existiert nicht!").arg(n));
+            ok = false;
+            continue;
+        }
+        const auto loaded = run.load(n);
+        if (!loaded) {
+            ok = false;
+            continue;
+        }
+        if (loaded->highestResultRace == 0) {
+            // Every class by default: a class without results is passed over quietly.
+            if (!all) {
+                prompter.warning(
+                    QStringLiteral("Für die Klassen-Nr. %1  wurden bisher keine Ergebnisse eingegeben!").arg(n));
+                ok = false;
+            }
+            continue;
+        }
+        scoring::RunRequest request;
+        request.discards = options.discards;
+        if (options.races) {
+            QString statuses(scoring::kRaces, QLatin1Char('0'));
+            for (const int r : *options.races) {
+                const QChar stored = loaded->statuses.at(r - 1);
+                statuses[r - 1] = stored >= QLatin1Char('1') && stored <= QLatin1Char('5') ? stored : QLatin1Char('1');
+            }
+            request.statuses = statuses;
+        }
+        const scoring::ClassRun result = run.batch(n, request);
+        if (!result.scored()) {
+            ok = false;
+            continue;
+        }
+        printClass(result, classes[n].name, out);
+        scored.append(classJson(result, classes[n].name));
+    }
+    if (json)
+        *json = QJsonDocument(QJsonObject{{QStringLiteral("classes"), scored}}).toJson(QJsonDocument::Indented);
+    return ok;
+}
+
+} // namespace cli

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QTextStream;
+
+namespace platform {
+class ErrorReport;
+class Prompter;
+} // namespace platform
+
+namespace store {
+class DataModule;
+}
+
+namespace cli {
+
+// `score GROUP.R04 [--class N]... [--races LIST] [--discards K] [--json FILE|-]`
+struct ScoreOptions {
+    QList<int> classes;              // empty: every class
+    std::optional<QList<int>> races; // the races to score instead of the stored statuses
+    std::optional<int> discards;
+    QString json; // "" none, "-" standard output, else a file
+};
+
+// Reads the options that follow the group; nullopt with a German error text for a wrong call.
+std::optional<ScoreOptions> parseScoreOptions(const QStringList& arguments, QString& error);
+
+// "1-3,5" -> 1, 2, 3, 5 (races 1 to 15); nullopt for anything else.
+std::optional<QList<int>> parseRaceList(const QString& text);
+
+// Scores the chosen classes of the open group as batch runs (written back into the tables),
+// prints a results table per class to out and fills json with the results when asked for.
+// True when every chosen class was scored.
+bool scoreClasses(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
+                  const ScoreOptions& options, QTextStream& out, QByteArray* json);
+
+} // namespace cli
