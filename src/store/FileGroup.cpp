@@ -30,11 +30,6 @@ const QString kOverwrite = QStringLiteral("Eine Datei mit diesem Namen existiert
 // The five files a group must have; the crew file is optional.
 constexpr TableId kRequired[] = {TableId::Regatta, TableId::Klassen, TableId::Segler, TableId::Ergeb, TableId::Wf};
 
-QString journalOf(const QString& path)
-{
-    return path + QStringLiteral("-journal");
-}
-
 // Suffix letters name the same file in either case ("x.r04" and "x.R04").
 QString resolveCase(const QString& path)
 {
@@ -57,8 +52,8 @@ bool existsAnyCase(const QString& path)
 void removeTableFile(const QString& path)
 {
     const QString actual = resolveCase(path);
-    QFile::remove(actual);
-    QFile::remove(journalOf(actual));
+    for (const char* companion : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(actual + QString::fromLatin1(companion));
 }
 
 bool syncFile(const QString& path)
@@ -228,7 +223,7 @@ bool FileGroup::openFile(const QString& chosen)
 
     m_recovered = workingFilesLeftBehind(m_base) && askRecovery(QFileInfo(path).fileName());
     if (!m_recovered) {
-        // A stale journal beside a fresh copy would be played back into it: both go.
+        // A stale journal or log beside a fresh copy would be played back into it: all of them go.
         for (const TableId id : DataModule::groupTables())
             removeTableFile(workingFile(id));
         for (const TableId id : DataModule::groupTables()) {

@@ -128,10 +128,11 @@ void Table::create(const QString& path)
 {
     if (isOpen())
         close();
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
+    for (const char* companion : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QString::fromLatin1(companion));
     m_db.open(path, true);
     try {
+        useWriteAheadLog();
         QStringList columns;
         for (const FieldDef& field : m_def.fields)
             columns << quoted(field.name) + QLatin1Char(' ') + field.declaredType();
@@ -158,6 +159,7 @@ void Table::open(const QString& path)
         throw StoreError(QStringLiteral("Die Datei %1 fehlt").arg(path));
     m_db.open(path, false);
     try {
+        useWriteAheadLog();
         // The file must hold this table with every field; a foreign or damaged file is refused here.
         auto info = m_db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(m_def.name)));
         QHash<QString, QString> declared;
@@ -248,11 +250,26 @@ void Table::close()
     }
     finalizeStatements();
     dropKeys();
+    // A closed table file is a plain database again, complete in one file, ready to be copied.
+    // Should another connection hold the file, closing the last one still folds the log in.
+    try {
+        m_db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    } catch (const StoreError&) {
+    }
     m_db.close();
     m_path.clear();
     m_rows.clear();
     m_keyIndex.clear();
     touchStructure();
+}
+
+void Table::useWriteAheadLog()
+{
+    // Every store is written through at once. With a write-ahead log a store needs no flush to
+    // disk, yet a killed process loses nothing that was stored: the log is played back at the
+    // next open. The log is folded into the file when the table is closed.
+    m_db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
 }
 
 void Table::setUpKeys()

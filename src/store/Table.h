@@ -81,6 +81,7 @@ public:
 private:
     QString keyString(const Row& row) const;
     void load();
+    void useWriteAheadLog();
     void prepareStatements();
     void finalizeStatements();
     void touchStructure();

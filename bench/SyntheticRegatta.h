@@ -1,0 +1,14 @@
+#pragma once
+
+#include "store/DataModule.h"
+
+namespace bench {
+
+// Fills the open group of a data module with a synthetic regatta: 15 classes, the given number of
+// entries spread over them, a result row for every entry and race, and a protocol per class and race.
+void fillRegatta(store::DataModule& dm, int entries, int races);
+
+// Peak resident memory of this process in MiB (0 where the system does not tell).
+double peakMemoryMiB();
+
+} // namespace bench

@@ -1,0 +1,320 @@
+#include "BatchTool.h"
+
+#include "ScoreCommand.h"
+#include "platform/ConsoleFileDialogs.h"
+#include "platform/ConsolePrompter.h"
+#include "platform/ErrorReport.h"
+#include "store/CsvExchange.h"
+#include "store/DataModule.h"
+#include "store/FileGroup.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+#include <map>
+#include <set>
+
+namespace cli {
+
+namespace {
+
+using platform::ConsolePrompter;
+
+struct Options {
+    QString command;
+    QStringList files;
+    QStringList scoreArguments;
+    ConsolePrompter::Policy policy = ConsolePrompter::Policy::Default;
+};
+
+// Everything one command needs: the ports for the console and a data module with its file group.
+class Session {
+public:
+    Session(ConsolePrompter::Policy policy, std::FILE* err)
+        : prompter(policy, err)
+        , report(prompter)
+        , group(dm, prompter, dialogs, report)
+        , csv(dm, prompter, dialogs, report)
+        , m_policy(policy)
+        , m_err(err)
+    {}
+
+    // Opens a group. Working files beside it mean the program has it open or ended abnormally:
+    // the batch tool does not decide about them unless told by --yes (take them over) or --no.
+    bool open(const QString& path)
+    {
+        const QString base = path.left(path.size() - 4);
+        if (QFileInfo::exists(store::FileGroup::workingFile(base, store::TableId::Regatta)) &&
+            m_policy == ConsolePrompter::Policy::Default) {
+            say(QStringLiteral("Neben der Datei-Gruppe %1 liegen Arbeitsdateien: sie ist in Luvora geöffnet oder "
+                               "wurde nicht ordnungsgemäß geschlossen.\nSchließen Sie sie in Luvora, oder "
+                               "übernehmen Sie die ungesicherten Änderungen mit --yes bzw. verwerfen Sie sie mit --no.")
+                    .arg(path));
+            return false;
+        }
+        return group.openFile(path) && group.isOpen();
+    }
+
+    // Closes without touching the group files unless the command saved them itself.
+    void closeDiscarding()
+    {
+        if (!group.isOpen())
+            return;
+        dm.setModified(false);
+        group.close();
+    }
+
+    bool saveAs(const QString& path)
+    {
+        dialogs.push(path);
+        return group.saveAs();
+    }
+
+    void say(const QString& text) const
+    {
+        std::fprintf(m_err, "%s\n", text.toLocal8Bit().constData());
+        std::fflush(m_err);
+    }
+
+    store::DataModule dm;
+    ConsolePrompter prompter;
+    platform::ConsoleFileDialogs dialogs;
+    platform::ErrorReport report;
+    store::FileGroup group;
+    store::CsvExchange csv;
+
+private:
+    ConsolePrompter::Policy m_policy;
+    std::FILE* m_err;
+};
+
+QString groupPath(const QString& name)
+{
+    QString path = QFileInfo(name).absoluteFilePath();
+    if (!path.endsWith(QStringLiteral(".r04"), Qt::CaseInsensitive))
+        path += QStringLiteral(".R04");
+    return path;
+}
+
+int newGroup(Session& s, const QString& target)
+{
+    s.group.newGroup();
+    if (!s.group.isOpen() || !s.saveAs(target)) {
+        s.say(QStringLiteral("Die Datei-Gruppe %1 wurde nicht angelegt.").arg(target));
+        s.closeDiscarding();
+        return 1;
+    }
+    s.group.close();
+    return 0;
+}
+
+void printInfo(Session& s, QTextStream& out)
+{
+    store::View& header = s.dm.Regatta();
+    header.first();
+    out << "Datei-Gruppe:  " << s.group.fileName() << '\n';
+    out << "Regatta:       " << header.text(QStringLiteral("RegName")) << '\n';
+    out << "Datum:         " << header.text(QStringLiteral("RegDatum")) << '\n';
+    out << "Wettfahrtltr.: " << header.text(QStringLiteral("WfLeiter")) << '\n';
+    if (!header.text(QStringLiteral("SchiedsrName")).isEmpty())
+        out << "Schiedsrichter:" << ' ' << header.text(QStringLiteral("SchiedsrName")) << '\n';
+
+    // Entries per class (primary and secondary) and the races of each class that have results.
+    const store::Table& segler = s.dm.table(store::TableId::Segler);
+    const store::Table& ergeb = s.dm.table(store::TableId::Ergeb);
+    const auto& sdef = segler.def();
+    const int keyField = sdef.fieldIndex(QStringLiteral("SSNr"));
+    std::map<int, int> counts;
+    std::map<QString, std::set<int>> classesOf;
+    const char* classFields[] = {"PKl", "SK1", "SK2", "SK3", "SK4", "SK5"};
+    for (const auto& [id, row] : segler.rows()) {
+        for (const char* field : classFields) {
+            bool ok = false;
+            const int n = row[sdef.fieldIndex(QString::fromLatin1(field))].toString().toInt(&ok);
+            if (ok && n > 0) {
+                ++counts[n];
+                classesOf[row[keyField].toString()].insert(n);
+            }
+        }
+    }
+    const auto& edef = ergeb.def();
+    const int eKey = edef.fieldIndex(QStringLiteral("SSNr"));
+    const int eRace = edef.fieldIndex(QStringLiteral("Wf"));
+    const int resultFields[] = {edef.fieldIndex(QStringLiteral("GesegRang")), edef.fieldIndex(QStringLiteral("DNF")),
+                                edef.fieldIndex(QStringLiteral("GestopZeit")),
+                                edef.fieldIndex(QStringLiteral("WiedgutPkt"))};
+    std::map<int, std::set<int>> racesOf;
+    for (const auto& [id, row] : ergeb.rows()) {
+        bool hasResult = false;
+        for (const int f : resultFields)
+            hasResult = hasResult || !row[f].toString().trimmed().isEmpty();
+        if (!hasResult)
+            continue;
+        const auto it = classesOf.find(row[eKey].toString());
+        if (it == classesOf.end())
+            continue;
+        for (const int n : it->second)
+            racesOf[n].insert(row[eRace].toInt());
+    }
+
+    out << "\nKl  Name                       Art  Pkt  Meldungen  Wettfahrten mit Ergebnissen\n";
+    store::View& klass = s.dm.Klass();
+    klass.first();
+    while (!klass.eof()) {
+        const int n = klass.integer(QStringLiteral("KlNr"));
+        QStringList races;
+        for (const int r : racesOf[n])
+            races << QString::number(r);
+        out << QStringLiteral("%1  %2 %3    %4  %5  %6\n")
+                   .arg(n, 2)
+                   .arg(klass.text(QStringLiteral("KlName")), -25)
+                   .arg(klass.text(QStringLiteral("Kl_Art")), -1)
+                   .arg(klass.text(QStringLiteral("Pkt_System")), -3)
+                   .arg(counts[n], 9)
+                   .arg(races.isEmpty() ? QStringLiteral("-") : races.join(QStringLiteral(", ")));
+        klass.next();
+    }
+    out << "\nMeldungen: " << segler.rowCount() << ", Ergebniszeilen: " << ergeb.rowCount()
+        << ", Wettfahrt-Protokolle: " << s.dm.table(store::TableId::Wf).rowCount() << '\n';
+}
+
+int info(Session& s, const QString& file, std::FILE* out)
+{
+    if (!s.open(file))
+        return 1;
+    QTextStream stream(out);
+    printInfo(s, stream);
+    stream.flush();
+    s.group.close(); // asks only after a recovery: --yes saves what was recovered
+    return 0;
+}
+
+int exportCsv(Session& s, const QString& file, const QString& target)
+{
+    if (!s.open(file))
+        return 1;
+    const bool ok = s.csv.exportTo(QFileInfo(target).absoluteFilePath());
+    s.group.close();
+    return ok ? 0 : 1;
+}
+
+int importCsv(Session& s, const QString& source, const QString& target)
+{
+    if (!QFileInfo::exists(source)) {
+        s.prompter.warning(QStringLiteral("Die CSV-Datei mit den Regattadaten\r%1\rwurde nicht gefunden!").arg(source));
+        return 1;
+    }
+    s.group.newGroup();
+    if (!s.group.isOpen())
+        return 1;
+    if (!s.csv.importFrom(QFileInfo(source).absoluteFilePath())) {
+        s.say(QStringLiteral("Die Datei-Gruppe %1 wurde nicht gespeichert.").arg(target));
+        s.closeDiscarding();
+        return 1;
+    }
+    if (!s.saveAs(target)) {
+        s.say(QStringLiteral("Die Datei-Gruppe %1 wurde nicht gespeichert.").arg(target));
+        s.closeDiscarding();
+        return 1;
+    }
+    s.group.close();
+    return 0;
+}
+
+// Scores the classes as batch runs, saves the group and prints the tables (and the JSON).
+int score(Session& s, const QString& file, const QStringList& arguments, std::FILE* out)
+{
+    QString error;
+    const auto options = parseScoreOptions(arguments, error);
+    if (!options) {
+        s.say(error);
+        s.say(usage());
+        return 2;
+    }
+    if (!s.open(file))
+        return 1;
+    QTextStream stream(out);
+    QByteArray json;
+    const bool ok =
+        scoreClasses(s.dm, s.prompter, s.report, *options, stream, options->json.isEmpty() ? nullptr : &json);
+    stream.flush();
+    if (s.dm.isModified())
+        s.group.save();
+    const bool saved = !s.dm.isModified();
+    s.closeDiscarding();
+    if (!saved) {
+        s.say(QStringLiteral("Die Datei-Gruppe %1 wurde nicht gespeichert.").arg(file));
+        return 1;
+    }
+    if (options->json == QLatin1String("-")) {
+        std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), out);
+        std::fflush(out);
+    } else if (!options->json.isEmpty()) {
+        QSaveFile target(options->json);
+        if (!target.open(QIODevice::WriteOnly) || target.write(json) != json.size() || !target.commit()) {
+            s.say(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(options->json));
+            return 1;
+        }
+    }
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+QString usage()
+{
+    return QStringLiteral(
+        "Aufruf: luvora-cli [--yes|--no] BEFEHL ...\n"
+        "  new GRUPPE.R04                 neue, leere Datei-Gruppe anlegen\n"
+        "  info GRUPPE.R04                Kopfdaten, Klassen mit Meldungen und Wettfahrten zeigen\n"
+        "  export-csv GRUPPE.R04 DATEI.csv   Datei-Gruppe als CSV-Austauschdatei schreiben\n"
+        "  import-csv DATEI.csv GRUPPE.R04   CSV-Austauschdatei als neue Datei-Gruppe speichern\n"
+        "  score GRUPPE.R04 [--class N]... [--races LISTE] [--discards K] [--json DATEI|-]\n"
+        "                                 Klassen werten, Ergebnisse speichern und als Tabelle zeigen\n"
+        "Fragen beantwortet --yes mit Ja, --no mit Nein (ohne Angabe: die sichere Antwort).\n"
+        "Meldungen gehen auf die Standardfehlerausgabe; Exit-Status 0: erledigt, 1: Fehler, 2: falscher Aufruf.");
+}
+
+int run(const QStringList& arguments, std::FILE* out, std::FILE* err)
+{
+    Options options;
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--yes"))
+            options.policy = ConsolePrompter::Policy::Yes;
+        else if (argument == QLatin1String("--no"))
+            options.policy = ConsolePrompter::Policy::No;
+        else if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+            options.command = QStringLiteral("help");
+        else if (options.command.isEmpty())
+            options.command = argument;
+        else if (options.command == QLatin1String("score") && !options.files.isEmpty())
+            options.scoreArguments << argument;
+        else
+            options.files << argument;
+    }
+    const auto need = [&](int n) {
+        if (options.files.size() == n)
+            return true;
+        std::fprintf(err, "%s\n", usage().toLocal8Bit().constData());
+        return false;
+    };
+    if (options.command == QLatin1String("help")) {
+        std::fprintf(out, "%s\n", usage().toLocal8Bit().constData());
+        return 0;
+    }
+    Session session(options.policy, err);
+    if (options.command == QLatin1String("new"))
+        return need(1) ? newGroup(session, groupPath(options.files[0])) : 2;
+    if (options.command == QLatin1String("info"))
+        return need(1) ? info(session, groupPath(options.files[0]), out) : 2;
+    if (options.command == QLatin1String("export-csv"))
+        return need(2) ? exportCsv(session, groupPath(options.files[0]), options.files[1]) : 2;
+    if (options.command == QLatin1String("score"))
+        return need(1) ? score(session, groupPath(options.files[0]), options.scoreArguments, out) : 2;
+    if (options.command == QLatin1String("import-csv"))
+        return need(2) ? importCsv(session, options.files[0], groupPath(options.files[1])) : 2;
+    std::fprintf(err, "%s\n", usage().toLocal8Bit().constData());
+    return 2;
+}
+
+} // namespace cli
