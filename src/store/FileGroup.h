@@ -81,6 +81,8 @@ public:
     void setSaveDialogFolder(const QString& folder) { m_saveFolder = folder; }
     const QString& backupSourceFolder() const { return m_backupSourceFolder; }
     const QString& backupTargetFolder() const { return m_backupTargetFolder; }
+    void setBackupSourceFolder(const QString& folder) { m_backupSourceFolder = folder; }
+    void setBackupTargetFolder(const QString& folder) { m_backupTargetFolder = folder; }
 
     // Fills the header of a new regatta (the defaults of the settings file).
     void setNewRegattaDefaults(std::function<void(View& regatta)> fill) { m_defaults = std::move(fill); }

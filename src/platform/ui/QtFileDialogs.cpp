@@ -1,0 +1,87 @@
+#include "QtFileDialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QRegularExpression>
+
+namespace platform::ui {
+
+namespace {
+
+QString bothCases(const QString& patterns)
+{
+    QStringList out;
+    const QStringList parts = patterns.split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts);
+    for (const QString& p : parts) {
+        if (!out.contains(p))
+            out << p;
+        const QString upper = p.toUpper();
+        const QString lower = p.toLower();
+        if (!out.contains(lower))
+            out << lower;
+        if (!out.contains(upper))
+            out << upper;
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QString QtFileDialogs::qtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        const QString patterns = i + 1 < parts.size() ? parts[i + 1].trimmed() : QString();
+        if (patterns.isEmpty()) {
+            if (!description.isEmpty())
+                out << description;
+            continue;
+        }
+        // The description names its patterns in brackets for the reader; Qt takes them from there.
+        const int bracket = description.lastIndexOf(QLatin1Char('('));
+        if (bracket >= 0 && description.endsWith(QLatin1Char(')')))
+            description = description.left(bracket).trimmed();
+        out << QStringLiteral("%1 (%2)").arg(description, bothCases(patterns));
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString QtFileDialogs::startPath(const FileDialogRequest& request)
+{
+    if (request.fileName.isEmpty())
+        return request.folder;
+    if (QDir::isAbsolutePath(request.fileName) || request.folder.isEmpty())
+        return request.fileName;
+    return QDir(request.folder).filePath(request.fileName);
+}
+
+std::optional<QString> QtFileDialogs::openFile(const FileDialogRequest& request)
+{
+    const QString chosen =
+        QFileDialog::getOpenFileName(m_parent, request.title, startPath(request), qtFilter(request.filter));
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<QString> QtFileDialogs::saveFile(const FileDialogRequest& request)
+{
+    const QString chosen =
+        QFileDialog::getSaveFileName(m_parent, request.title, startPath(request), qtFilter(request.filter), nullptr,
+                                     QFileDialog::DontConfirmOverwrite);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<QString> QtFileDialogs::chooseFolder(const QString& title, const QString& folder)
+{
+    const QString chosen = QFileDialog::getExistingDirectory(m_parent, title, folder);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+} // namespace platform::ui

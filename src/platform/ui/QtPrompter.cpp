@@ -1,0 +1,89 @@
+#include "QtPrompter.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform::ui {
+
+namespace {
+
+QMessageBox::Icon iconOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Confirmation:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString titleOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Error:
+        return QStringLiteral("Fehler");
+    case MessageKind::Warning:
+        return QStringLiteral("Warnung");
+    case MessageKind::Information:
+        return QStringLiteral("Information");
+    case MessageKind::Confirmation:
+        return QStringLiteral("Bestätigung");
+    }
+    return QString();
+}
+
+} // namespace
+
+Answer QtPrompter::ask(MessageKind kind, const QString& text, Buttons buttons)
+{
+    QMessageBox box(iconOf(kind), titleOf(kind), displayText(text), QMessageBox::NoButton, m_parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* ok = nullptr;
+    QPushButton* yes = nullptr;
+    QPushButton* no = nullptr;
+    QPushButton* cancel = nullptr;
+    switch (buttons) {
+    case Buttons::Ok:
+        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setEscapeButton(ok);
+        break;
+    case Buttons::OkCancel:
+        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+        box.setEscapeButton(cancel);
+        break;
+    case Buttons::YesNo:
+        yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+        no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+        box.setEscapeButton(no);
+        break;
+    case Buttons::YesNoCancel:
+        yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+        no = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+        cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+        box.setEscapeButton(cancel);
+        break;
+    }
+    box.setDefaultButton(ok ? ok : yes);
+    box.exec();
+    const auto* clicked = box.clickedButton();
+    if (clicked == yes && yes)
+        return Answer::Yes;
+    if (clicked == no && no)
+        return Answer::No;
+    if (clicked == ok && ok)
+        return Answer::Ok;
+    // Closing the box counts as its escape answer.
+    if (cancel)
+        return Answer::Cancel;
+    if (no)
+        return Answer::No;
+    return Answer::Ok;
+}
+
+} // namespace platform::ui

@@ -1,0 +1,295 @@
+#include "MainPresenter.h"
+
+#include "PathText.h"
+#include "SettingsStorage.h"
+#include "platform/Launcher.h"
+#include "platform/Prompter.h"
+
+namespace shell {
+
+const QString MainPresenter::kCaption = QStringLiteral("Luvora Version 4.6a");
+const QString MainPresenter::kHelpFile = QStringLiteral("Luvora46Hilfe.chm");
+
+MainPresenter::MainPresenter(ShellPorts ports, ProgramInfo program)
+    : m_ports(ports)
+    , m_program(std::move(program))
+    , m_report(ports.prompter)
+    , m_group(std::make_unique<store::FileGroup>(m_dm, ports.prompter, ports.dialogs, m_report, this))
+    , m_workspace(m_dm, m_report)
+    , m_settings(ports.storage, QString())
+    , m_remark(m_dm, ports.prompter)
+{
+    m_program.folder = pathtext::asFolder(m_program.folder);
+    m_program.home = pathtext::asFolder(m_program.home.isEmpty() ? m_program.folder : m_program.home);
+    m_group->setNewRegattaDefaults([this](store::View& header) { fillNewRegatta(header); });
+    connect(m_group.get(), &store::FileGroup::titleChanged, this, &MainPresenter::stateChanged);
+    connect(m_group.get(), &store::FileGroup::openChanged, this, &MainPresenter::stateChanged);
+    connect(&m_dm, &store::DataModule::modifiedChanged, this, &MainPresenter::stateChanged);
+    connect(&m_workspace, &Workspace::currentChanged, this, &MainPresenter::stateChanged);
+    registerFileCommands();
+}
+
+MainPresenter::~MainPresenter() = default;
+
+void MainPresenter::start()
+{
+    SettingsLocator locator(m_ports.storage, m_program.home, m_program.fileName);
+    m_location = locator.locate();
+    m_settings.setPath(m_location.mainFile);
+    m_settings.load();
+    m_group->setOpenDialogFolder(m_settings.folder(QStringLiteral("DatenLesen")));
+    m_group->setSaveDialogFolder(m_settings.folder(QStringLiteral("DatenSpeichern")));
+    m_group->setBackupSourceFolder(m_settings.folder(QStringLiteral("BackupInput")));
+    m_group->setBackupTargetFolder(m_settings.folder(QStringLiteral("BackupOutput")));
+    emit stateChanged();
+}
+
+void MainPresenter::registerFileCommands()
+{
+    setCommand(QStringLiteral("ActFileNew"), [this] { m_group->newGroup(); });
+    setCommand(QStringLiteral("ActFileOpen"), [this] { m_group->open(); });
+    setCommand(QStringLiteral("ActFileClose"), [this] { m_group->close(); });
+    setCommand(QStringLiteral("ActFileSave"), [this] { m_group->save(); });
+    setCommand(QStringLiteral("ActFileSaveAs"), [this] { m_group->saveAs(); });
+    setCommand(QStringLiteral("DateiBackup"), [this] { m_group->copyGroup(); });
+    setCommand(QStringLiteral("DateiDelete"), [this] { m_group->deleteGroup(); });
+    setCommand(QStringLiteral("HelpContents"), [this] { showHelp(); });
+    setCommand(QStringLiteral("ActKlBemerk"), [this] {
+        m_remark.show();
+        emit stateChanged();
+    });
+}
+
+void MainPresenter::fillNewRegatta(store::View& header)
+{
+    RegattaOptions defaults = m_settings.regattaDefaults();
+    defaults.defaultsToHeader(header);
+    // A banner named in the settings that exists is the new regatta's banner.
+    const QString banner = m_settings.bannerFile();
+    if (!banner.isEmpty() && m_ports.storage.exists(banner)) {
+        QString name = pathtext::fileNameOf(banner);
+        name.chop(4);
+        header.setValue(QStringLiteral("GrafikName"), GraphicNames{QString(), name}.format());
+    }
+}
+
+std::optional<bool> MainPresenter::tabDefault(const ActionSpec& spec)
+{
+    const bool open = m_group->isOpen();
+    if (spec.menu != Menu::Bearbeiten)
+        return false; // the master tabs enable their commands themselves, once they are built
+    if (spec.editTab == 1)
+        return open;
+    if (spec.editTab == 3)
+        return open;
+    // Segler: by the entries view, in the single-selection mode the tab starts in.
+    store::View& entries = m_dm.Segler();
+    if (!open || !entries.isActive())
+        return false;
+    if (entries.isEmpty())
+        return spec.name == QStringLiteral("ActSegSingleSel");
+    return true;
+}
+
+std::optional<bool> MainPresenter::actionEnabled(const QString& name)
+{
+    const ActionSpec* spec = ActionCatalog::find(name);
+    if (!spec)
+        return std::nullopt;
+    switch (spec->rule) {
+    case EnableRule::Always:
+        return true;
+    case EnableRule::Group:
+        return m_group->isOpen();
+    case EnableRule::Modified:
+        return m_group->isOpen() && m_group->isModified();
+    case EnableRule::Tab:
+        break;
+    }
+    TabId owner = TabId::Klassen;
+    switch (spec->menu) {
+    case Menu::Stammdaten:
+        owner = TabId::Stammdaten;
+        break;
+    case Menu::Clubs:
+        owner = TabId::Clubs;
+        break;
+    case Menu::Boote:
+        owner = TabId::Boote;
+        break;
+    default:
+        owner = spec->editTab == 2 ? TabId::Segler : spec->editTab == 3 ? TabId::Ergebnisse : TabId::Klassen;
+        break;
+    }
+    // The remark belongs to the shell, whatever editor the Klassen tab has.
+    if (m_workspace.hasPresenter(owner) && spec->name != QStringLiteral("ActKlBemerk"))
+        return std::nullopt;
+    return tabDefault(*spec);
+}
+
+bool MainPresenter::actionVisible(const QString& name) const
+{
+    const ActionSpec* spec = ActionCatalog::find(name);
+    if (!spec || spec->editTab == 0)
+        return true;
+    return spec->editTab == editMenuNumber(m_workspace.current());
+}
+
+bool MainPresenter::menuEnabled(Menu menu) const
+{
+    const TabId tab = m_workspace.current();
+    switch (menu) {
+    case Menu::Bearbeiten:
+        return m_group->isOpen() && editMenuNumber(tab) != 0;
+    case Menu::Stammdaten:
+        return tab == TabId::Stammdaten;
+    case Menu::Clubs:
+        return tab == TabId::Clubs;
+    case Menu::Boote:
+        return tab == TabId::Boote;
+    case Menu::Optionen:
+        return m_group->isOpen();
+    case Menu::Datei:
+    case Menu::Hilfe:
+        return true;
+    }
+    return true;
+}
+
+QString MainPresenter::windowTitle() const
+{
+    const QString& title = m_group->title();
+    return title.isEmpty() ? kCaption : QStringLiteral("%1 - [%2]").arg(kCaption, title);
+}
+
+void MainPresenter::setCommand(const QString& name, std::function<void()> command)
+{
+    m_commands.insert(name, std::move(command));
+}
+
+void MainPresenter::trigger(const QString& name)
+{
+    const auto it = m_commands.constFind(name);
+    if (it == m_commands.constEnd()) {
+        const ActionSpec* spec = ActionCatalog::find(name);
+        QString caption = spec ? spec->caption : name;
+        caption.remove(QLatin1Char('&'));
+        m_ports.prompter.information(
+            QStringLiteral("Die Funktion  \"%1\"  steht in dieser Version noch nicht zur Verfügung.").arg(caption));
+        return;
+    }
+    // A copy: the command may replace itself.
+    const std::function<void()> command = it.value();
+    command();
+    emit stateChanged();
+}
+
+void MainPresenter::showHelp()
+{
+    const QString path = m_program.folder + kHelpFile;
+    if (!m_ports.storage.exists(path)) {
+        m_ports.prompter.warning(QStringLiteral("Die Online-Hilfe für Luvora \r\"%1\"\rwurde nicht gefunden!\rDies "
+                                                "Programm wird im gleichen Verzeichnis wie %2 erwartet.")
+                                     .arg(path, m_program.fileName));
+        return;
+    }
+    if (!m_ports.launcher.open(path))
+        m_ports.prompter.warning(
+            QStringLiteral("Die Online-Hilfe für Luvora \r\"%1\"\rkonnte nicht geöffnet werden!\rBitte prüfen Sie, "
+                           "ob ein Programm zum Anzeigen dieser Datei eingerichtet ist.")
+                .arg(path));
+}
+
+bool MainPresenter::requestQuit()
+{
+    if (m_ports.prompter.confirm(QStringLiteral("Möchten Sie Luvora wirklich beenden?"),
+                                 platform::Buttons::YesNoCancel) != platform::Answer::Yes)
+        return false;
+    m_group->close();
+    if (m_group->isOpen() || m_dm.Klassen().isActive()) {
+        emit stateChanged();
+        return false;
+    }
+    if (m_ext.closeMasters)
+        m_ext.closeMasters();
+    saveSettingsAtQuit();
+    return true;
+}
+
+void MainPresenter::saveSettingsAtQuit()
+{
+    if (m_settings.path().isEmpty())
+        return;
+    m_settings.setFolder(QStringLiteral("DatenLesen"), m_group->openDialogFolder());
+    m_settings.setFolder(QStringLiteral("DatenSpeichern"), m_group->saveDialogFolder());
+    m_settings.setFolder(QStringLiteral("BackupInput"), m_group->backupSourceFolder());
+    m_settings.setFolder(QStringLiteral("BackupOutput"), m_group->backupTargetFolder());
+    for (const auto& keep : m_ext.atQuit)
+        keep(m_settings);
+    if (!m_settings.save())
+        m_ports.prompter.error(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden:\r%1\rBitte prüfen "
+                                              "Sie, ob der Ordner für Ini-Dateien beschreibbar ist.")
+                                   .arg(m_settings.path()));
+}
+
+void MainPresenter::finishPendingWork()
+{
+    if (m_ext.finishPendingWork)
+        m_ext.finishPendingWork();
+}
+
+void MainPresenter::resetGroupState()
+{
+    for (const auto& reset : m_ext.resetGroupState)
+        reset();
+}
+
+void MainPresenter::reopenMasters()
+{
+    if (m_ext.reopenMasters)
+        m_ext.reopenMasters();
+}
+
+void MainPresenter::groupOpened()
+{
+    m_remark.loadFromHeader();
+    m_workspace.groupOpened();
+    for (const auto& opened : m_ext.groupOpened)
+        opened();
+    emit stateChanged();
+}
+
+void MainPresenter::groupClosed()
+{
+    m_remark.clear();
+    m_workspace.groupClosed();
+    for (const auto& closed : m_ext.groupClosed)
+        closed();
+    emit stateChanged();
+}
+
+void MainPresenter::rememberSelections()
+{
+    if (m_ext.rememberSelections)
+        m_ext.rememberSelections();
+}
+
+void MainPresenter::restoreSelections()
+{
+    if (m_ext.restoreSelections)
+        m_ext.restoreSelections();
+}
+
+void MainPresenter::hideFinishOrderWindow()
+{
+    if (m_ext.hideFinishOrderWindow)
+        m_ext.hideFinishOrderWindow();
+}
+
+void MainPresenter::setWaitCursor(bool on)
+{
+    if (m_ext.waitCursor)
+        m_ext.waitCursor(on);
+}
+
+} // namespace shell

@@ -1,0 +1,58 @@
+#include "SettingsStorage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace shell {
+
+std::optional<QByteArray> DiskStorage::read(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+bool DiskStorage::write(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool DiskStorage::exists(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
+
+bool DiskStorage::folderExists(const QString& path)
+{
+    return QFileInfo(path).isDir();
+}
+
+bool DiskStorage::makeFolder(const QString& path)
+{
+    return QDir().mkpath(path);
+}
+
+bool DiskStorage::copy(const QString& from, const QString& to, bool keepDate)
+{
+    const auto bytes = read(from);
+    if (!bytes || !write(to, *bytes))
+        return false;
+    if (keepDate) {
+        QFile target(to);
+        if (target.open(QIODevice::ReadWrite))
+            target.setFileTime(QFileInfo(from).lastModified(), QFileDevice::FileModificationTime);
+    }
+    return true;
+}
+
+} // namespace shell

@@ -1,0 +1,139 @@
+#include "MainForm.h"
+
+#include "AboutDialog.h"
+#include "ActionSet.h"
+#include "OptionsDialog.h"
+#include "RemarkPanel.h"
+#include "StatusLine.h"
+#include "UserPathDialog.h"
+#include "WindowPlacements.h"
+#include "WorkspaceView.h"
+#include "entry/WorkspaceTab.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace shell::ui {
+
+MainForm::MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidget* parent)
+    : QMainWindow(parent)
+    , m_presenter(presenter)
+    , m_options(presenter.dataModule(), presenter.settings(), presenter.prompter(), presenter.dialogs(),
+                presenter.errorReport())
+    , m_userPath(presenter.storage(), presenter.prompter(), presenter.dialogs(), presenter.location())
+    , m_actions(new ActionSet(*this, presenter))
+    , m_workspace(new WorkspaceView(presenter.workspace(), presenter.remark(), this))
+    , m_status(new StatusLine(*statusBar(), clock))
+    , m_placements(new WindowPlacements(presenter.settings(), *this))
+{
+    setObjectName(QStringLiteral("TMainForm"));
+    setCentralWidget(m_workspace);
+    resize(1024, 768);
+    registerCommands();
+    MainPresenter::Extensions& ext = presenter.extensions();
+    ext.waitCursor = [](bool on) { platform::ui::WaitCursor::set(on); };
+    ext.atQuit.push_back([this](MainSettings&) { m_placements->captureAll(); });
+    connect(&presenter, &MainPresenter::stateChanged, this, &MainForm::refresh);
+    connect(m_workspace->remarkPanel(), &RemarkPanel::closed, this, &MainForm::refresh);
+    refresh();
+}
+
+MainForm::~MainForm() = default;
+
+void MainForm::registerCommands()
+{
+    MainPresenter& p = m_presenter;
+    p.setCommand(QStringLiteral("AnwendungBeenden"), [this] { close(); });
+    p.setCommand(QStringLiteral("HelpAbout"), [this] {
+        AboutDialog about(this);
+        about.exec();
+    });
+    p.setCommand(QStringLiteral("MnUserPath"), [this] {
+        if (!m_userPathDialog)
+            m_userPathDialog = new UserPathDialog(m_userPath, this);
+        if (m_userPathDialog->run() == QDialog::Accepted)
+            m_presenter.settings().setPath(m_presenter.location().mainFile);
+    });
+    p.setCommand(QStringLiteral("DateiSetPrinter"), [this] {
+        QPageSetupDialog dialog(&printer(), this);
+        dialog.setWindowTitle(QStringLiteral("Druckereinrichtung"));
+        dialog.exec();
+    });
+    p.setCommand(QStringLiteral("ToolOptions"), [this] { openOptions(std::nullopt); });
+    p.setCommand(QStringLiteral("OptVeranstalter"), [this] { openOptions(OptionsPresenter::PageClub); });
+    p.setCommand(QStringLiteral("OptDaten"), [this] { openOptions(OptionsPresenter::PageData); });
+    p.setCommand(QStringLiteral("OptListenDruck"), [this] { openOptions(OptionsPresenter::PagePrint); });
+    p.setCommand(QStringLiteral("OptHtml"), [this] { openOptions(OptionsPresenter::PageHtml); });
+    p.setCommand(QStringLiteral("ActKlBemerk"), [this] {
+        m_presenter.workspace().switchTo(TabId::Klassen);
+        m_presenter.remark().show();
+        refresh();
+    });
+}
+
+void MainForm::installTab(TabId id, std::unique_ptr<entry::WorkspaceTab> presenter, QWidget* page)
+{
+    m_presenter.workspace().setTab(id, presenter.get());
+    if (page)
+        m_workspace->setPage(id, page);
+    m_tabs.push_back(std::move(presenter));
+    refresh();
+}
+
+OptionsDialog& MainForm::optionsDialog()
+{
+    if (!m_optionsDialog)
+        m_optionsDialog = new OptionsDialog(m_options, this);
+    return *m_optionsDialog;
+}
+
+QPrinter& MainForm::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+void MainForm::openOptions(std::optional<OptionsPresenter::Page> page)
+{
+    if (!m_presenter.fileGroup().isOpen())
+        return;
+    optionsDialog().run(page);
+}
+
+void MainForm::checkScreen()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen && screen->geometry().width() == 640)
+        m_presenter.prompter().error(
+            QStringLiteral("Die eingestellte Bildschirmauflösung beträgt 640 x 480 !\rLuvora benötigt mindestens eine "
+                           "Auflösung von 800 x 600 !\rEine Auflösung von 1024 x 768 ist aber sehr wünschenswert und "
+                           "erleichtert die Arbeit."));
+}
+
+void MainForm::restorePlacement()
+{
+    m_placements->restoreMainWindow();
+}
+
+void MainForm::refresh()
+{
+    setWindowTitle(m_presenter.windowTitle());
+    m_actions->refresh();
+    m_workspace->refreshRemark();
+}
+
+void MainForm::closeEvent(QCloseEvent* event)
+{
+    if (m_presenter.requestQuit())
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace shell::ui

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "shell/MainPresenter.h"
+#include "shell/OptionsPresenter.h"
+#include "shell/TabId.h"
+#include "shell/UserPathPresenter.h"
+
+#include <QMainWindow>
+#include <memory>
+#include <vector>
+
+class QPrinter;
+
+namespace entry {
+class WorkspaceTab;
+}
+namespace platform {
+class Clock;
+}
+
+namespace shell::ui {
+
+class ActionSet;
+class OptionsDialog;
+class StatusLine;
+class UserPathDialog;
+class WindowPlacements;
+class WorkspaceView;
+
+// `TMainForm`: the frame with menus, toolbar and status line around the workspace. It owns the
+// shell's dialogs and maps the presenter onto them; the rules live in the presenters.
+class MainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // Puts an editor into its tab: the presenter's rules run on every switch, the page shows in
+    // the tab. The form keeps both. The page finds the commands it serves by their names
+    // (findChild<QAction*>) and keeps their enabled state itself.
+    void installTab(TabId id, std::unique_ptr<entry::WorkspaceTab> presenter, QWidget* page);
+
+    MainPresenter& presenter() { return m_presenter; }
+    OptionsPresenter& options() { return m_options; }
+    ActionSet& actions() { return *m_actions; }
+    WorkspaceView& workspaceView() { return *m_workspace; }
+    OptionsDialog& optionsDialog();
+    QPrinter& printer();
+
+    // Shows the resolution message on a screen of 640 pixels width.
+    void checkScreen();
+    // Puts the window where it was at the last quit (maximized the first time).
+    void restorePlacement();
+    // Applies the presenter's state: enabled actions, title, remark panel.
+    void refresh();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void registerCommands();
+    void openOptions(std::optional<OptionsPresenter::Page> page);
+
+    MainPresenter& m_presenter;
+    OptionsPresenter m_options;
+    UserPathPresenter m_userPath;
+    ActionSet* m_actions;
+    WorkspaceView* m_workspace;
+    StatusLine* m_status;
+    WindowPlacements* m_placements;
+    OptionsDialog* m_optionsDialog = nullptr;
+    UserPathDialog* m_userPathDialog = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
+    std::vector<std::unique_ptr<entry::WorkspaceTab>> m_tabs;
+};
+
+} // namespace shell::ui

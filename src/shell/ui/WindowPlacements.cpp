@@ -1,0 +1,110 @@
+#include "WindowPlacements.h"
+
+#include "shell/MainSettings.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+
+namespace shell::ui {
+
+WindowPlacements::WindowPlacements(MainSettings& settings, QWidget& mainWindow)
+    : QObject(&mainWindow)
+    , m_settings(settings)
+    , m_main(mainWindow)
+{
+    qApp->installEventFilter(this);
+}
+
+QString WindowPlacements::keyOf(const QObject& window)
+{
+    const QString name = window.objectName();
+    if (!name.startsWith(QLatin1Char('T')))
+        return QString();
+    const QString key = name.mid(1);
+    if (key == QStringLiteral("FormA") || !MainSettings::kWindowKeys.contains(key))
+        return QString();
+    return key;
+}
+
+void WindowPlacements::apply(QWidget& window, const WindowPlacement& placement, bool sizeable)
+{
+    QPoint position = window.pos();
+    if (placement.left)
+        position.setX(*placement.left);
+    if (placement.top)
+        position.setY(*placement.top);
+    // A window placed off every screen (a screen that is gone) stays where it was designed.
+    bool onScreen = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        onScreen = onScreen || screen->availableGeometry().contains(position + QPoint(20, 20));
+    if ((placement.left || placement.top) && onScreen)
+        window.move(position);
+    if (!sizeable)
+        return;
+    if (placement.width && placement.height)
+        window.resize(*placement.width, *placement.height);
+    else if (placement.width)
+        window.resize(*placement.width, window.height());
+    else if (placement.height)
+        window.resize(window.width(), *placement.height);
+    if (placement.state == 2)
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
+WindowPlacement WindowPlacements::capture(const QWidget& window)
+{
+    WindowPlacement p;
+    const QRect geometry = window.isMaximized() ? window.normalGeometry() : window.geometry();
+    const QRect frame = window.frameGeometry();
+    p.left = window.isMaximized() ? geometry.left() : frame.left();
+    p.top = window.isMaximized() ? geometry.top() : frame.top();
+    p.width = geometry.width();
+    p.height = geometry.height();
+    p.state = window.isMaximized() ? 2 : window.isMinimized() ? 1 : 0;
+    return p;
+}
+
+void WindowPlacements::restoreMainWindow()
+{
+    const WindowPlacement stored = m_settings.window(QStringLiteral("FormA"));
+    if (stored.isEmpty()) {
+        m_main.setWindowState(m_main.windowState() | Qt::WindowMaximized);
+        return;
+    }
+    apply(m_main, stored, true);
+}
+
+void WindowPlacements::captureAll()
+{
+    m_settings.setWindow(QStringLiteral("FormA"), capture(m_main));
+    for (const QPointer<QWidget>& window : m_seen) {
+        if (!window)
+            continue;
+        const QString key = keyOf(*window);
+        // The import protocol's place is read but never written.
+        if (!key.isEmpty() && key != QStringLiteral("MeldeImpProt"))
+            m_settings.setWindow(key, capture(*window));
+    }
+}
+
+bool WindowPlacements::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Show || !watched->isWidgetType())
+        return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (!window->isWindow())
+        return false;
+    const QString key = keyOf(*window);
+    if (key.isEmpty() || m_restored.contains(key))
+        return false;
+    m_restored.insert(key);
+    m_seen.append(window);
+    const bool sizeable = window->minimumSize() != window->maximumSize();
+    apply(*window, m_settings.window(key), sizeable);
+    return false;
+}
+
+} // namespace shell::ui

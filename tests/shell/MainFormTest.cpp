@@ -1,0 +1,244 @@
+#include "shell/ui/MainForm.h"
+
+#include "ShellFixture.h"
+#include "platform/Clock.h"
+#include "platform/ui/QtFileDialogs.h"
+#include "shell/ui/AboutDialog.h"
+#include "shell/ui/ActionSet.h"
+#include "shell/ui/OptionsDialog.h"
+#include "shell/ui/RemarkPanel.h"
+#include "shell/ui/UserPathDialog.h"
+#include "shell/ui/WorkspaceView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace shell;
+using shelltest::ShellFixture;
+
+namespace {
+
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// One application for all tests, made before the first and gone before the program's statics are.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "shell_ui_tests";
+        static char* argv[] = {name, nullptr};
+        m_app = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    std::unique_ptr<QApplication> m_app;
+};
+
+[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+TEST(QtFileDialogsTest, FiltersInQtsForm)
+{
+    struct Case {
+        const char* ours;
+        const char* qts;
+    } cases[] = {
+        {"Regatta-Daten (*.r04)|*.r04", "Regatta-Daten (*.r04 *.R04)"},
+        {"Logo oben links (*.bmp)|*.bmp", "Logo oben links (*.bmp *.BMP)"},
+        {"CSV-Dateien (*.csv)|*.csv|Alle Dateien (*.*)|*.*", "CSV-Dateien (*.csv *.CSV);;Alle Dateien (*.*)"},
+        {"Text|*.txt;*.TXT", "Text (*.txt *.TXT)"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ours);
+        EXPECT_EQ(platform::ui::QtFileDialogs::qtFilter(s(c.ours)), s(c.qts));
+    }
+}
+
+class MainFormTest : public ShellFixture {
+protected:
+    MainFormTest()
+    {
+        form = std::make_unique<ui::MainForm>(shell, clock);
+        form->resize(1024, 768);
+        form->show();
+    }
+
+    QAction* action(const char* name) { return form->findChild<QAction*>(s(name)); }
+    QMenu* menu(const char* name) { return form->findChild<QMenu*>(s(name)); }
+    QTabWidget* tabs() { return form->workspaceView().tabs(); }
+
+    // Saves a picture of a window when LUVORA_SCREENSHOTS names a folder (to look at, not to compare).
+    void screenshot(QWidget& widget, const char* name)
+    {
+        const QString folder = qEnvironmentVariable("LUVORA_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        QApplication::processEvents();
+        widget.grab().save(QDir(folder).filePath(s(name) + s(".png")));
+    }
+
+    platform::SystemClock clock;
+    std::unique_ptr<ui::MainForm> form;
+};
+
+TEST_F(MainFormTest, MenusWithAndWithoutAGroup)
+{
+    EXPECT_EQ(form->windowTitle(), s("Luvora Version 4.6a"));
+    QStringList titles;
+    for (QAction* m : form->menuBar()->actions())
+        titles << m->text();
+    EXPECT_EQ(titles, (QStringList{s("&Datei"), s("&Bearbeiten"), s("&Stammdaten"), s("&Clubs"), s("B&oote"),
+                                   s("O&ptionen"), s("&?")}));
+    auto enabledAt = [&](bool open) {
+        for (const char* name : {"ActFileNew", "ActFileOpen", "DateiBackup", "DateiDelete", "MnUserPath",
+                                 "MeldeDatenIniDatei", "DateiSetPrinter", "AnwendungBeenden"})
+            EXPECT_TRUE(action(name)->isEnabled()) << name;
+        for (const char* name :
+             {"ActFileClose", "ActFileSaveAs", "ActFilePrint", "ActImportCSVFile", "ActExportCSVFile", "ActMeldeImport",
+              "ActNennwerkImport", "KaenguruhStart", "ToolOptions"})
+            EXPECT_EQ(action(name)->isEnabled(), open) << name;
+        EXPECT_FALSE(action("ActFileSave")->isEnabled());
+        EXPECT_EQ(menu("MenuBearbeiten")->isEnabled(), open);
+        EXPECT_EQ(menu("MenuOptionen")->isEnabled(), open);
+        EXPECT_FALSE(menu("MenuStammdaten")->isEnabled());
+        EXPECT_FALSE(menu("MenuClubs")->isEnabled());
+        EXPECT_FALSE(menu("MenuBoote")->isEnabled());
+    };
+    {
+        SCOPED_TRACE("no group");
+        enabledAt(false);
+    }
+    screenshot(*form, "main-no-group");
+
+    action("ActFileNew")->trigger();
+    {
+        SCOPED_TRACE("new group");
+        enabledAt(true);
+    }
+    EXPECT_EQ(form->windowTitle(), s("Luvora Version 4.6a - [Unbenannt.r04]"));
+    EXPECT_TRUE(action("ActKlBemerk")->isVisible());
+    EXPECT_FALSE(action("ActSegEdit")->isVisible());
+
+    changeHeader();
+    EXPECT_TRUE(action("ActFileSave")->isEnabled());
+    action("ActKlBemerk")->trigger();
+    EXPECT_TRUE(form->workspaceView().remarkPanel()->isVisible());
+    screenshot(*form, "main-group-remark");
+
+    EXPECT_EQ(action("ActFileOpen")->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(s("Ctrl+F")), QKeySequence(s("Ctrl+O"))}));
+    EXPECT_EQ(action("ToolOptions")->toolTip(), s("Optionen einstellen"));
+    EXPECT_EQ(action("ToolOptions")->statusTip(), s("Aufruf eines Dialog-Fensters zum Einstellen von Optionen."));
+
+    prompter.queue(platform::Answer::No);
+    action("ActFileClose")->trigger();
+    {
+        SCOPED_TRACE("closed");
+        enabledAt(false);
+    }
+    EXPECT_FALSE(form->workspaceView().remarkPanel()->isVisible());
+}
+
+TEST_F(MainFormTest, TabsSwitchAndARefusedSwitchStays)
+{
+    ASSERT_EQ(tabs()->count(), kTabCount);
+    EXPECT_FALSE(tabs()->isTabVisible(tabIndex(TabId::Gruppen)));
+    EXPECT_FALSE(tabs()->isTabVisible(tabIndex(TabId::Finale)));
+    action("ActFileNew")->trigger();
+
+    tabs()->setCurrentIndex(tabIndex(TabId::Stammdaten));
+    EXPECT_EQ(shell.workspace().current(), TabId::Stammdaten);
+    EXPECT_TRUE(menu("MenuStammdaten")->isEnabled());
+    EXPECT_FALSE(menu("MenuBearbeiten")->isEnabled());
+
+    struct Refusing : entry::WorkspaceTab {
+        QString caption() const override { return s("Segler"); }
+        bool leave() override { return false; }
+    };
+    auto* page = new QWidget;
+    form->installTab(TabId::Segler, std::make_unique<Refusing>(), page);
+    tabs()->setCurrentIndex(tabIndex(TabId::Segler));
+    EXPECT_EQ(form->workspaceView().page(TabId::Segler), page);
+    tabs()->setCurrentIndex(tabIndex(TabId::Wertung));
+    EXPECT_EQ(shell.workspace().current(), TabId::Segler);
+    EXPECT_EQ(tabs()->currentIndex(), tabIndex(TabId::Segler));
+    screenshot(*form, "main-segler");
+}
+
+TEST_F(MainFormTest, EnterMovesToTheNextField)
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* first = new QLineEdit(page);
+    auto* second = new QLineEdit(page);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    struct Plain : entry::WorkspaceTab {
+        QString caption() const override { return s("Wertung"); }
+    };
+    form->installTab(TabId::Wertung, std::make_unique<Plain>(), page);
+    tabs()->setCurrentIndex(tabIndex(TabId::Wertung));
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    first->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != first)
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(first, &enter);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+}
+
+TEST_F(MainFormTest, OptionsDialogShowsTheRulesOfItsControls)
+{
+    action("ActFileNew")->trigger();
+    ui::OptionsDialog& dialog = form->optionsDialog();
+    dialog.load(OptionsPresenter::PageData);
+    dialog.show();
+    EXPECT_EQ(dialog.pages()->currentIndex(), 1);
+    const ui::OptionsWidgets& w = dialog.widgets();
+    EXPECT_FALSE(w.CBMeldeKarte->isEnabled());
+    w.CBCheckIn->click();
+    EXPECT_TRUE(w.CBMeldeKarte->isEnabled());
+    w.CBYachtName->click();
+    EXPECT_FALSE(w.CBRumpfNr->isEnabled());
+    EXPECT_TRUE(w.CBYachtNameDr->isEnabled());
+    screenshot(dialog, "options-data");
+    dialog.pages()->setCurrentIndex(3);
+    EXPECT_FALSE(w.htmlLines[0]->isEnabled());
+    screenshot(dialog, "options-html");
+    dialog.pages()->setCurrentIndex(2);
+    screenshot(dialog, "options-print");
+    dialog.pages()->setCurrentIndex(0);
+    screenshot(dialog, "options-club");
+    dialog.findChild<QPushButton*>(s("BtnAbbrechen"))->click();
+    EXPECT_FALSE(shell.dataModule().Regatta().boolean(s("CheckIn")));
+}
+
+TEST_F(MainFormTest, SmallDialogsLookTidy)
+{
+    UserPathPresenter presenter(storage, prompter, dialogs, shell.location());
+    ui::UserPathDialog userPath(presenter, form.get());
+    presenter.show();
+    userPath.show();
+    screenshot(userPath, "userpath");
+    ui::AboutDialog about(form.get());
+    about.show();
+    screenshot(about, "about");
+    SUCCEED();
+}
+
+} // namespace
