@@ -18,6 +18,7 @@ MainPresenter::MainPresenter(ShellPorts ports, ProgramInfo program)
     , m_workspace(m_dm, m_report)
     , m_settings(ports.storage, QString())
     , m_remark(m_dm, ports.prompter)
+    , m_csv(m_dm, ports.prompter, ports.dialogs, m_report)
 {
     m_program.folder = pathtext::asFolder(m_program.folder);
     m_program.home = pathtext::asFolder(m_program.home.isEmpty() ? m_program.folder : m_program.home);
@@ -41,6 +42,8 @@ void MainPresenter::start()
     m_group->setSaveDialogFolder(m_settings.folder(QStringLiteral("DatenSpeichern")));
     m_group->setBackupSourceFolder(m_settings.folder(QStringLiteral("BackupInput")));
     m_group->setBackupTargetFolder(m_settings.folder(QStringLiteral("BackupOutput")));
+    m_csv.setImportFolder(m_settings.folder(QStringLiteral("CSVImportDatei")));
+    m_csv.setExportFolder(m_settings.folder(QStringLiteral("CSVExportDatei")));
     emit stateChanged();
 }
 
@@ -53,11 +56,43 @@ void MainPresenter::registerFileCommands()
     setCommand(QStringLiteral("ActFileSaveAs"), [this] { m_group->saveAs(); });
     setCommand(QStringLiteral("DateiBackup"), [this] { m_group->copyGroup(); });
     setCommand(QStringLiteral("DateiDelete"), [this] { m_group->deleteGroup(); });
+    setCommand(QStringLiteral("ActImportCSVFile"), [this] { importCsv(); });
+    setCommand(QStringLiteral("ActExportCSVFile"), [this] {
+        finishPendingWork();
+        m_report.guard(173, [this] { m_dm.postAll(); });
+        m_csv.exportGroup(m_group->isUntitled() ? QString() : m_group->fileName());
+    });
+    setCommand(QStringLiteral("ActFilePrint"), [this] { print(); });
     setCommand(QStringLiteral("HelpContents"), [this] { showHelp(); });
     setCommand(QStringLiteral("ActKlBemerk"), [this] {
         m_remark.show();
         emit stateChanged();
     });
+}
+
+void MainPresenter::importCsv()
+{
+    finishPendingWork();
+    if (!m_group->isOpen())
+        return;
+    m_report.guard(173, [this] { m_dm.postAll(); });
+    m_csv.importGroup();
+    // The imported classes set up the tabs as a freshly opened group would.
+    m_dm.classSettings().load(m_dm.Klass());
+    m_group->ensureCrewTable();
+    groupOpened();
+}
+
+void MainPresenter::print()
+{
+    finishPendingWork();
+    if (!m_group->isOpen())
+        return;
+    m_report.guard(173, [this] { m_dm.postAll(); });
+    if (!m_workspace.switchTo(TabId::Drucken))
+        return;
+    if (m_ext.startPrintSelection)
+        m_ext.startPrintSelection();
 }
 
 void MainPresenter::fillNewRegatta(store::View& header)
@@ -224,6 +259,8 @@ void MainPresenter::saveSettingsAtQuit()
     m_settings.setFolder(QStringLiteral("DatenSpeichern"), m_group->saveDialogFolder());
     m_settings.setFolder(QStringLiteral("BackupInput"), m_group->backupSourceFolder());
     m_settings.setFolder(QStringLiteral("BackupOutput"), m_group->backupTargetFolder());
+    m_settings.setFolder(QStringLiteral("CSVImportDatei"), m_csv.importFolder());
+    m_settings.setFolder(QStringLiteral("CSVExportDatei"), m_csv.exportFolder());
     for (const auto& keep : m_ext.atQuit)
         keep(m_settings);
     if (!m_settings.save())

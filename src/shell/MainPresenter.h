@@ -6,6 +6,7 @@
 #include "SettingsLocator.h"
 #include "Workspace.h"
 #include "platform/ErrorReport.h"
+#include "store/CsvExchange.h"
 #include "store/DataModule.h"
 #include "store/FileGroup.h"
 
@@ -63,6 +64,8 @@ public:
         std::function<void()> restoreSelections;
         std::function<void()> hideFinishOrderWindow;
         std::function<void(bool)> waitCursor;
+        // The print selection of the Drucken tab, started by "Drucken" once the tab is shown.
+        std::function<void()> startPrintSelection;
         // Run when the group was opened or closed, after the workspace was set up.
         std::vector<std::function<void()>> groupOpened;
         std::vector<std::function<void()>> groupClosed;
@@ -83,6 +86,7 @@ public:
     SettingsLocation& location() { return m_location; }
     const ProgramInfo& program() const { return m_program; }
     RemarkPresenter& remark() { return m_remark; }
+    store::CsvExchange& csvExchange() { return m_csv; }
     platform::ErrorReport& errorReport() { return m_report; }
     platform::Prompter& prompter() { return m_ports.prompter; }
     platform::FileDialogs& dialogs() { return m_ports.dialogs; }
@@ -125,6 +129,8 @@ signals:
 
 private:
     void registerFileCommands();
+    void print();
+    void importCsv();
     void fillNewRegatta(store::View& header);
     std::optional<bool> tabDefault(const ActionSpec& spec);
 
@@ -137,6 +143,7 @@ private:
     SettingsLocation m_location;
     MainSettings m_settings;
     RemarkPresenter m_remark;
+    store::CsvExchange m_csv;
     Extensions m_ext;
     QHash<QString, std::function<void()>> m_commands;
 };

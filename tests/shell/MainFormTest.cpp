@@ -3,22 +3,26 @@
 #include "ShellFixture.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtFileDialogs.h"
+#include "scoring/WertungTab.h"
 #include "shell/ui/AboutDialog.h"
 #include "shell/ui/ActionSet.h"
 #include "shell/ui/OptionsDialog.h"
 #include "shell/ui/RemarkPanel.h"
 #include "shell/ui/UserPathDialog.h"
+#include "shell/ui/WertungPage.h"
 #include "shell/ui/WorkspaceView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace shell;
@@ -239,6 +243,67 @@ TEST_F(MainFormTest, SmallDialogsLookTidy)
     about.show();
     screenshot(about, "about");
     SUCCEED();
+}
+
+// As a new user would: a new regatta filled from the sample's CSV file, saved, reopened, every
+// class scored on the Wertung tab, and the program quit with its questions.
+TEST_F(MainFormTest, SampleRegattaFromNewToScoredAndQuit)
+{
+    const QString sample = qEnvironmentVariable("LUVORA_SOURCE_DIR") + s("/data/sample/Beispiel.csv");
+    ASSERT_TRUE(QFile::exists(sample)) << sample.toStdString();
+    action("ActFileNew")->trigger();
+    dialogs.queue(sample);
+    action("ActImportCSVFile")->trigger();
+    const int classes = [&] {
+        int n = 0;
+        for (int k = 1; k <= 15; ++k)
+            n += shell.dataModule().classSettings().isDefined(k) ? 1 : 0;
+        return n;
+    }();
+    ASSERT_GT(classes, 0);
+    dialogs.queue(path(s("Herbstpokal.R04")));
+    action("ActFileSave")->trigger();
+    ASSERT_FALSE(shell.fileGroup().isUntitled());
+    EXPECT_FALSE(action("ActFileSave")->isEnabled());
+    action("ActFileClose")->trigger();
+    dialogs.queue(path(s("Herbstpokal.R04")));
+    action("ActFileOpen")->trigger();
+    ASSERT_TRUE(shell.fileGroup().isOpen());
+    EXPECT_TRUE(form->windowTitle().endsWith(s("Herbstpokal.R04]")));
+
+    tabs()->setCurrentIndex(tabIndex(TabId::Wertung));
+    ASSERT_EQ(shell.workspace().current(), TabId::Wertung);
+    auto* page = qobject_cast<ui::WertungPage*>(form->workspaceView().page(TabId::Wertung));
+    ASSERT_NE(page, nullptr);
+    int scored = 0;
+    for (int k = 1; k <= 15; ++k) {
+        if (!shell.dataModule().classSettings().isDefined(k))
+            continue;
+        SCOPED_TRACE(k);
+        page->classNumber()->setText(QString::number(k));
+        form->wertung().EdWeKlNrChange(QString::number(k));
+        form->wertung().EdWeKlNrExit();
+        page->startButton()->click();
+        if (form->wertung().lastRun()) {
+            ++scored;
+            EXPECT_GT(page->grid()->model()->rowCount(), 2);
+        }
+        if (k == 1)
+            screenshot(*form, "main-wertung");
+    }
+    EXPECT_GT(scored, 0);
+
+    // Quitting: the question first; the save question when the run changed the group.
+    const bool modified = shell.fileGroup().isModified();
+    prompter.clear();
+    prompter.queue(platform::Answer::Yes);
+    if (modified)
+        prompter.queue(platform::Answer::Yes);
+    EXPECT_TRUE(shell.requestQuit());
+    EXPECT_EQ(prompter.messages()[0].text, s("Möchten Sie Luvora wirklich beenden?"));
+    EXPECT_EQ(prompter.messages().size(), modified ? 2 : 1);
+    EXPECT_FALSE(shell.fileGroup().isOpen());
+    EXPECT_TRUE(QFile::exists(path(s("luvora.ini"))));
 }
 
 } // namespace

@@ -6,10 +6,13 @@
 #include "RemarkPanel.h"
 #include "StatusLine.h"
 #include "UserPathDialog.h"
+#include "WertungPage.h"
 #include "WindowPlacements.h"
 #include "WorkspaceView.h"
 #include "entry/WorkspaceTab.h"
 #include "platform/ui/WaitCursor.h"
+#include "scoring/WertungTab.h"
+#include "shell/WertungTabHooks.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -35,6 +38,7 @@ MainForm::MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidg
     setCentralWidget(m_workspace);
     resize(1024, 768);
     registerCommands();
+    installWertung();
     MainPresenter::Extensions& ext = presenter.extensions();
     ext.waitCursor = [](bool on) { platform::ui::WaitCursor::set(on); };
     ext.atQuit.push_back([this](MainSettings&) { m_placements->captureAll(); });
@@ -43,7 +47,13 @@ MainForm::MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidg
     refresh();
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm()
+{
+    // The pages and the workspace's rules go before the presenters they show.
+    delete takeCentralWidget();
+    for (const auto& [id, tab] : m_tabs)
+        m_presenter.workspace().setTab(id, nullptr);
+}
 
 void MainForm::registerCommands()
 {
@@ -76,12 +86,20 @@ void MainForm::registerCommands()
     });
 }
 
+void MainForm::installWertung()
+{
+    m_wertung = std::make_unique<scoring::WertungTab>(m_presenter.dataModule(), m_presenter.prompter(),
+                                                      m_presenter.errorReport());
+    installTab(TabId::Wertung, std::make_unique<WertungTabHooks>(*m_wertung), new WertungPage(*m_wertung));
+    m_options.effects().scoringGridCleared = [this] { m_wertung->WeAbbrechenClick(); };
+}
+
 void MainForm::installTab(TabId id, std::unique_ptr<entry::WorkspaceTab> presenter, QWidget* page)
 {
     m_presenter.workspace().setTab(id, presenter.get());
     if (page)
         m_workspace->setPage(id, page);
-    m_tabs.push_back(std::move(presenter));
+    m_tabs.emplace_back(id, std::move(presenter));
     refresh();
 }
 

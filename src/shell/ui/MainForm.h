@@ -14,6 +14,9 @@ class QPrinter;
 namespace entry {
 class WorkspaceTab;
 }
+namespace scoring {
+class WertungTab;
+}
 namespace platform {
 class Clock;
 }
@@ -46,6 +49,7 @@ public:
     WorkspaceView& workspaceView() { return *m_workspace; }
     OptionsDialog& optionsDialog();
     QPrinter& printer();
+    scoring::WertungTab& wertung() { return *m_wertung; }
 
     // Shows the resolution message on a screen of 640 pixels width.
     void checkScreen();
@@ -59,6 +63,7 @@ protected:
 
 private:
     void registerCommands();
+    void installWertung();
     void openOptions(std::optional<OptionsPresenter::Page> page);
 
     MainPresenter& m_presenter;
@@ -71,7 +76,8 @@ private:
     OptionsDialog* m_optionsDialog = nullptr;
     UserPathDialog* m_userPathDialog = nullptr;
     std::unique_ptr<QPrinter> m_printer;
-    std::vector<std::unique_ptr<entry::WorkspaceTab>> m_tabs;
+    std::unique_ptr<scoring::WertungTab> m_wertung;
+    std::vector<std::pair<TabId, std::unique_ptr<entry::WorkspaceTab>>> m_tabs;
 };
 
 } // namespace shell::ui
