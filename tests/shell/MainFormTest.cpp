@@ -1,8 +1,10 @@
 #include "shell/ui/MainForm.h"
 
+#include "MemoryStorage.h"
 #include "ShellFixture.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtFileDialogs.h"
+#include "platform/ui/QtPrompter.h"
 #include "scoring/WertungTab.h"
 #include "shell/ui/AboutDialog.h"
 #include "shell/ui/ActionSet.h"
@@ -10,6 +12,7 @@
 #include "shell/ui/RemarkPanel.h"
 #include "shell/ui/UserPathDialog.h"
 #include "shell/ui/WertungPage.h"
+#include "shell/ui/WindowPlacements.h"
 #include "shell/ui/WorkspaceView.h"
 
 #include <QAction>
@@ -20,9 +23,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace shell;
@@ -69,6 +74,69 @@ TEST(QtFileDialogsTest, FiltersInQtsForm)
         SCOPED_TRACE(c.ours);
         EXPECT_EQ(platform::ui::QtFileDialogs::qtFilter(s(c.ours)), s(c.qts));
     }
+}
+
+// Presses the button with this caption in the message box that is about to open.
+void pressLater(const QString& caption)
+{
+    QTimer::singleShot(0, [caption] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == caption)
+                return button->click();
+        ADD_FAILURE() << "no button " << caption.toStdString();
+        box->reject();
+    });
+}
+
+TEST(QtPrompterTest, GermanButtonsGiveTheirAnswers)
+{
+    using platform::Answer;
+    using platform::Buttons;
+    using platform::MessageKind;
+    platform::ui::QtPrompter prompter;
+    struct Case {
+        Buttons buttons;
+        const char* press;
+        Answer answer;
+    } cases[] = {
+        {Buttons::YesNoCancel, "Ja", Answer::Yes},
+        {Buttons::YesNoCancel, "Nein", Answer::No},
+        {Buttons::YesNoCancel, "Abbrechen", Answer::Cancel},
+        {Buttons::YesNo, "Nein", Answer::No},
+        {Buttons::Ok, "OK", Answer::Ok},
+        {Buttons::OkCancel, "Abbrechen", Answer::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press);
+        pressLater(s(c.press));
+        EXPECT_EQ(prompter.ask(MessageKind::Confirmation, s("Frage\rzweite Zeile"), c.buttons), c.answer);
+    }
+}
+
+TEST(WindowPlacementsTest, DialogsTakeTheirPlaceByNameAndTheMainWindowIsKept)
+{
+    shelltest::MemoryStorage storage;
+    MainSettings settings(storage, s("C:\\S\\luvora.ini"));
+    settings.setWindow(s("Option"), WindowPlacement::parse(s("40,50,500,300,0")));
+    QWidget main;
+    main.resize(800, 600);
+    ui::WindowPlacements placements(settings, main);
+    QDialog dialog(&main);
+    dialog.setObjectName(s("TOption"));
+    dialog.show();
+    EXPECT_EQ(dialog.size(), QSize(500, 300));
+    QDialog other(&main);
+    other.setObjectName(s("TUnbekannt"));
+    other.resize(200, 100);
+    other.show();
+    EXPECT_EQ(other.size(), QSize(200, 100));
+    dialog.resize(520, 320);
+    placements.captureAll();
+    EXPECT_EQ(settings.window(s("Option")).width, 520);
+    EXPECT_EQ(settings.window(s("FormA")).width, 800);
+    EXPECT_TRUE(settings.window(s("Unbekannt")).isEmpty());
 }
 
 class MainFormTest : public ShellFixture {

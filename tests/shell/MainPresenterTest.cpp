@@ -233,4 +233,32 @@ TEST_F(MainPresenterTest, ActionCatalogNamesAreUniqueAndHintsHaveBothParts)
     }
 }
 
+TEST_F(MainPresenterTest, PrintPostsShowsTheDruckenTabAndStartsTheSelection)
+{
+    shell.trigger(s("ActFileNew"));
+    store::View& header = shell.dataModule().Regatta();
+    ASSERT_TRUE(header.edit());
+    header.setValue(s("RegName"), s("Pending"));
+    int started = 0;
+    shell.extensions().startPrintSelection = [&] { ++started; };
+    shell.trigger(s("ActFilePrint"));
+    EXPECT_FALSE(header.isEditing());
+    EXPECT_EQ(shell.workspace().current(), TabId::Drucken);
+    EXPECT_EQ(started, 1);
+}
+
+TEST_F(MainPresenterTest, CsvFoldersComeFromTheSettingsAndGoBackAtQuit)
+{
+    savedGroup();
+    dialogs.queue(path(s("Export.csv")));
+    shell.trigger(s("ActExportCSVFile"));
+    ASSERT_TRUE(QFile::exists(path(s("Export_V4.6.csv"))));
+    prompter.clear();
+    prompter.queue(Answer::Yes);
+    ASSERT_TRUE(shell.requestQuit());
+    MainSettings written(storage, path(s("luvora.ini")));
+    written.load();
+    EXPECT_EQ(QDir(written.folder(s("CSVExportDatei"))), QDir(dir.path()));
+}
+
 } // namespace
