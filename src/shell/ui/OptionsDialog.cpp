@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace shell::ui {
 
@@ -57,11 +58,14 @@ OptionsDialog::OptionsDialog(OptionsPresenter& presenter, QWidget* parent)
 
 void OptionsDialog::connectControls()
 {
-    auto onCheck = [this](QCheckBox* box, void (OptionsPresenter::*set)(bool)) {
+    // The setter travels as a std::function: a captured pointer to member trips the address
+    // sanitizer of our compiler.
+    auto onCheck = [this](QCheckBox* box, void (OptionsPresenter::*setter)(bool)) {
+        std::function<void(bool)> set = std::bind_front(setter, &m_p);
         connect(box, &QCheckBox::toggled, this, [this, set](bool on) {
             if (m_loading)
                 return;
-            (m_p.*set)(on);
+            set(on);
             refresh();
         });
     };

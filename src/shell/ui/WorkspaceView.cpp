@@ -52,7 +52,7 @@ WorkspaceView::WorkspaceView(Workspace& workspace, RemarkPresenter& remark, QWid
 void WorkspaceView::setPage(TabId id, QWidget* page)
 {
     QWidget*& current = m_pages[tabIndex(id)];
-    m_layouts[tabIndex(id)]->replaceWidget(current, page);
+    delete m_layouts[tabIndex(id)]->replaceWidget(current, page); // the layout item is ours to delete
     delete current;
     current = page;
     m_layouts[tabIndex(id)]->setStretchFactor(page, 1);
