@@ -1,9 +1,20 @@
 #include "cli/BatchTool.h"
 
+#include "RegattaBuilder.h"
+#include "ScriptedFileDialogs.h"
+#include "ScriptedPrompter.h"
+#include "platform/ErrorReport.h"
+#include "store/DataModule.h"
+#include "store/FileGroup.h"
+
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,4 +125,345 @@ TEST(BatchTool, ABrokenCsvFileStoresNoGroup)
     EXPECT_TRUE(r.err.contains(QStringLiteral("Fehler-Nr.:")));
     EXPECT_FALSE(QFile::exists(group));
     EXPECT_EQ(runTool({QStringLiteral("import-csv"), dir.filePath(QStringLiteral("fehlt.csv")), group}).status, 1);
+}
+
+// ---- score --------------------------------------------------------------------------------------
+
+namespace {
+
+using scoring::test::RegattaBuilder;
+
+// A group built in the tables as result entry would leave it. Class 3 "Laser" is checked by hand:
+//              Wf 1     Wf 2  Wf 3      Wf 4    Gesamt
+//   1002 Berg   (2)      1     2         1        4
+//   1004 Dorn   (4)      3     1         2        6    level with Adam on places 1, 2, 3:
+//   1001 Adam    1       2    ZFP (4)z   3        6    the last race puts Dorn ahead
+//   1003 Christ  3       4     4        (4,5)    11    dead heat with Ernst in race 4
+//   1005 Ernst  DNF (6)  5    RDG 4w     4,5     13,5
+// Class 5 has one race of two boats, class 7 an entry but no results.
+class ScoreCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        group = dir.filePath(QStringLiteral("Test.R04"));
+        ASSERT_EQ(runTool({QStringLiteral("new"), group}).status, 0);
+        fill([](RegattaBuilder& b) {
+            b.addClass(3, QStringLiteral("Laser"), {{"Gewert_Wf", QStringLiteral("1111")}, {"Anz_Strei", 1}});
+            struct Boat {
+                const char* sailNumber;
+                const char* name;
+                const char* firstName;
+                const char* places[4]; // a rank, a code, or a code and the rank or points after a "/"
+            };
+            const Boat boats[] = {{"1001", "Adam", "Anna", {"1", "2", "ZFP/3", "3"}},
+                                  {"1002", "Berg", "Ben", {"2", "1", "2", "1"}},
+                                  {"1003", "Christ", "Carl", {"3", "4", "4", "4"}},
+                                  {"1004", "Dorn", "Emil", {"4", "3", "1", "2"}},
+                                  {"1005", "Ernst", "Eva", {"DNF", "5", "RDG/4,0", "4"}}};
+            for (const Boat& boat : boats) {
+                const QString key = b.addEntry(
+                    QString::fromLatin1(boat.sailNumber), QStringLiteral("GER"), 3,
+                    {{"StmName", QString::fromLatin1(boat.name)}, {"StmVName", QString::fromLatin1(boat.firstName)}});
+                for (int r = 1; r <= 4; ++r) {
+                    const QStringList parts = QString::fromLatin1(boat.places[r - 1]).split(QLatin1Char('/'));
+                    if (parts[0] == QLatin1String("ZFP"))
+                        b.addResult(key, r, {{"DNF", parts[0]}, {"GesegRang", parts[1]}, {"ReserveS", 1}});
+                    else if (parts[0] == QLatin1String("RDG"))
+                        b.addResult(key, r, {{"DNF", parts[0]}, {"WiedgutPkt", parts[1]}});
+                    else if (parts[0] == QLatin1String("DNF"))
+                        b.addResult(key, r, {{"DNF", parts[0]}});
+                    else
+                        b.addResult(key, r, {{"GesegRang", parts[0]}});
+                }
+            }
+            b.addClass(5, QStringLiteral("Pirat"), {{"Gewert_Wf", QStringLiteral("1")}});
+            b.addResult(b.addEntry(QStringLiteral("4001"), QStringLiteral("GER"), 5), 1,
+                        {{"GesegRang", QStringLiteral("2")}});
+            b.addResult(b.addEntry(QStringLiteral("4002"), QStringLiteral("GER"), 5), 1,
+                        {{"GesegRang", QStringLiteral("1")}});
+            b.addClass(7, QStringLiteral("Europe"));
+            b.addEntry(QStringLiteral("7001"), QStringLiteral("GER"), 7);
+        });
+    }
+
+    // Opens the group as the program would, lets the builder add rows and saves it.
+    void fill(const std::function<void(RegattaBuilder&)>& add)
+    {
+        store::DataModule dm;
+        testsupport::ScriptedPrompter prompter;
+        testsupport::ScriptedFileDialogs dialogs;
+        platform::ErrorReport report(prompter);
+        store::FileGroup files(dm, prompter, dialogs, report);
+        ASSERT_TRUE(files.openFile(group));
+        RegattaBuilder builder(dm);
+        add(builder);
+        dm.markModified();
+        files.save();
+        files.close();
+        ASSERT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    }
+
+    Result score(QStringList arguments, const QString& policy = {})
+    {
+        arguments.prepend(group);
+        arguments.prepend(QStringLiteral("score"));
+        if (!policy.isEmpty())
+            arguments.prepend(policy);
+        return runTool(arguments);
+    }
+
+    // The results as JSON, through a file.
+    QJsonArray scoredClasses(QStringList arguments = {})
+    {
+        const QString json = dir.filePath(QStringLiteral("Ergebnisse.json"));
+        QFile::remove(json);
+        const Result r = score(arguments << QStringLiteral("--json") << json);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        QFile file(json);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+        return doc.object().value(QStringLiteral("classes")).toArray();
+    }
+
+    static QStringList sailNumbers(const QJsonObject& scoredClass)
+    {
+        QStringList numbers;
+        for (const QJsonValue entry : scoredClass.value(QStringLiteral("entries")).toArray())
+            numbers << entry[QStringLiteral("sailNumber")].toString();
+        return numbers;
+    }
+
+    QTemporaryDir dir;
+    QString group;
+};
+
+} // namespace
+
+TEST_F(ScoreCommand, PrintsAResultsTablePerClassAndSavesTheGroup)
+{
+    const Result r = score({});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QString laser = QStringLiteral(
+        "Klasse 3  Laser  (LPS, 4 Wettfahrten, 1 Streicher)\n"
+        "Rang  Segel-Nr        Steuermann/frau      Wf 1       Wf 2       Wf 3       Wf 4         Gesamt\n"
+        "   1  GER 1002        Berg  B.             (2,0)      1,0        2,0        1,0             4,0\n"
+        "   2  GER 1004        Dorn  E.             (4,0)      3,0        1,0        2,0             6,0\n"
+        "   3  GER 1001        Adam  A.             1,0        2,0        ZFP (4,0)z 3,0             6,0\n"
+        "   4  GER 1003        Christ  C.           3,0        4,0        4,0        (4,5)          11,0\n"
+        "   5  GER 1005        Ernst  E.            DNF (6,0)  5,0        RDG 4,0w   4,5            13,5\n"
+        "( ) = Streicher\n"
+        "w = Wiedergutmachung (RDG)\n"
+        "z = Z-Flaggenstrafe (ZFP)\n\n");
+    EXPECT_TRUE(r.out.startsWith(laser)) << r.out.toStdString();
+    // Every class with results in turn; the class without results is passed over quietly.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Klasse 5  Pirat  (LPS, 1 Wettfahrten, 0 Streicher)")));
+    EXPECT_FALSE(r.out.contains(QStringLiteral("Klasse 7")));
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.db")}).isEmpty());
+
+    // Saved: the next run finds its own results unchanged.
+    const Result again = score({});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, r.out);
+}
+
+TEST_F(ScoreCommand, WritesTheResultsAsJson)
+{
+    const QJsonArray classes = scoredClasses();
+    ASSERT_EQ(classes.size(), 2);
+    const QJsonObject laser = classes[0].toObject();
+    EXPECT_EQ(laser.value(QStringLiteral("class")).toInt(), 3);
+    EXPECT_EQ(laser.value(QStringLiteral("name")).toString(), QStringLiteral("Laser"));
+    EXPECT_EQ(laser.value(QStringLiteral("races")).toArray(), (QJsonArray{1, 2, 3, 4}));
+    EXPECT_EQ(laser.value(QStringLiteral("discards")).toInt(), 1);
+    EXPECT_FALSE(laser.value(QStringLiteral("primaryTakeover")).toBool(true));
+    EXPECT_EQ(laser.value(QStringLiteral("starters")).toInt(), 5);
+    EXPECT_EQ(sailNumbers(laser), (QStringList{QStringLiteral("1002"), QStringLiteral("1004"), QStringLiteral("1001"),
+                                               QStringLiteral("1003"), QStringLiteral("1005")}));
+
+    const QJsonArray entries = laser.value(QStringLiteral("entries")).toArray();
+    const QJsonObject berg = entries[0].toObject();
+    EXPECT_EQ(berg.value(QStringLiteral("key")).toString(), QStringLiteral("00      1002GER&&&0300"));
+    EXPECT_EQ(berg.value(QStringLiteral("nationality")).toString(), QStringLiteral("GER"));
+    EXPECT_EQ(berg.value(QStringLiteral("helmsman")).toString(), QStringLiteral("Berg  B."));
+    EXPECT_EQ(berg.value(QStringLiteral("rank")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(berg.value(QStringLiteral("total")).toDouble(), 4.0);
+    EXPECT_TRUE(berg.value(QStringLiteral("rankingListPoints")).isNull());
+
+    // Per race: code, computed rank, points (positive also when discarded), discard and mark.
+    struct Race {
+        int entry;
+        int race;
+        const char* code;
+        int rank;
+        double points;
+        bool discarded;
+        const char* mark;
+    };
+    const Race races[] = {
+        {0, 1, "", 2, 2.0, true, ""},    {2, 3, "ZFP", 4, 4.0, true, "z"},  {3, 4, "", 4, 4.5, true, ""},
+        {4, 1, "DNF", 0, 6.0, true, ""}, {4, 3, "RDG", 4, 4.0, false, "w"}, {4, 4, "", 4, 4.5, false, ""},
+    };
+    for (const Race& expected : races) {
+        SCOPED_TRACE(testing::Message() << "entry " << expected.entry << ", race " << expected.race);
+        const QJsonArray results = entries[expected.entry][QStringLiteral("races")].toArray();
+        ASSERT_EQ(results.size(), 4);
+        const QJsonObject r = results[expected.race - 1].toObject();
+        EXPECT_EQ(r.value(QStringLiteral("race")).toInt(), expected.race);
+        EXPECT_EQ(r.value(QStringLiteral("code")).toString(), QString::fromLatin1(expected.code));
+        EXPECT_EQ(r.value(QStringLiteral("rank")).toInt(), expected.rank);
+        EXPECT_DOUBLE_EQ(r.value(QStringLiteral("points")).toDouble(), expected.points);
+        EXPECT_EQ(r.value(QStringLiteral("discarded")).toBool(), expected.discarded);
+        EXPECT_EQ(r.value(QStringLiteral("mark")).toString(), QString::fromLatin1(expected.mark));
+    }
+    EXPECT_DOUBLE_EQ(entries[4][QStringLiteral("total")].toDouble(), 13.5);
+
+    // "-" puts the same document on standard output after the tables.
+    const Result r = score({QStringLiteral("--json"), QStringLiteral("-")});
+    ASSERT_EQ(r.status, 0);
+    const qsizetype start = r.out.indexOf(QStringLiteral("\n{"));
+    ASSERT_GT(start, 0);
+    EXPECT_TRUE(r.out.left(start).contains(QStringLiteral("Klasse 3  Laser")));
+    const QJsonDocument doc = QJsonDocument::fromJson(r.out.mid(start + 1).toUtf8());
+    EXPECT_EQ(doc.object().value(QStringLiteral("classes")).toArray(), classes);
+}
+
+TEST_F(ScoreCommand, ChosenClassRacesAndDiscardsAreScoredAndKept)
+{
+    QJsonArray classes = scoredClasses({QStringLiteral("--class"), QStringLiteral("3"), QStringLiteral("--races"),
+                                        QStringLiteral("1-3"), QStringLiteral("--discards"), QStringLiteral("0")});
+    ASSERT_EQ(classes.size(), 1);
+    QJsonObject laser = classes[0].toObject();
+    EXPECT_EQ(laser.value(QStringLiteral("races")).toArray(), (QJsonArray{1, 2, 3}));
+    EXPECT_EQ(laser.value(QStringLiteral("discards")).toInt(), 0);
+    // Totals 5, 7, 8, 11 and 15 over the first three races.
+    EXPECT_EQ(sailNumbers(laser), (QStringList{QStringLiteral("1002"), QStringLiteral("1001"), QStringLiteral("1004"),
+                                               QStringLiteral("1003"), QStringLiteral("1005")}));
+    EXPECT_DOUBLE_EQ(laser[QStringLiteral("entries")][4][QStringLiteral("total")].toDouble(), 15.0);
+
+    // The races and discards are stored with the class: the next run without options uses them.
+    classes = scoredClasses({QStringLiteral("--class"), QStringLiteral("3")});
+    laser = classes[0].toObject();
+    EXPECT_EQ(laser.value(QStringLiteral("races")).toArray(), (QJsonArray{1, 2, 3}));
+    EXPECT_EQ(laser.value(QStringLiteral("discards")).toInt(), 0);
+
+    // "--races 4,1-2" is races 1, 2 and 4.
+    classes = scoredClasses(
+        {QStringLiteral("--class"), QStringLiteral("3"), QStringLiteral("--races"), QStringLiteral("4,1-2")});
+    EXPECT_EQ(classes[0][QStringLiteral("races")].toArray(), (QJsonArray{1, 2, 4}));
+}
+
+TEST_F(ScoreCommand, WrongCallsAreRefusedBeforeTheGroupIsOpened)
+{
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{QStringLiteral("--races"), QStringLiteral("3-1")}, "Ungültige Wettfahrten \"3-1\""},
+        {{QStringLiteral("--races"), QStringLiteral("0")}, "Ungültige Wettfahrten"},
+        {{QStringLiteral("--races"), QStringLiteral("1-16")}, "Ungültige Wettfahrten"},
+        {{QStringLiteral("--races"), QStringLiteral("1-2-3")}, "Ungültige Wettfahrten"},
+        {{QStringLiteral("--races"), QStringLiteral("eins")}, "Ungültige Wettfahrten"},
+        {{QStringLiteral("--races"), QStringLiteral(",")}, "Ungültige Wettfahrten"},
+        {{QStringLiteral("--races"), QStringLiteral("2-")}, "Ungültige Wettfahrten"},
+        {{QStringLiteral("--class"), QStringLiteral("16")}, "Ungültige Klassen-Nr. \"16\""},
+        {{QStringLiteral("--class"), QStringLiteral("x")}, "Ungültige Klassen-Nr."},
+        {{QStringLiteral("--discards"), QStringLiteral("7")}, "Ungültige Anzahl Streicher"},
+        {{QStringLiteral("--json")}, "Unbekannte oder unvollständige Angabe \"--json\""},
+        {{QStringLiteral("--streicher"), QStringLiteral("1")}, "Unbekannte oder unvollständige Angabe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const Result r = score(c.arguments);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Aufruf: luvora-cli")));
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    EXPECT_EQ(runTool({QStringLiteral("score")}).status, 2);
+    // Nothing was scored by any of them.
+    EXPECT_EQ(scoredClasses({QStringLiteral("--class"), QStringLiteral("3")})[0][QStringLiteral("races")].toArray(),
+              (QJsonArray{1, 2, 3, 4}));
+}
+
+TEST_F(ScoreCommand, ExitStatusSaysWhetherEveryChosenClassWasScored)
+{
+    // Class 8: a boat without a result in race 1 and race 2.
+    fill([](RegattaBuilder& b) {
+        b.addClass(8, QStringLiteral("Finn"), {{"Gewert_Wf", QStringLiteral("11")}});
+        const QString complete = b.addEntry(QStringLiteral("801"), QStringLiteral("GER"), 8);
+        b.addResult(complete, 1, {{"GesegRang", QStringLiteral("1")}});
+        b.addResult(complete, 2, {{"GesegRang", QStringLiteral("1")}});
+        const QString missing = b.addEntry(QStringLiteral("802"), QStringLiteral("GER"), 8);
+        b.addResult(missing, 1);
+        b.addResult(missing, 2);
+    });
+    const QString incomplete = QStringLiteral("Ergebnis-Daten unvollständig eingegeben!");
+    const QString refused = QStringLiteral("Die Auswertung wurde abgebrochen!");
+    const QString question = QStringLiteral("Die Auswertung abbrechen?");
+    const struct {
+        QStringList arguments;
+        QString policy;
+        int status;
+        QStringList messages; // in the error output, each the number of times it occurs
+        QList<int> counts;
+        bool laserScored;
+    } cases[] = {
+        {{QStringLiteral("--class"), QStringLiteral("3")}, {}, 0, {}, {}, true},
+        // A class number that does not exist; the other chosen class is scored and saved.
+        {{QStringLiteral("--class"), QStringLiteral("9"), QStringLiteral("--class"), QStringLiteral("3")},
+         {},
+         1,
+         {QStringLiteral("Die Klassen-Nr. 9  existiert nicht!")},
+         {1},
+         true},
+        {{QStringLiteral("--class"), QStringLiteral("7")},
+         {},
+         1,
+         {QStringLiteral("Für die Klassen-Nr. 7  wurden bisher keine Ergebnisse eingegeben!")},
+         {1},
+         false},
+        // Every failing item, then the refusal; --no cancels at the first item.
+        {{QStringLiteral("--class"), QStringLiteral("8")}, {}, 1, {incomplete, refused}, {2, 1}, false},
+        {{QStringLiteral("--class"), QStringLiteral("8")},
+         QStringLiteral("--no"),
+         1,
+         {incomplete, refused},
+         {1, 0},
+         false},
+        // Every class by default: the refused class makes the status 1, the others are scored.
+        {{}, {}, 1, {incomplete}, {2}, true},
+        // As many discards as races: without --yes the run goes on.
+        {{QStringLiteral("--class"), QStringLiteral("3"), QStringLiteral("--discards"), QStringLiteral("4")},
+         {},
+         0,
+         {question},
+         {1},
+         true},
+        {{QStringLiteral("--class"), QStringLiteral("3"), QStringLiteral("--discards"), QStringLiteral("4")},
+         QStringLiteral("--yes"),
+         1,
+         {question},
+         {1},
+         false},
+        {{QStringLiteral("--class"), QStringLiteral("3"), QStringLiteral("--json"), QStringLiteral("/nicht/da/x.json")},
+         {},
+         1,
+         {QStringLiteral("konnte nicht geschrieben werden")},
+         {1},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.policy + QLatin1Char(' ') + c.arguments.join(QLatin1Char(' '))).toStdString());
+        const Result r = score(c.arguments, c.policy);
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        for (qsizetype i = 0; i < c.messages.size(); ++i)
+            EXPECT_EQ(r.err.count(c.messages[i]), c.counts[i]) << r.err.toStdString();
+        EXPECT_EQ(r.out.contains(QStringLiteral("Klasse 3  Laser")), c.laserScored);
+        EXPECT_FALSE(r.out.contains(QStringLiteral("Klasse 8")));
+        EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.db")}).isEmpty());
+    }
 }
