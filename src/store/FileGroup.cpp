@@ -154,6 +154,40 @@ void FileGroup::closeTables()
     }
 }
 
+void FileGroup::detachTables()
+{
+    for (const TableId id : DataModule::groupTables()) {
+        m_dm.closeViews(id);
+        try {
+            m_dm.table(id).detach();
+        } catch (const StoreError&) {
+            // as in closeTables
+        }
+    }
+}
+
+bool FileGroup::attachTables(QString& failedFile)
+{
+    for (const TableId id : DataModule::groupTables()) {
+        const QString path = workingFile(id);
+        if (id == TableId::Crew && !QFileInfo::exists(path))
+            continue;
+        Table& table = m_dm.table(id);
+        try {
+            try {
+                table.attach(path);
+            } catch (const StoreError&) {
+                table.open(path); // read it again when it is not the file the rows came from
+            }
+            m_dm.openViews(id);
+        } catch (const StoreError&) {
+            failedFile = id == TableId::Regatta ? groupFile(id) : path;
+            return false;
+        }
+    }
+    return true;
+}
+
 void FileGroup::setUpWorkspace()
 {
     GroupMarks& marks = m_dm.marks();
@@ -373,10 +407,10 @@ void FileGroup::save()
         return;
     }
     m_hooks.rememberSelections();
-    closeTables();
+    detachTables();
     const bool stored = storeGroupFiles(m_base);
     QString failed;
-    if (!openTables(failed)) {
+    if (!attachTables(failed)) {
         m_prompter.warning(QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(failed));
         m_dm.setModified(false);
         close();
@@ -427,11 +461,11 @@ bool FileGroup::saveAs()
 
     const QString newBase = path.left(path.size() - 4);
     m_hooks.rememberSelections();
-    closeTables();
+    detachTables();
     const bool hasCrew = QFileInfo::exists(workingFile(TableId::Crew));
     if (!storeGroupFiles(newBase)) {
         QString failed;
-        if (!openTables(failed)) {
+        if (!attachTables(failed)) {
             m_prompter.warning(QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(failed));
             m_dm.setModified(false);
             close();
@@ -456,7 +490,7 @@ bool FileGroup::saveAs()
     m_untitled = false;
     m_recovered = false;
     QString failed;
-    if (!openTables(failed)) {
+    if (!attachTables(failed)) {
         m_prompter.warning(QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(failed));
         m_dm.setModified(false);
         close();

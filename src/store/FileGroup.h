@@ -94,6 +94,9 @@ signals:
 private:
     bool openTables(QString& failedFile);
     void closeTables();
+    // Save: the files are closed for the copy, the rows stay in memory.
+    void detachTables();
+    bool attachTables(QString& failedFile);
     bool workingFilesLeftBehind(const QString& base) const;
     bool askRecovery(const QString& name);
     // Copies the working files over the group files of a base, all or none.

@@ -21,6 +21,17 @@ QString primaryIndexName(const TableDef& def)
     return def.name + QStringLiteral("_PK");
 }
 
+// One value of a key in the key text: its text, a whole number written directly rather than
+// through the variant's conversion (the result lookups of a scoring run do this for every row).
+void appendKeyPart(QString& key, const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Int)
+        key += QString::number(value.toInt());
+    else
+        key += value.toString();
+    key += QChar(0x1f);
+}
+
 } // namespace
 
 QVariant normalizeValue(const FieldDef& field, const QVariant& value)
@@ -85,6 +96,41 @@ QVariant normalizeValue(const FieldDef& field, const QVariant& value)
     }
     return {};
 }
+
+namespace {
+
+// Values read from a table file mostly have the field's type already; only the others go the
+// long way through the full normalisation.
+QVariant fromFile(const FieldDef& field, QVariant value)
+{
+    switch (field.type) {
+    case FieldType::Text:
+        if (value.typeId() == QMetaType::QString) {
+            const qsizetype size = value.toString().size();
+            if (size > 0 && size <= field.width)
+                return value;
+        }
+        break;
+    case FieldType::Int16:
+        if (value.typeId() == QMetaType::LongLong) {
+            const long long n = value.toLongLong();
+            if (n >= -32768 && n <= 32767)
+                return QVariant(static_cast<int>(n));
+        }
+        break;
+    case FieldType::Bool:
+        if (value.typeId() == QMetaType::LongLong)
+            return QVariant(value.toLongLong() != 0);
+        break;
+    case FieldType::Float:
+        if (value.typeId() == QMetaType::Double)
+            return value;
+        break;
+    }
+    return normalizeValue(field, value);
+}
+
+} // namespace
 
 int compareValues(const QVariant& a, const QVariant& b, FieldType type)
 {
@@ -201,7 +247,7 @@ void Table::load()
     while (select.step()) {
         Row row(n);
         for (int i = 0; i < n; ++i)
-            row[i] = normalizeValue(m_def.fields[i], select.column(i + 1));
+            row[i] = fromFile(m_def.fields[i], select.column(i + 1));
         const RowId id = select.column(0).toLongLong();
         if (!m_keyFields.empty()) {
             const QString key = keyString(row);
@@ -209,7 +255,8 @@ void Table::load()
                 throw StoreError(QStringLiteral("Doppelter Schlüssel in %1: %2").arg(m_path, key));
             m_keyIndex.insert(key, id);
         }
-        m_rows.emplace(id, std::move(row));
+        // A table scan delivers the rows in row id order.
+        m_rows.emplace_hint(m_rows.end(), id, std::move(row));
     }
 }
 
@@ -235,15 +282,60 @@ void Table::prepareStatements()
 
 void Table::finalizeStatements()
 {
+    m_partialUpdates.clear();
     m_insert.reset();
     m_update.reset();
     m_delete.reset();
 }
 
-void Table::close()
+void Table::detach()
 {
     if (!isOpen())
         return;
+    if (m_txDepth > 0) {
+        m_txDepth = 1;
+        commit();
+    }
+    finalizeStatements();
+    dropKeys();
+    try {
+        m_db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    } catch (const StoreError&) {
+    }
+    m_db.close();
+    m_path.clear();
+}
+
+void Table::attach(const QString& path)
+{
+    if (isOpen())
+        throw StoreError(QStringLiteral("Die Tabelle %1 ist schon geöffnet").arg(m_def.name));
+    if (!QFile::exists(path))
+        throw StoreError(QStringLiteral("Die Datei %1 fehlt").arg(path));
+    m_db.open(path, false);
+    try {
+        useWriteAheadLog();
+        auto count = m_db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(m_def.name)));
+        if (!count.step() || count.column(0).toLongLong() != static_cast<long long>(m_rows.size()))
+            throw StoreError(QStringLiteral("Die Datei %1 passt nicht zur Tabelle %2").arg(path, m_def.name));
+        m_path = path;
+        prepareStatements();
+        setUpKeys();
+    } catch (...) {
+        finalizeStatements();
+        m_db.close();
+        m_path.clear();
+        throw;
+    }
+}
+
+void Table::close()
+{
+    if (!isOpen()) {
+        m_rows.clear(); // rows a detach kept
+        m_keyIndex.clear();
+        return;
+    }
     if (m_txDepth > 0) {
         m_txDepth = 1;
         commit();
@@ -314,10 +406,8 @@ const Row* Table::row(RowId id) const
 QString Table::keyString(const Row& row) const
 {
     QString key;
-    for (const int i : m_keyFields) {
-        key += row[i].toString();
-        key += QChar(0x1f);
-    }
+    for (const int i : m_keyFields)
+        appendKeyPart(key, row[i]);
     return key;
 }
 
@@ -333,10 +423,14 @@ std::optional<RowId> Table::findKey(const Row& keyValues) const
 {
     if (m_keyFields.empty() || keyValues.size() != m_keyFields.size())
         return std::nullopt;
-    Row row(m_def.fieldCount());
+    // The key text as keyString() builds it from a stored row, without a row of every field.
+    QString key;
     for (size_t i = 0; i < m_keyFields.size(); ++i)
-        row[m_keyFields[i]] = normalizeValue(m_def.fields[m_keyFields[i]], keyValues[i]);
-    return findRowKey(row);
+        appendKeyPart(key, normalizeValue(m_def.fields[m_keyFields[i]], keyValues[i]));
+    const auto it = m_keyIndex.constFind(key);
+    if (it == m_keyIndex.constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 RowId Table::insert(Row row)
@@ -368,29 +462,60 @@ void Table::update(RowId id, Row row)
     if (it == m_rows.end())
         throw StoreError(QStringLiteral("Der Datensatz wurde in %1 nicht gefunden").arg(m_def.name));
     row.resize(m_def.fieldCount());
+    // Only the fields that changed are written: a bulk run that rewrites a few result fields of
+    // many rows then leaves the key columns, and with them the file's indexes, alone.
+    std::vector<int> changed;
+    for (int i = 0; i < m_def.fieldCount(); ++i)
+        if (compareValues(it->second[i], row[i], m_def.fields[i].type) != 0 ||
+            it->second[i].isValid() != row[i].isValid())
+            changed.push_back(i);
+    ++m_version;
+    if (changed.empty())
+        return;
+    const bool keyChanged = std::any_of(m_keyFields.begin(), m_keyFields.end(), [&](int f) {
+        return std::find(changed.begin(), changed.end(), f) != changed.end();
+    });
     QString oldKey;
     QString newKey;
-    if (!m_keyFields.empty()) {
+    if (keyChanged) {
         oldKey = keyString(it->second);
         newKey = keyString(row);
         if (newKey != oldKey && m_keyIndex.contains(newKey))
             throw StoreError(QStringLiteral("Schlüsselverletzung in %1").arg(m_def.name));
     }
-    m_update->reset();
-    for (int i = 0; i < m_def.fieldCount(); ++i)
-        m_update->bind(i + 1, row[i]);
-    m_update->bind(m_def.fieldCount() + 1, QVariant(id));
-    m_update->step();
+    SqliteStatement& statement = updateStatement(changed);
+    statement.reset();
+    int parameter = 0;
+    for (const int i : changed)
+        statement.bind(++parameter, row[i]);
+    statement.bind(++parameter, QVariant(id));
+    statement.step();
     if (newKey != oldKey) {
         m_keyIndex.remove(oldKey);
         m_keyIndex.insert(newKey, id);
     }
-    ++m_version;
-    for (int i = 0; i < m_def.fieldCount(); ++i)
-        if (compareValues(it->second[i], row[i], m_def.fields[i].type) != 0 ||
-            it->second[i].isValid() != row[i].isValid())
-            m_fieldVersions[i] = m_version;
+    for (const int i : changed)
+        m_fieldVersions[i] = m_version;
     it->second = std::move(row);
+}
+
+SqliteStatement& Table::updateStatement(const std::vector<int>& fields)
+{
+    if (static_cast<int>(fields.size()) == m_def.fieldCount())
+        return *m_update;
+    auto found = m_partialUpdates.find(fields);
+    if (found != m_partialUpdates.end())
+        return *found->second;
+    // Editing and scoring change few distinct sets of fields; should a caller produce many, the
+    // prepared statements start afresh rather than pile up.
+    if (m_partialUpdates.size() >= 64)
+        m_partialUpdates.clear();
+    QStringList sets;
+    for (const int i : fields)
+        sets << quoted(m_def.fields[i].name) + QStringLiteral(" = ?");
+    auto statement = std::make_unique<SqliteStatement>(m_db.prepare(
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(m_def.name), sets.join(QStringLiteral(", ")))));
+    return *m_partialUpdates.emplace(fields, std::move(statement)).first->second;
 }
 
 void Table::remove(RowId id)

@@ -42,6 +42,11 @@ public:
     void open(const QString& path);
     // Drops the keys and closes the file. The rows are no longer available.
     void close();
+    // A save copies the table files while they are closed: detach closes the file like close but
+    // keeps the rows, attach opens the file again (or its byte copy) without reading it again.
+    void detach();
+    void attach(const QString& path);
+
     bool isOpen() const { return m_db.isOpen(); }
     const QString& path() const { return m_path; }
 
@@ -85,6 +90,8 @@ private:
     void prepareStatements();
     void finalizeStatements();
     void touchStructure();
+    // The UPDATE of exactly these fields (ascending positions), prepared once.
+    SqliteStatement& updateStatement(const std::vector<int>& fields);
 
     const TableDef& m_def;
     std::vector<int> m_keyFields;
@@ -95,6 +102,7 @@ private:
     std::unique_ptr<SqliteStatement> m_insert;
     std::unique_ptr<SqliteStatement> m_update;
     std::unique_ptr<SqliteStatement> m_delete;
+    std::map<std::vector<int>, std::unique_ptr<SqliteStatement>> m_partialUpdates;
     int m_txDepth = 0;
     unsigned long long m_version = 0;
     unsigned long long m_structureVersion = 0;
