@@ -256,6 +256,9 @@ void EntryRules::afterPost(View& v)
         } else {
             renumber(0);
         }
+    } else if (m_classChanged) {
+        // The class is part of the key: the entry has moved in the grid's order as well.
+        renumber(0);
     }
     m_snapshot = {};
     m_classChanged = false;

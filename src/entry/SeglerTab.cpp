@@ -100,12 +100,15 @@ bool SeglerTab::suppressDsv() const
 bool SeglerTab::leave()
 {
     View& s = m_dm.Segler();
-    if (!s.isActive() || !s.isEditing())
+    if (!s.isActive())
         return true;
-    if (storeEntry())
-        return true;
-    focusSailNumber();
-    return false;
+    if (s.isEditing() && !storeEntry()) {
+        focusSailNumber();
+        return false;
+    }
+    // The other tabs read the entry counts of the classes.
+    m_dm.recountEntries();
+    return true;
 }
 
 void SeglerTab::enter()

@@ -581,3 +581,19 @@ TEST_F(LookupTest, NewClubAndNewBoatDialogs)
         dm.Boote().locate(QStringLiteral("BootIndex"), store::keys::buildBootIndex(QStringLiteral("Laser"), 3)));
     EXPECT_EQ(dm.Boote().text(QStringLiteral("Aktiv")), QStringLiteral("x"));
 }
+
+TEST_F(EntryEditingTest, RunningNumbersFollowTheGridAfterAClassChange)
+{
+    ASSERT_TRUE(type("", "5", "1"));
+    ASSERT_TRUE(type("", "5", ""));
+    // The entry without class comes first; class 2 moves it behind the entry of class 1.
+    dm.Segler().first();
+    ASSERT_TRUE(dm.Segler().text(QStringLiteral("PKl")).isEmpty());
+    tab->setText(QStringLiteral("EdPKl"), QStringLiteral("2"));
+    ASSERT_TRUE(tab->exitField(QStringLiteral("EdPKl")));
+    ASSERT_TRUE(tab->storeEntry());
+    QList<int> numbers;
+    for (const store::RowId id : dm.Segler().rowIds())
+        numbers << dm.table(TableId::Segler).row(id)->at(dm.Segler().fieldIndex(QStringLiteral("LNr"))).toInt();
+    EXPECT_EQ(numbers, (QList<int>{1, 2}));
+}

@@ -1,0 +1,93 @@
+#include "BoatSearchWindow.h"
+
+#include "EnterMovesOn.h"
+#include "FormLayout.h"
+#include "NewBoatWindow.h"
+#include "entry/BoatSearch.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace entry::ui {
+
+namespace {
+const QStringList kHeads = {QStringLiteral("Boots-Typ"),  QStringLiteral("Yardstick"), QStringLiteral("A/B"),
+                            QStringLiteral("Definition"), QStringLiteral("Kategorie"), QStringLiteral("Bemerkung")};
+}
+
+BoatSearchWindow::BoatSearchWindow(BoatSearch& search, QWidget* parent)
+    : QDialog(parent)
+    , m_search(search)
+{
+    setObjectName(QStringLiteral("TDlgBoSuche"));
+    setWindowTitle(BoatSearch::caption());
+    auto* layout = new QVBoxLayout(this);
+    m_list = makeLookupList(QStringLiteral("LBoxBoote"), kHeads, search.rows(), search.startRow());
+    layout->addWidget(m_list);
+    m_autoActivate = new QCheckBox(QStringLiteral("Gewählte Boote automatisch aktivieren (x)?"));
+    m_autoActivate->setObjectName(QStringLiteral("ChBAutoAktiv"));
+    m_autoActivate->setChecked(search.autoActivate());
+    m_onlyActive = new QCheckBox(QStringLiteral("Nur aktivierte (x) Boote zeigen?"));
+    m_onlyActive->setObjectName(QStringLiteral("ChBNurAktive"));
+    m_onlyActive->setChecked(search.onlyActive());
+    layout->addWidget(m_autoActivate);
+    layout->addWidget(m_onlyActive);
+    auto* buttons = new QDialogButtonBox;
+    auto* add = buttons->addButton(QStringLiteral("Neuer Bootstyp"), QDialogButtonBox::ActionRole);
+    add->setObjectName(QStringLiteral("BtnNeuerBootstyp"));
+    auto* close = buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("BtnSchliessen"));
+    for (QPushButton* b : {add, close}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    layout->addWidget(buttons);
+    resize(700, 460);
+
+    connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        m_search.choose(m_list->indexOfTopLevelItem(item));
+        accept();
+    });
+    connect(m_autoActivate, &QCheckBox::toggled, this, [this](bool on) { m_search.setAutoActivate(on); });
+    connect(m_onlyActive, &QCheckBox::toggled, this, [this](bool on) {
+        m_search.setOnlyActive(on);
+        fill();
+    });
+    connect(add, &QPushButton::clicked, this, &BoatSearchWindow::newBoat);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    EnterMovesOn::install(this);
+    m_list->setFocus();
+}
+
+void BoatSearchWindow::fill()
+{
+    m_list->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const QString& row : m_search.rows())
+        items << new QTreeWidgetItem(row.split(QLatin1Char('\t')));
+    m_list->addTopLevelItems(items);
+    if (QTreeWidgetItem* start = m_list->topLevelItem(m_search.startRow())) {
+        m_list->setCurrentItem(start);
+        m_list->scrollToItem(start, QAbstractItemView::PositionAtTop);
+    }
+}
+
+void BoatSearchWindow::newBoat()
+{
+    NewBoatWindow window(m_search, this);
+    window.exec();
+    if (m_search.isDone())
+        accept();
+}
+
+void BoatSearchWindow::done(int result)
+{
+    if (!m_search.isDone())
+        m_search.close();
+    QDialog::done(result);
+}
+
+} // namespace entry::ui

@@ -1,0 +1,65 @@
+#include "ClubSearchWindow.h"
+
+#include "EnterMovesOn.h"
+#include "FormLayout.h"
+#include "NewClubWindow.h"
+#include "entry/ClubSearch.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace entry::ui {
+
+ClubSearchWindow::ClubSearchWindow(ClubSearch& search, QWidget* parent)
+    : QDialog(parent)
+    , m_search(search)
+{
+    setObjectName(QStringLiteral("TDlgClSuche"));
+    setWindowTitle(ClubSearch::caption());
+    auto* layout = new QVBoxLayout(this);
+    m_list = makeLookupList(
+        QStringLiteral("LBoxClubs"),
+        {QStringLiteral("Club"), QStringLiteral("DSV-Nr"), QStringLiteral("Club-Name"), QStringLiteral("Bemerkung")},
+        search.rows(), search.startRow());
+    layout->addWidget(m_list);
+    auto* buttons = new QDialogButtonBox;
+    auto* add = buttons->addButton(QStringLiteral("Neuer Club"), QDialogButtonBox::ActionRole);
+    add->setObjectName(QStringLiteral("BtnNeuerClub"));
+    auto* close = buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("BtnSchliessen"));
+    for (QPushButton* b : {add, close}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    layout->addWidget(buttons);
+    resize(640, 420);
+
+    connect(m_list, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        m_search.choose(m_list->indexOfTopLevelItem(item));
+        accept();
+    });
+    connect(add, &QPushButton::clicked, this, &ClubSearchWindow::newClub);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    EnterMovesOn::install(this);
+    m_list->setFocus();
+}
+
+void ClubSearchWindow::newClub()
+{
+    NewClubWindow window(m_search, this);
+    window.exec();
+    if (m_search.isDone())
+        accept();
+}
+
+void ClubSearchWindow::done(int result)
+{
+    // Closing without a choice leaves the person without a club.
+    if (!m_search.isDone())
+        m_search.close();
+    QDialog::done(result);
+}
+
+} // namespace entry::ui

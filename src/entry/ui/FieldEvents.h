@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QWidget;
+
+namespace entry::ui {
+
+// The events of a control that a page forwards to its presenter besides the control's own
+// signals: leaving the control (the checks of a field run then) and a double click.
+class FieldEvents : public QObject {
+    Q_OBJECT
+public:
+    // Runs exit when the control loses the focus to another control of the program. Losing it to a
+    // message box or a pick list does not count: the field is left only when the user moves on.
+    static void onExit(QWidget* control, std::function<void()> exit);
+    static void onDoubleClick(QWidget* control, std::function<void()> doubleClick);
+    // Runs the exit of a control as if it was left (before a command that does not move the focus).
+    static void runExit(QWidget* control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static FieldEvents* of(QWidget* control);
+    using QObject::QObject;
+
+    std::function<void()> m_exit;
+    std::function<void()> m_doubleClick;
+};
+
+} // namespace entry::ui

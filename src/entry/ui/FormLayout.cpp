@@ -1,0 +1,71 @@
+#include "FormLayout.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace entry::ui {
+
+QLabel* addCaptioned(QGridLayout* grid, int row, int column, const QString& caption, QWidget* control)
+{
+    auto* label = new QLabel(caption);
+    label->setObjectName(QStringLiteral("Lbl") + control->objectName());
+    label->setBuddy(control);
+    grid->addWidget(label, row, column, Qt::AlignLeft | Qt::AlignBottom);
+    grid->addWidget(control, row + 1, column);
+    return label;
+}
+
+void setWidthInChars(QWidget* control, int chars)
+{
+    const QFontMetrics fm(control->font());
+    // Digits and capitals are wider than the average character; leave room for the frame.
+    control->setFixedWidth(fm.horizontalAdvance(QLatin1Char('0')) * chars + 14);
+}
+
+QLineEdit* makeLineEdit(const QString& objectName, int maxLength, int widthChars)
+{
+    auto* edit = new QLineEdit;
+    edit->setObjectName(objectName);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    if (widthChars > 0)
+        setWidthInChars(edit, widthChars);
+    return edit;
+}
+
+void chainTabOrder(std::initializer_list<QWidget*> controls)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+QTreeWidget* makeLookupList(const QString& objectName, const QStringList& heads, const QStringList& rows, int start)
+{
+    auto* list = new QTreeWidget;
+    list->setObjectName(objectName);
+    list->setRootIsDecorated(false);
+    list->setAllColumnsShowFocus(true);
+    list->setUniformRowHeights(true);
+    list->setAlternatingRowColors(true);
+    list->setHeaderLabels(heads);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const QString& row : rows)
+        items << new QTreeWidgetItem(row.split(QLatin1Char('\t')));
+    list->addTopLevelItems(items);
+    for (int c = 0; c < heads.size(); ++c)
+        list->resizeColumnToContents(c);
+    if (start >= 0 && start < list->topLevelItemCount()) {
+        list->setCurrentItem(list->topLevelItem(start));
+        list->scrollToItem(list->topLevelItem(start), QAbstractItemView::PositionAtTop);
+    }
+    return list;
+}
+
+} // namespace entry::ui

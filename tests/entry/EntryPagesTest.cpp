@@ -1,0 +1,354 @@
+#include "EntryUiFixture.h"
+#include "entry/EntryGridModel.h"
+#include "entry/MultiClassDialog.h"
+#include "entry/ui/EntryPanelView.h"
+#include "entry/ui/KlassenPage.h"
+#include "entry/ui/MultiClassWindow.h"
+#include "entry/ui/SeglerPage.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace entry;
+using entry::ui::KlassenPage;
+using entry::ui::SeglerPage;
+using store::View;
+
+namespace {
+
+// One application for all tests, made before the first and gone before the program's statics are.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "entry_ui_tests";
+        static char* argv[] = {name, nullptr};
+        m_app = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    std::unique_ptr<QApplication> m_app;
+};
+
+[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+template <typename T> T* child(QWidget* parent, const char* name)
+{
+    T* w = parent->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+class EntryPagesTest : public EntryUiFixture {
+protected:
+    // Four classes as a race office sets them up: two one-person dinghies, a two-person boat on
+    // yardstick times and a secondary class for a combined scoring.
+    void addClasses()
+    {
+        addClassRow(1, "P", "1");
+        addClassRow(2, "P", "2", "Y", "Z");
+        addClassRow(3, "P", "3");
+        addClassRow(4, "S", "1");
+        setOption("KombiWert", 1);
+        setOption("Land", true);
+        setOption("YachtNa_SNr", true);
+        editors->klassen().groupOpened();
+        editors->segler().groupOpened();
+    }
+
+    SeglerPage* seglerPage(QSize size = {1024, 768})
+    {
+        auto* page = editors->createSeglerPage();
+        shown.emplace_back(page);
+        page->setPickListChooser([this](QWidget*, const QStringList& rows) {
+            pickListRows = rows;
+            return pickListAnswer;
+        });
+        show(page, size);
+        return page;
+    }
+
+    KlassenPage* klassenPage(QSize size = {1024, 768})
+    {
+        auto* page = editors->createKlassenPage();
+        shown.emplace_back(page);
+        show(page, size);
+        return page;
+    }
+
+    QStringList pickListRows;
+    int pickListAnswer = -1;
+};
+
+TEST_F(EntryPagesTest, KlassenPageTakesHeaderAndClassesFromTheKeyboard)
+{
+    KlassenPage* page = klassenPage();
+    child<QLineEdit>(page, "EdRegName")->setFocus();
+    child<QLineEdit>(page, "EdRegName")->selectAll();
+    field(QStringLiteral("Kieler Woche"));
+    EXPECT_EQ(focusName(), QStringLiteral("EdRegDatum"));
+    field(QStringLiteral("20.-28.6."));
+    EXPECT_EQ(dm.Regatta().text(QStringLiteral("RegName")), QStringLiteral("Kieler Woche"));
+    EXPECT_TRUE(dm.isModified());
+    EXPECT_FALSE(child<QLineEdit>(page, "EdSchRichter")->isVisible()) << "referee only with its option";
+
+    press(Qt::Key_Insert);
+    EXPECT_EQ(focusName(), QStringLiteral("EdKlNr"));
+    field(QStringLiteral("1"));
+    EXPECT_EQ(focusName(), QStringLiteral("EdKlName"));
+    field(QStringLiteral("Opti A"));
+    EXPECT_EQ(focusName(), QStringLiteral("Combo_WArt"));
+    press(Qt::Key_Down); // Yardstick-Wertung
+    enter();
+    EXPECT_EQ(child<QComboBox>(page, "Combo_EArt")->currentText(), QStringLiteral("Gestoppte Zeit"))
+        << "handicap scoring switches the result type to times";
+    enter(); // Ergebnis-Art
+    enter(); // Pkt-Syst
+    EXPECT_EQ(focusName(), QStringLiteral("ComboMsch"));
+    press(Qt::Key_Up);
+    enter();
+    press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(countRows(store::TableId::Klassen), 1);
+    View& k = dm.Klassen();
+    k.first();
+    EXPECT_EQ(k.integer(QStringLiteral("KlNr")), 1);
+    EXPECT_EQ(k.text(QStringLiteral("KlName")), QStringLiteral("Opti A"));
+    EXPECT_EQ(k.text(QStringLiteral("Wert_Art")), QStringLiteral("Y"));
+    EXPECT_EQ(k.text(QStringLiteral("Erg_Art")), QStringLiteral("Z"));
+    EXPECT_EQ(k.text(QStringLiteral("Msch_St")), QStringLiteral("3"));
+    EXPECT_EQ(page->grid()->model()->rowCount(), 1);
+    EXPECT_EQ(page->grid()->model()->index(0, 1).data().toString(), QStringLiteral("Opti A"));
+
+    // A bad number and a number in use are refused with their messages; the focus goes back.
+    press(Qt::Key_Insert);
+    field(QStringLiteral("16"));
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Gültige Klassennummern sind 1 bis 15")));
+    EXPECT_EQ(focusName(), QStringLiteral("EdKlNr"));
+    prompter.clear();
+    child<QPushButton>(page, "NavKlInsert")->click();
+    field(QStringLiteral("1"));
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Klassen-Nr 1 ist schon vorhanden!")));
+    EXPECT_EQ(focusName(), QStringLiteral("EdKlNr"));
+    EXPECT_EQ(countRows(store::TableId::Klassen), 1);
+
+    // The ranking factor is checked when it is left.
+    child<QPushButton>(page, "NavKlCancel")->click();
+    page->grid()->selectRow(0);
+    child<QLineEdit>(page, "EdQFakt")->setFocus();
+    field(QStringLiteral("2,5"));
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Der Ranglisten-Faktor muss zwischen")));
+    EXPECT_EQ(focusName(), QStringLiteral("EdQFakt"));
+}
+
+TEST_F(EntryPagesTest, SeglerPageChoosesClassStoresAndRefusesEntries)
+{
+    addClasses();
+    SeglerPage* page = seglerPage();
+    QAbstractItemModelTester tester(page->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_FALSE(page->panel()->isEnabled()) << "no class chosen yet";
+
+    // The class pick list offers "A" and the defined classes; choosing a row chooses that class.
+    pickListAnswer = 2;
+    QTest::mouseDClick(child<QLineEdit>(page, "Ed2KlNr"), Qt::LeftButton);
+    ASSERT_EQ(pickListRows.size(), 5);
+    EXPECT_EQ(pickListRows[0], QStringLiteral(" A\t>>>  Alle Klassen  <<<"));
+    EXPECT_EQ(editors->segler().chosenClass(), 2);
+    EXPECT_TRUE(child<QLabel>(page, "LblKlName")->text().startsWith(QStringLiteral("Klasse 2")));
+    EXPECT_TRUE(page->panel()->control(QStringLiteral("EdVschN"))->isVisible()) << "two-person class";
+    EXPECT_FALSE(page->panel()->control(QStringLiteral("EdVsch2N"))->isVisible());
+    EXPECT_TRUE(page->panel()->control(QStringLiteral("EdYst"))->isVisible()) << "yardstick class";
+
+    // A bad class number is refused.
+    child<QLineEdit>(page, "Ed2KlNr")->setFocus();
+    child<QLineEdit>(page, "Ed2KlNr")->selectAll();
+    field(QStringLiteral("X"));
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Eine ungültige Klassen-Nr. wurde eingegeben!")));
+    EXPECT_EQ(focusName(), QStringLiteral("Ed2KlNr"));
+    prompter.clear();
+    field(QStringLiteral("1"));
+    EXPECT_EQ(focusName(), QStringLiteral("tvGridSe"));
+    EXPECT_FALSE(page->panel()->control(QStringLiteral("EdYst"))->isVisible()) << "rank class without boat fields";
+
+    press(Qt::Key_Insert);
+    EXPECT_EQ(focusName(), QStringLiteral("EdNat"));
+    field(QStringLiteral("ger"));
+    field(QStringLiteral("123"));
+    ASSERT_EQ(countRows(store::TableId::Segler), 1) << "leaving the sail number stores the entry";
+    EXPECT_EQ(focusName(), QStringLiteral("EdYachtName"));
+    field(QStringLiteral("Flipper"));
+    field(QStringLiteral("Meyer"));
+    press(Qt::Key_Return, Qt::ControlModifier);
+    View& s = dm.Segler();
+    s.first();
+    EXPECT_EQ(s.text(QStringLiteral("Nat")), QStringLiteral("GER"));
+    EXPECT_EQ(s.text(QStringLiteral("PKl")), QStringLiteral("1"));
+    EXPECT_EQ(s.text(QStringLiteral("StmName")), QStringLiteral("Meyer"));
+    EXPECT_EQ(page->model()->rowCount(), 1);
+
+    // The same sail number in the same class is refused and the focus goes back to it.
+    press(Qt::Key_Insert);
+    field(QStringLiteral("GER"));
+    field(QStringLiteral("123"));
+    EXPECT_TRUE(prompter.saw(QStringLiteral("bereits vorhanden")));
+    EXPECT_EQ(focusName(), QStringLiteral("EdSNr"));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(countRows(store::TableId::Segler), 1);
+
+    // A secondary class is refused as primary class, and a bad team digit in its field.
+    page->grid()->setFocus();
+    page->grid()->selectRow(0);
+    auto* sk1 = page->panel()->control(QStringLiteral("EdSK1"));
+    sk1->setFocus();
+    field(QStringLiteral("2"));
+    EXPECT_TRUE(prompter.saw(QStringLiteral("kennzeichnet eine primäre Wertungsklasse")));
+    EXPECT_EQ(focusName(), QStringLiteral("EdSK1"));
+    prompter.clear();
+    pickListAnswer = 0;
+    QTest::mouseDClick(sk1, Qt::LeftButton);
+    EXPECT_EQ(pickListRows, QStringList{QStringLiteral("\t4\tKlasse 4")});
+    EXPECT_EQ(qobject_cast<QLineEdit*>(sk1)->text(), QStringLiteral("4"));
+    press(Qt::Key_Return, Qt::ControlModifier);
+    s.first();
+    EXPECT_EQ(s.text(QStringLiteral("SK1")), QStringLiteral("4"));
+}
+
+TEST_F(EntryPagesTest, SeglerPageModesAndBulkEditing)
+{
+    addClasses();
+    setOption("CheckIn", true);
+    for (const char* sail : {"1", "2", "3", "4"}) {
+        editors->segler().Ed2KlNrExit(QStringLiteral("1"));
+        editors->segler().newEntry();
+        editors->segler().setText(QStringLiteral("EdSNr"), QString::fromLatin1(sail));
+        ASSERT_TRUE(editors->segler().storeEntry());
+    }
+    SeglerPage* page = seglerPage();
+    QTableView* grid = page->grid();
+    ASSERT_EQ(grid->model()->rowCount(), 4);
+
+    // Search mode: cells, incremental search, no panel.
+    child<QToolButton>(page, "TBtnSeSearch")->click();
+    EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectItems);
+    EXPECT_FALSE(page->panel()->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(page, "NavSeInsert")->isEnabled());
+
+    // Multiple selection: mark three rows, set fee and check-in, store them all.
+    child<QToolButton>(page, "TBtnSeMultiSelect")->click();
+    EXPECT_EQ(grid->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_FALSE(child<QPushButton>(page, "NavSeInsert")->isVisible());
+    EXPECT_FALSE(page->panel()->isEnabled()) << "disabled until rows are marked";
+    EXPECT_FALSE(page->commandEnabled(QStringLiteral("ActMultSegDelete")));
+    grid->selectionModel()->select(QItemSelection(grid->model()->index(0, 0), grid->model()->index(2, 0)),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(editors->segler().markedCount(), 3);
+    EXPECT_TRUE(page->panel()->isEnabled());
+    EXPECT_TRUE(page->commandEnabled(QStringLiteral("ActMultSegDelete")));
+    EXPECT_FALSE(page->panel()->control(QStringLiteral("EdSNr"))->isEnabled()) << "not a bulk field";
+    page->panel()->control(QStringLiteral("EdStGeld"))->setFocus();
+    field(QStringLiteral("25"));
+    child<QCheckBox>(page, "CheckEditChIn")->click();
+    child<QPushButton>(page, "NavSePost")->click();
+    const store::Table& entries = dm.table(store::TableId::Segler);
+    const int feeField = entries.def().fieldIndex(QStringLiteral("StGeld"));
+    const int checkInField = entries.def().fieldIndex(QStringLiteral("CheckIn"));
+    int paid = 0;
+    int checkedIn = 0;
+    for (const auto& [id, row] : entries.rows()) {
+        paid += row[feeField].toDouble() == 25.0 ? 1 : 0;
+        checkedIn += row[checkInField].toBool() ? 1 : 0;
+    }
+    EXPECT_EQ(paid, 3);
+    EXPECT_EQ(checkedIn, 3);
+    EXPECT_EQ(editors->segler().markedCount(), 0);
+
+    // Edit mode: a cell takes a value through the same checks as the panel.
+    child<QToolButton>(page, "TBtnSeEdit")->click();
+    const int teamColumn = page->model()->columnOf(QStringLiteral("EdStGeld"));
+    ASSERT_GE(teamColumn, 0);
+    const QModelIndex fee = grid->model()->index(3, teamColumn);
+    EXPECT_TRUE(grid->model()->flags(fee) & Qt::ItemIsEditable);
+    EXPECT_TRUE(grid->model()->setData(fee, QStringLiteral("abc")));
+    EXPECT_FALSE(prompter.messages().isEmpty()) << "the decimal check speaks";
+    EXPECT_TRUE(grid->model()->setData(fee, QStringLiteral("12,5")));
+    editors->segler().storeEntry();
+    EXPECT_EQ(grid->model()->index(3, teamColumn).data().toString(), QStringLiteral("12,50"));
+    const QModelIndex lnr = grid->model()->index(0, 0);
+    EXPECT_FALSE(grid->model()->flags(lnr) & Qt::ItemIsEditable);
+}
+
+TEST_F(EntryPagesTest, MultiClassWindowKeepsSecondaryClassesOutOfResults)
+{
+    addClasses();
+    MultiClassDialog dialog(dm.classSettings());
+    dialog.open(MultiClassDialog::Purpose::Results);
+    entry::ui::MultiClassWindow window;
+    QTimer::singleShot(0, &window, [&window] {
+        saveScreenshot(&window, QStringLiteral("mehrere-klassen"));
+        expectTidy(&window);
+        EXPECT_FALSE(window.box(4)->isEnabled());
+        EXPECT_FALSE(window.box(5)->isEnabled());
+        window.box(1)->setChecked(true);
+        window.box(3)->setChecked(true);
+        window.findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
+    });
+    const auto chosen = window.run(dialog);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, QStringLiteral("1, 3"));
+    EXPECT_TRUE(dm.classSettings()[3].chosenForResults);
+
+    dialog.open(MultiClassDialog::Purpose::Protocol);
+    QTimer::singleShot(0, &window, [&window] {
+        window.box(2)->setChecked(true);
+        window.findChild<QPushButton*>(QStringLiteral("BtnAbbrechen"))->click();
+    });
+    EXPECT_FALSE(window.run(dialog).has_value());
+    EXPECT_FALSE(dm.classSettings()[2].chosenForProtocol);
+}
+
+// The pages at the smallest supported screen and a larger one, with every field the options and
+// classes can show: no caption cut off, no controls on top of each other.
+TEST_F(EntryPagesTest, PagesAreTidyAtTheSmallestScreen)
+{
+    addClasses();
+    addClassRow(5, "P", "6", "G", "Z");
+    addClassRow(6, "P", "2", "I", "Z");
+    for (const char* option : {"Schiedsrichter", "ResB5", "IndYstK", "MeldeKarte", "SegelAnw", "CheckIn", "JGLang"})
+        setOption(option, true);
+    setOption("KombiWert", 5);
+    View& k = dm.Klass();
+    k.first();
+    k.edit();
+    k.setValue(QStringLiteral("Jahrgang"), true);
+    k.setValue(QStringLiteral("GR_Wert"), true);
+    k.setValue(QStringLiteral("ReserveS"), 1);
+    k.post();
+    dm.classSettings().load(dm.Klass());
+    editors->segler().groupOpened();
+    editors->klassen().groupOpened();
+    for (const QSize size : {QSize(1024, 768), QSize(1400, 1000)}) {
+        SCOPED_TRACE(size.width());
+        KlassenPage* klassen = klassenPage(size);
+        klassen->grid()->selectRow(0);
+        expectTidy(klassen);
+        saveScreenshot(klassen, QStringLiteral("klassen-%1").arg(size.width()));
+        SeglerPage* segler = seglerPage(size);
+        child<QLineEdit>(segler, "Ed2KlNr")->setFocus();
+        field(QStringLiteral("A"));
+        EXPECT_EQ(editors->segler().layout().crewRows, 6);
+        expectTidy(segler);
+        saveScreenshot(segler, QStringLiteral("segler-%1").arg(size.width()));
+        shown.clear();
+    }
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "EntryFixture.h"
+#include "entry/ui/EntryEditors.h"
+#include "platform/ErrorReport.h"
+#include "store/rules/MasterRules.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+// An open regatta with the entry editors, for driving the pages offscreen with the keyboard.
+class EntryUiFixture : public EntryFixture {
+protected:
+    void SetUp() override
+    {
+        EntryFixture::SetUp();
+        editors = std::make_unique<entry::ui::EntryEditors>(dm, prompter);
+    }
+
+    void TearDown() override
+    {
+        shown.clear();
+        editors.reset();
+    }
+
+    // Shows a window at a size and makes it the active one, so that it has the keyboard focus.
+    // An empty size keeps the window's own size.
+    void show(QWidget* window, QSize size = {1024, 768})
+    {
+        if (size.isValid())
+            window->resize(size);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    void openMastersWithRules()
+    {
+        openMasters();
+        store::installMasterRules(dm, prompter, report);
+    }
+    void addClub(const char* club, const char* dsv, const char* name)
+    {
+        store::View& c = dm.Clubs();
+        c.insert();
+        c.setValue(QStringLiteral("Club"), QString::fromLatin1(club));
+        c.setValue(QStringLiteral("DSVNr"), QString::fromLatin1(dsv));
+        c.setValue(QStringLiteral("ClubName"), QString::fromUtf8(name));
+        c.post();
+    }
+    void addBoat(const char* boat, int yst, const char* active)
+    {
+        store::View& b = dm.Boote();
+        b.insert();
+        b.setValue(QStringLiteral("Boot"), QString::fromLatin1(boat));
+        b.setValue(QStringLiteral("Ystick"), QString::number(yst));
+        b.setValue(QStringLiteral("Yst"), yst);
+        b.setValue(QStringLiteral("Aktiv"), QString::fromLatin1(active));
+        b.post();
+    }
+
+    // The keyboard, on whatever has the focus; queued focus moves are let through afterwards.
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    static QString focusName() { return focused() ? focused()->objectName() : QStringLiteral("<keine>"); }
+    static void keys(const QString& text)
+    {
+        QTest::keyClicks(focused(), text);
+        QCoreApplication::processEvents();
+    }
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(focused(), key, modifiers);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    static void enter() { press(Qt::Key_Return); }
+    // Types a text into the focused field and moves on with Enter.
+    static void field(const QString& text)
+    {
+        keys(text);
+        enter();
+    }
+
+    // Every visible caption shows its whole text, and no two visible controls of a layout overlap.
+    static void expectTidy(QWidget* window)
+    {
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(window) || label->text().isEmpty() || label->wordWrap())
+                continue;
+            EXPECT_GE(label->width(), label->sizeHint().width())
+                << window->objectName().toStdString() << ": caption cut off: " << label->text().toStdString();
+        }
+        QList<QWidget*> containers{window};
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (w->layout())
+                containers << w;
+        for (QWidget* parent : containers) {
+            QList<QWidget*> controls;
+            for (QObject* o : parent->children()) {
+                auto* w = qobject_cast<QWidget*>(o);
+                if (w && w->isVisibleTo(window) && !w->isWindow() && !w->objectName().startsWith(QLatin1String("qt_")))
+                    controls << w;
+            }
+            for (int i = 0; i < controls.size(); ++i) {
+                for (int j = i + 1; j < controls.size(); ++j) {
+                    EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                        << window->objectName().toStdString() << ": " << controls[i]->objectName().toStdString()
+                        << " overlaps " << controls[j]->objectName().toStdString();
+                }
+            }
+        }
+        for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+            if (edit->isVisibleTo(window) && !edit->objectName().startsWith(QLatin1String("qt_")) &&
+                !edit->parentWidget()->inherits("QComboBox")) {
+                EXPECT_GE(edit->height(), edit->minimumSizeHint().height()) << edit->objectName().toStdString();
+            }
+        }
+    }
+
+    // With LUVORA_SCREENSHOTS set, the window's picture goes into that folder for a look.
+    static void saveScreenshot(QWidget* window, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("LUVORA_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+
+    platform::ErrorReport report{prompter};
+    std::unique_ptr<entry::ui::EntryEditors> editors;
+    std::vector<std::unique_ptr<QWidget>> shown;
+};
