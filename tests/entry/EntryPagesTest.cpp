@@ -335,18 +335,19 @@ TEST_F(EntryPagesTest, PagesAreTidyAtTheSmallestScreen)
     dm.classSettings().load(dm.Klass());
     editors->segler().groupOpened();
     editors->klassen().groupOpened();
-    for (const QSize size : {QSize(1024, 768), QSize(1400, 1000)}) {
-        SCOPED_TRACE(size.width());
+    // 1024 x 580 is what the main window leaves the page on a screen of 1024 x 768.
+    for (const QSize size : {QSize(1024, 580), QSize(1024, 768), QSize(1400, 1000)}) {
+        SCOPED_TRACE(size.height());
         KlassenPage* klassen = klassenPage(size);
         klassen->grid()->selectRow(0);
         expectTidy(klassen);
-        saveScreenshot(klassen, QStringLiteral("klassen-%1").arg(size.width()));
+        saveScreenshot(klassen, QStringLiteral("klassen-%1x%2").arg(size.width()).arg(size.height()));
         SeglerPage* segler = seglerPage(size);
         child<QLineEdit>(segler, "Ed2KlNr")->setFocus();
         field(QStringLiteral("A"));
         EXPECT_EQ(editors->segler().layout().crewRows, 6);
         expectTidy(segler);
-        saveScreenshot(segler, QStringLiteral("segler-%1").arg(size.width()));
+        saveScreenshot(segler, QStringLiteral("segler-%1x%2").arg(size.width()).arg(size.height()));
         shown.clear();
     }
 }

@@ -10,6 +10,9 @@
 #include "WindowPlacements.h"
 #include "WorkspaceView.h"
 #include "entry/WorkspaceTab.h"
+#include "entry/ui/EntryEditors.h"
+#include "entry/ui/KlassenPage.h"
+#include "entry/ui/SeglerPage.h"
 #include "platform/ui/WaitCursor.h"
 #include "scoring/WertungTab.h"
 #include "shell/WertungTabHooks.h"
@@ -17,6 +20,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
@@ -39,6 +43,7 @@ MainForm::MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidg
     resize(1024, 768);
     registerCommands();
     installWertung();
+    installEntryEditors();
     MainPresenter::Extensions& ext = presenter.extensions();
     ext.waitCursor = [](bool on) { platform::ui::WaitCursor::set(on); };
     ext.atQuit.push_back([this](MainSettings&) { m_placements->captureAll(); });
@@ -92,6 +97,23 @@ void MainForm::installWertung()
                                                       m_presenter.errorReport());
     installTab(TabId::Wertung, std::make_unique<WertungTabHooks>(*m_wertung), new WertungPage(*m_wertung));
     m_options.effects().scoringGridCleared = [this] { m_wertung->WeAbbrechenClick(); };
+}
+
+void MainForm::installEntryEditors()
+{
+    using entry::ui::EntryEditors;
+    m_entry = std::make_unique<EntryEditors>(m_presenter.dataModule(), m_presenter.prompter(), this);
+    m_entry->klassen().setEnsureCrewTable([this] { m_presenter.fileGroup().ensureCrewTable(); });
+    connect(&m_entry->klassen(), &entry::KlassenTab::tabsVisibilityChanged, this,
+            [this] { m_presenter.workspace().updateOptionalTabs(); });
+    installTab(TabId::Klassen, EntryEditors::tabRules(m_entry->klassen()), m_entry->createKlassenPage());
+    QPointer<entry::ui::SeglerPage> segler = m_entry->createSeglerPage();
+    installTab(TabId::Segler, EntryEditors::tabRules(m_entry->segler()), segler);
+    for (const QString& name : entry::ui::SeglerPage::commandNames())
+        m_presenter.setCommand(name, [segler, name] {
+            if (segler)
+                segler->runCommand(name);
+        });
 }
 
 void MainForm::installTab(TabId id, std::unique_ptr<entry::WorkspaceTab> presenter, QWidget* page)

@@ -17,6 +17,9 @@ class WorkspaceTab;
 namespace scoring {
 class WertungTab;
 }
+namespace entry::ui {
+class EntryEditors;
+}
 namespace platform {
 class Clock;
 }
@@ -64,6 +67,7 @@ protected:
 private:
     void registerCommands();
     void installWertung();
+    void installEntryEditors();
     void openOptions(std::optional<OptionsPresenter::Page> page);
 
     MainPresenter& m_presenter;
@@ -77,6 +81,7 @@ private:
     UserPathDialog* m_userPathDialog = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<scoring::WertungTab> m_wertung;
+    std::unique_ptr<entry::ui::EntryEditors> m_entry;
     std::vector<std::pair<TabId, std::unique_ptr<entry::WorkspaceTab>>> m_tabs;
 };
 
