@@ -1,6 +1,7 @@
 #include "Numbers.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 
 namespace platform::numbers {
@@ -21,8 +22,48 @@ QString formatFixed(double value, int decimals)
     return text;
 }
 
+namespace {
+
+// The common plain forms "17", "-3" and "4,5" (or "4.5"), read without the locale machinery: the
+// scoring reads such a number from every stored result. Anything else returns nullopt here and is
+// read by the general path.
+std::optional<double> parsePlainDecimal(QStringView text)
+{
+    char buffer[32];
+    if (text.isEmpty() || text.size() >= static_cast<qsizetype>(sizeof buffer))
+        return std::nullopt;
+    qsizetype digitsBefore = 0;
+    qsizetype digitsAfter = 0;
+    bool separator = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            ++(separator ? digitsAfter : digitsBefore);
+            buffer[i] = static_cast<char>(c);
+        } else if ((c == u',' || c == u'.') && !separator && digitsBefore > 0) {
+            separator = true;
+            buffer[i] = '.';
+        } else if (c == u'-' && i == 0) {
+            buffer[i] = '-';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digitsBefore == 0 || (separator && digitsAfter == 0))
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(buffer, buffer + text.size(), value);
+    if (error != std::errc() || end != buffer + text.size())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
 std::optional<double> parseDecimal(const QString& text)
 {
+    if (const auto plain = parsePlainDecimal(QStringView(text).trimmed()))
+        return plain;
     QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;

@@ -7,7 +7,9 @@
 #include "store/Keys.h"
 
 #include <map>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace scoring {
 
@@ -33,6 +35,35 @@ QString text(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
 }
+
+// New values for a stored row: the row is copied only when a value differs, since a re-score
+// mostly finds what it wrote the last time.
+class RowChange {
+public:
+    RowChange(const store::TableDef& def, const Row& stored)
+        : m_def(def)
+        , m_stored(stored)
+    {}
+    void set(int field, const QVariant& value)
+    {
+        const auto i = static_cast<size_t>(field);
+        const QVariant normalized = store::normalizeValue(m_def.fields[i], value);
+        const QVariant& current = m_changed ? (*m_changed)[i] : m_stored[i];
+        if (current.isValid() == normalized.isValid() &&
+            (!normalized.isValid() || store::compareValues(current, normalized, m_def.fields[i].type) == 0))
+            return;
+        if (!m_changed)
+            m_changed = m_stored;
+        (*m_changed)[i] = normalized;
+    }
+    bool differs() const { return m_changed.has_value(); }
+    Row take() { return std::move(*m_changed); }
+
+private:
+    const store::TableDef& m_def;
+    const Row& m_stored;
+    std::optional<Row> m_changed;
+};
 
 QString oneDecimalOrEmpty(float value)
 {
@@ -75,6 +106,11 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
     BulkRun bulk(m_dm.marks().bulkRun);
     store::Transaction tx({&segler, &ergeb, &klassen, &wf});
 
+    std::vector<QString> keys;
+    keys.reserve(run.entries.size());
+    for (const ScoringEntry& e : run.entries)
+        keys.push_back(text(e.key));
+
     // Entries.
     std::set<int> sharing;
     {
@@ -82,18 +118,18 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
         const int rank = d.fieldIndex(QStringLiteral("GesamtRg"));
         const int total = d.fieldIndex(QStringLiteral("GesamtPk"));
         const int rl = d.fieldIndex(QStringLiteral("RLPk"));
-        for (const ScoringEntry& e : run.entries) {
-            const auto id = segler.findKey({text(e.key)});
+        for (size_t i = 0; i < run.entries.size(); ++i) {
+            const ScoringEntry& e = run.entries[i];
+            const auto id = segler.findKey({keys[i]});
             if (!id)
                 continue;
-            Row row = *segler.row(*id);
-            bool differs = assign(d, row, rank, std::max(0, e.seriesRank));
-            differs |= assign(d, row, total, platform::numbers::formatFixed(e.totalPoints, 1));
-            differs |=
-                assign(d, row, rl,
-                       settings.rules.rankingList ? platform::numbers::formatFixed(e.rankingListPoints, 2) : QString());
-            if (differs) {
-                segler.update(*id, std::move(row));
+            RowChange row(d, *segler.row(*id));
+            row.set(rank, std::max(0, e.seriesRank));
+            row.set(total, platform::numbers::formatFixed(e.totalPoints, 1));
+            row.set(rl,
+                    settings.rules.rankingList ? platform::numbers::formatFixed(e.rankingListPoints, 2) : QString());
+            if (row.differs()) {
+                segler.update(*id, row.take());
                 changed = true;
             }
             if (const auto it = classesOf.find(e.key); it != classesOf.end())
@@ -121,41 +157,40 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
             const char status = settings.status(r);
             if (!isCountedStatus(status))
                 continue;
-            for (const ScoringEntry& e : run.entries) {
+            for (size_t i = 0; i < run.entries.size(); ++i) {
+                const ScoringEntry& e = run.entries[i];
                 const RaceResult& result = e.race(r);
-                const auto id = ergeb.findKey({text(e.key), r});
-                Row row;
-                if (id) {
-                    row = *ergeb.row(*id);
-                } else if (status == '4' && settings.fleetFinalNotHeld) {
+                const auto id = ergeb.findKey({keys[i], r});
+                Row fresh;
+                if (!id) {
+                    if (status != '4' || !settings.fleetFinalNotHeld)
+                        continue;
                     // Every boat of the fleet gets its points for a fleet final that was not held.
-                    row = Row(static_cast<size_t>(d.fieldCount()));
-                    assign(d, row, key, text(e.key));
-                    assign(d, row, wfx, r);
-                    assign(d, row, race, r);
-                    assign(d, row, nat, text(e.nationality));
-                    assign(d, row, sailNumber, text(e.sailNumber));
-                    assign(d, row, sailedRank, QStringLiteral("0"));
-                } else {
-                    continue;
+                    fresh = Row(static_cast<size_t>(d.fieldCount()));
+                    assign(d, fresh, key, keys[i]);
+                    assign(d, fresh, wfx, r);
+                    assign(d, fresh, race, r);
+                    assign(d, fresh, nat, text(e.nationality));
+                    assign(d, fresh, sailNumber, text(e.sailNumber));
+                    assign(d, fresh, sailedRank, QStringLiteral("0"));
                 }
-                bool differs = false;
+                RowChange row(d, id ? *ergeb.row(*id) : fresh);
                 const QString rankText = result.code != Code::None ? text(std::string(codeText(result.code)))
                                          : result.computedRank > 0 ? QString::number(result.computedRank)
                                          : id                      ? QString()
                                                                    : QStringLiteral("0");
-                differs |= assign(d, row, computedRank, rankText);
-                differs |= assign(d, row, correctedTime,
-                                  result.correctedTime > 0 ? text(timeTextOfSeconds(result.correctedTime)) : QString());
+                row.set(computedRank, rankText);
+                row.set(correctedTime,
+                        result.correctedTime > 0 ? text(timeTextOfSeconds(result.correctedTime)) : QString());
                 if (result.sailedTime > 0)
-                    differs |= assign(d, row, sailedTime, text(timeTextOfSeconds(result.sailedTime)));
-                differs |= assign(d, row, points, text(racePointsText(result)));
-                differs |= assign(d, row, classGroup, QString::number(n));
+                    row.set(sailedTime, text(timeTextOfSeconds(result.sailedTime)));
+                row.set(points, text(racePointsText(result)));
+                row.set(classGroup, QString::number(n));
                 if (!id) {
-                    ergeb.insert(std::move(row));
+                    ergeb.insert(row.differs() ? row.take() : std::move(fresh));
                     changed = true;
-                } else if (differs) {
-                    ergeb.update(*id, std::move(row));
+                } else if (row.differs()) {
+                    ergeb.update(*id, row.take());
                     changed = true;
                 }
             }

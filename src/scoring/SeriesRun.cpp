@@ -230,21 +230,24 @@ ClassRun::Outcome SeriesRun::validate(const std::vector<ScoringEntry>& entries, 
     const char scoringType = settings.rules.scoringType;
     const bool byRank = settings.rules.resultType == 'R';
     for (const ScoringEntry& e : entries) {
-        const QString p = QStringLiteral("Segel-Nr. ") + text(e.nationality) + QLatin1Char(' ') + text(e.sailNumber);
+        // The message texts are put together only for a failing item: most entries pass.
+        const auto p = [&e] {
+            return QStringLiteral("Segel-Nr. ") + text(e.nationality) + QLatin1Char(' ') + text(e.sailNumber);
+        };
         if ((scoringType == 'Y' || scoringType == 'S') && e.yardstick == 0 &&
-            !item(p +
+            !item(p() +
                   QStringLiteral("\rEs wurde keine Yardstick-Zahl eingegeben, \r"
                                  "obwohl Yardstick-Wertung vorgesehen ist!\r\r") +
                   kCannotScore))
             return ClassRun::Outcome::Cancelled;
         if (scoringType == 'I' && e.tmf == 0.0f &&
-            !item(p +
+            !item(p() +
                   QStringLiteral("\rEs wurde kein Zeit-Faktor (TMF) eingegeben, \r"
                                  "obwohl ORC-Club-Wertung nach dem Zeit/Zeit-System vorgesehen ist!\r\r") +
                   kCannotScore))
             return ClassRun::Outcome::Cancelled;
         if (scoringType == 'G' && (e.plt == 0.0f || e.pld == 0.0f) &&
-            !item(p +
+            !item(p() +
                   QStringLiteral("\rEs wurde kein PLT-Faktor oder kein PLD-Faktor eingegeben, \r"
                                  "obwohl ORC-Club-Wertung nach dem Zeit/Distanz-System vorgesehen ist!\r\r") +
                   kCannotScore))
@@ -254,27 +257,27 @@ ClassRun::Outcome SeriesRun::validate(const std::vector<ScoringEntry>& entries, 
             if (!isCountedStatus(status))
                 continue;
             const RaceResult& result = e.race(r);
-            const QString q = p + QStringLiteral("\r   Wettfahrt %1\r").arg(r);
+            const auto q = [&p, r] { return p() + QStringLiteral("\r   Wettfahrt %1\r").arg(r); };
             const bool noResult = byRank ? result.sailedRank == 0 : result.sailedTime == 0;
             // A fleet final that was not held needs no results, but only in that race.
             const bool resultsWaived = status == '4' && settings.fleetFinalNotHeld;
             if (result.code == Code::None && noResult && !resultsWaived &&
-                !item(q + QStringLiteral("Ergebnis-Daten unvollständig eingegeben!\r") + kCannotRun))
+                !item(q() + QStringLiteral("Ergebnis-Daten unvollständig eingegeben!\r") + kCannotRun))
                 return ClassRun::Outcome::Cancelled;
             if (isPointsCode(result.code) && !result.hasEnteredPoints() &&
-                !item(q +
+                !item(q() +
                       QStringLiteral("Kennzeichen RDG, SCP oder DPL eingegeben, aber keine \r"
                                      "Wiedergutmachungspunkte bzw. Strafpunkte vorhanden!\r") +
                       kCannotRun))
                 return ClassRun::Outcome::Cancelled;
             if (result.hasEnteredPoints() && !isPointsCode(result.code) &&
-                !item(q +
+                !item(q() +
                       QStringLiteral("Wiedergutmachungspunkte bzw. Strafpunkte eingegeben,\r"
                                      "aber keine Kennzeichen RDG, SCP oder DPL vorhanden!\r") +
                       kCannotRun))
                 return ClassRun::Outcome::Cancelled;
             if (result.code == Code::ZFP && noResult &&
-                !item(q +
+                !item(q() +
                       QStringLiteral("Kennzeichen \"ZFP\"  (Z-Flaggen-Strafe), aber es wurde kein "
                                      "gesegelter Rang \rbzw. keine gesegelte Zeit eingegeben!\r") +
                       kCannotRun))

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace store {
@@ -23,10 +24,17 @@ QString primaryIndexName(const TableDef& def)
 
 // One value of a key in the key text: its text, a whole number written directly rather than
 // through the variant's conversion (the result lookups of a scoring run do this for every row).
+void appendNumber(QString& key, long long number)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    key += QLatin1StringView(digits, end - digits);
+}
+
 void appendKeyPart(QString& key, const QVariant& value)
 {
     if (value.typeId() == QMetaType::Int)
-        key += QString::number(value.toInt());
+        appendNumber(key, value.toInt());
     else
         key += value.toString();
     key += QChar(0x1f);
@@ -298,6 +306,8 @@ void Table::detach()
     }
     finalizeStatements();
     dropKeys();
+    // A closed table file is a plain database again, complete in one file, ready to be copied.
+    // Should another connection hold the file, closing the last one still folds the log in.
     try {
         m_db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     } catch (const StoreError&) {
@@ -331,25 +341,7 @@ void Table::attach(const QString& path)
 
 void Table::close()
 {
-    if (!isOpen()) {
-        m_rows.clear(); // rows a detach kept
-        m_keyIndex.clear();
-        return;
-    }
-    if (m_txDepth > 0) {
-        m_txDepth = 1;
-        commit();
-    }
-    finalizeStatements();
-    dropKeys();
-    // A closed table file is a plain database again, complete in one file, ready to be copied.
-    // Should another connection hold the file, closing the last one still folds the log in.
-    try {
-        m_db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    } catch (const StoreError&) {
-    }
-    m_db.close();
-    m_path.clear();
+    detach();
     m_rows.clear();
     m_keyIndex.clear();
     touchStructure();
@@ -406,6 +398,7 @@ const Row* Table::row(RowId id) const
 QString Table::keyString(const Row& row) const
 {
     QString key;
+    key.reserve(40);
     for (const int i : m_keyFields)
         appendKeyPart(key, row[i]);
     return key;
@@ -423,10 +416,25 @@ std::optional<RowId> Table::findKey(const Row& keyValues) const
 {
     if (m_keyFields.empty() || keyValues.size() != m_keyFields.size())
         return std::nullopt;
-    // The key text as keyString() builds it from a stored row, without a row of every field.
+    // The key text as keyString() builds it from a stored row, without a row of every field. The
+    // usual values (a text for a text field, a number for a number field) are taken as they are;
+    // anything else is normalised first.
     QString key;
-    for (size_t i = 0; i < m_keyFields.size(); ++i)
-        appendKeyPart(key, normalizeValue(m_def.fields[m_keyFields[i]], keyValues[i]));
+    key.reserve(40);
+    for (size_t i = 0; i < m_keyFields.size(); ++i) {
+        const FieldDef& field = m_def.fields[m_keyFields[i]];
+        const QVariant& value = keyValues[i];
+        if (field.type == FieldType::Text && value.typeId() == QMetaType::QString) {
+            key += QStringView(*static_cast<const QString*>(value.constData())).left(field.width);
+            key += QChar(0x1f);
+        } else if (field.type == FieldType::Int16 && value.typeId() == QMetaType::Int && value.toInt() >= -32768 &&
+                   value.toInt() <= 32767) {
+            appendNumber(key, value.toInt());
+            key += QChar(0x1f);
+        } else {
+            appendKeyPart(key, normalizeValue(field, value));
+        }
+    }
     const auto it = m_keyIndex.constFind(key);
     if (it == m_keyIndex.constEnd())
         return std::nullopt;

@@ -58,6 +58,50 @@ TEST(Table, WritesEveryChangeThroughAndReadsItBack)
     }
 }
 
+// An update writes only the fields that changed; whatever the mix, the file must end up with
+// every value and the key index must follow a changed key.
+TEST(Table, UpdatesOfSomeFieldsKeysAndNothingReachTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("E.db"));
+    Table table(schema::ergeb());
+    table.create(path);
+    const RowId a = table.insert(ergebRow(QStringLiteral("A"), 1));
+    const RowId b = table.insert(ergebRow(QStringLiteral("B"), 1));
+    const auto change = [&](RowId id, std::initializer_list<std::pair<int, QVariant>> values) {
+        Row row = *table.row(id);
+        for (const auto& [field, value] : values)
+            row[static_cast<size_t>(field)] = value;
+        table.update(id, row);
+    };
+    change(a, {{5, QStringLiteral("3")}});
+    change(a, {{5, QStringLiteral("4")}, {13, QStringLiteral("4,0 ")}});
+    change(a, {{5, QVariant()}});                          // emptied
+    change(b, {{0, QStringLiteral("C")}, {1, 2}, {2, 2}}); // a new key
+    change(b, {{13, QStringLiteral("1,0 ")}});             // same fields as before, other row
+    change(a, {});                                         // nothing changed
+
+    EXPECT_FALSE(table.findKey({QStringLiteral("B"), 1}));
+    EXPECT_EQ(table.findKey({QStringLiteral("C"), 2}), b);
+    // Key values of other types are read as the fields would store them.
+    EXPECT_EQ(table.findKey({QStringLiteral("C"), QStringLiteral(" 2")}), b);
+    EXPECT_EQ(table.findKey({QStringLiteral("A"), 1.0}), a);
+    const QString fullWidth = QStringLiteral("00      1234GER&&&0100"); // as wide as the field
+    const RowId c = table.insert(ergebRow(fullWidth, 1));
+    EXPECT_EQ(table.findKey({fullWidth + QStringLiteral("zu lang"), 1}), c);
+
+    Table reader(schema::ergeb());
+    reader.open(path);
+    ASSERT_EQ(reader.rowCount(), 3);
+    const Row& readA = *reader.row(*reader.findKey({QStringLiteral("A"), 1}));
+    EXPECT_FALSE(readA[5].isValid());
+    EXPECT_EQ(readA[13].toString(), QStringLiteral("4,0 "));
+    const Row& readB = *reader.row(*reader.findKey({QStringLiteral("C"), 2}));
+    EXPECT_EQ(readB[2].toInt(), 2);
+    EXPECT_EQ(readB[13].toString(), QStringLiteral("1,0 "));
+    reader.close();
+}
+
 TEST(Table, KeysExistOnlyWhileOpen)
 {
     QTemporaryDir dir;

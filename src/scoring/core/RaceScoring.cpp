@@ -1,5 +1,6 @@
 #include "scoring/core/RaceScoring.h"
 
+#include "scoring/core/EntryOrder.h"
 #include "scoring/core/Rounding.h"
 
 #include <algorithm>
@@ -238,8 +239,7 @@ void orderRace(std::vector<ScoringEntry>& entries, int race, const ClassRules& r
     for (ScoringEntry& entry : entries) {
         entry.sortKey = raceOrderKey(entry.race(race), rules);
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const ScoringEntry& a, const ScoringEntry& b) { return a.sortKey < b.sortKey; });
+    sortBySortKey(entries);
 }
 
 void scoreRace(std::vector<ScoringEntry>& entries, int race, const SeriesSettings& settings, RaceCounters& counters,

@@ -1,5 +1,6 @@
 #include "scoring/core/SeriesRanking.h"
 
+#include "scoring/core/EntryOrder.h"
 #include "scoring/core/Rounding.h"
 
 #include <algorithm>
@@ -266,8 +267,7 @@ void rankSeries(std::vector<ScoringEntry>& entries, const SeriesSettings& settin
         entry.sortKey = static_cast<std::int32_t>(roundHalfEven(total * 10.0f));
         entry.secondTieMarker = 0.0f;
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const ScoringEntry& a, const ScoringEntry& b) { return a.sortKey < b.sortKey; });
+    sortBySortKey(entries);
 
     const int entryCount = static_cast<int>(entries.size());
     Items items(entries.size());
