@@ -9,6 +9,7 @@
 #include "WertungPage.h"
 #include "WindowPlacements.h"
 #include "WorkspaceView.h"
+#include "entry/MasterDatabases.h"
 #include "entry/WorkspaceTab.h"
 #include "entry/ui/EntryEditors.h"
 #include "entry/ui/KlassenPage.h"
@@ -114,6 +115,21 @@ void MainForm::installEntryEditors()
             if (segler)
                 segler->runCommand(name);
         });
+
+    // The clubs and boat-types databases of the look-ups open with every group; the shipped ones
+    // go into the settings folder where there are none yet.
+    m_masters = std::make_unique<entry::MasterDatabases>(m_presenter.dataModule(), m_presenter.prompter(),
+                                                         m_presenter.errorReport());
+    if (!m_presenter.location().settingsFolder.isEmpty())
+        entry::MasterDatabases::installDefaults(m_presenter.location().settingsFolder);
+    MainPresenter::Extensions& ext = m_presenter.extensions();
+    ext.reopenMasters = [this] {
+        m_masters->setClubsFile(m_presenter.settings().folder(QStringLiteral("ClubLesen")));
+        m_masters->setBoatsFile(m_presenter.settings().folder(QStringLiteral("BootLesen")));
+        m_masters->autoOpen();
+        m_entry->segler().setAlwaysYardstick(m_presenter.settings().alwaysYardstick());
+    };
+    ext.closeMasters = [this] { m_masters->closeAll(); };
 }
 
 void MainForm::installTab(TabId id, std::unique_ptr<entry::WorkspaceTab> presenter, QWidget* page)

@@ -17,6 +17,9 @@ class WorkspaceTab;
 namespace scoring {
 class WertungTab;
 }
+namespace entry {
+class MasterDatabases;
+}
 namespace entry::ui {
 class EntryEditors;
 }
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<scoring::WertungTab> m_wertung;
     std::unique_ptr<entry::ui::EntryEditors> m_entry;
+    std::unique_ptr<entry::MasterDatabases> m_masters;
     std::vector<std::pair<TabId, std::unique_ptr<entry::WorkspaceTab>>> m_tabs;
 };
 
