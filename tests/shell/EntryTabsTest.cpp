@@ -66,9 +66,12 @@ TEST_F(EntryTabsTest, SampleRegattaOnTheKlassenAndSeglerTabs)
     ASSERT_EQ(shell.workspace().current(), TabId::Segler);
     auto* segler = qobject_cast<entry::ui::SeglerPage*>(workspace.page(TabId::Segler));
     ASSERT_NE(segler, nullptr);
-    segler->findChild<QLineEdit*>(s("Ed2KlNr"))->setFocus();
-    QTest::keyClicks(QApplication::focusWidget(), s("A"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto* classEdit = segler->findChild<QLineEdit*>(s("Ed2KlNr"));
+    classEdit->setFocus();
+    QTest::keyClicks(classEdit, s("A"));
+    QTest::keyClick(classEdit, Qt::Key_Return);
     EXPECT_EQ(segler->grid()->model()->rowCount(), shell.dataModule().table(store::TableId::Segler).rowCount());
     // The menu commands of the grid reach the page.
     action("ActSegMultiSel")->trigger();
