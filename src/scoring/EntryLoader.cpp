@@ -7,7 +7,9 @@
 #include "store/DataModule.h"
 #include "store/rules/ValueChecks.h"
 
+#include <QHash>
 #include <algorithm>
+#include <vector>
 
 namespace scoring {
 
@@ -161,22 +163,10 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
     if (!ok)
         return std::nullopt;
 
-    // The highest race number of the whole results table bounds the races looked up per entry.
-    int highestWfx = 15;
-    ok = m_report.guard(262, [&] {
-        const int wfx = ergeb.def().fieldIndex(QStringLiteral("Wfx"));
-        int highest = 0;
-        for (const auto& [id, row] : ergeb.rows())
-            highest = std::max(highest, row[static_cast<size_t>(wfx)].toInt());
-        highestWfx = highest >= 1 && highest <= 15 ? highest : 15;
-    });
-    if (!ok)
-        return std::nullopt;
-
     bool negativeTime = false;
+    std::vector<const Row*> members; // the class's entry rows, in key order
     ok = m_report.guard(260, [&] {
         const SeglerFields sf(segler.def());
-        const ErgebFields ef(ergeb.def());
         int primary = -1;
         for (const store::RowId id : segler.order(QString())) {
             const Row& row = *segler.row(id);
@@ -189,8 +179,7 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
             if (!member)
                 continue;
             ScoringEntry e;
-            const QString key = textOf(row, sf.key);
-            e.key = utf8(key);
+            e.key = utf8(textOf(row, sf.key));
             e.nationality = utf8(textOf(row, sf.nat));
             e.sailNumber = utf8(textOf(row, sf.sailNumber));
             e.yachtName = utf8(textOf(row, sf.yacht));
@@ -207,44 +196,86 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
             if (finalRole == 5)
                 e.seriesRank = row[static_cast<size_t>(sf.seriesRank)].toInt();
             primary = primary == -1 || primary == classes[0] ? classes[0] : 0;
-
-            const PrimaryTiming& own =
-                timing[static_cast<size_t>(classes[0] >= 1 && classes[0] <= 15 ? classes[0] : classNumber)];
-            m_report.guard(263, [&] {
-                for (int r = 1; r <= highestWfx; ++r) {
-                    const auto found = ergeb.findKey({key, r});
-                    if (!found)
-                        continue;
-                    const Row& res = *ergeb.row(*found);
-                    int race = res[static_cast<size_t>(ef.race)].toInt();
-                    if (race < 1 || race > kRaces)
-                        race = r;
-                    loaded.highestResultRace = std::max(loaded.highestResultRace, race);
-                    RaceResult& result = e.race(race);
-                    result.hasRow = true;
-                    result.sailedRank = integerOf(res, ef.sailedRank);
-                    const SailedTime sailed = sailedTime(own.resultType, utf8(textOf(res, ef.stoppedTime)),
-                                                         utf8(textOf(res, ef.individualStart)), own.startTimes, race);
-                    result.sailedTime = sailed.seconds;
-                    negativeTime = negativeTime || sailed.negative;
-                    result.code = codeFromText(utf8(textOf(res, ef.code))).value_or(Code::None);
-                    const QString entered = textOf(res, ef.enteredPoints).trimmed();
-                    result.enteredPoints =
-                        entered.isEmpty()
-                            ? -1.0f
-                            : store::valuechecks::decimalNumber(m_prompter, entered, store::valuechecks::Points);
-                    result.zfpCount = std::max(0, res[static_cast<size_t>(ef.zfpCount)].toInt());
-                    const QString computed = textOf(res, ef.computedRank).trimmed();
-                    result.computedRank = allDigits(computed) ? computed.toInt() : 0;
-                    const std::string corrected = utf8(textOf(res, ef.correctedTime));
-                    result.correctedTime = isEmptyTimeText(corrected) ? 0 : secondsOfTimeText(corrected);
-                    result.points = storedPoints(textOf(res, ef.points));
-                }
-            });
             loaded.entries.push_back(std::move(e));
             loaded.classesOf.push_back(classes);
+            members.push_back(&row);
         }
         loaded.samePrimaryClass = primary > 0 ? primary : 0;
+    });
+    if (!ok)
+        return std::nullopt;
+
+    // The results of the class's entries, in one walk through the results table in row order.
+    // Rows lie in memory in the order they were stored, so the walk reads them one after the
+    // other; looking them up entry by entry would jump through the whole table, which costs far
+    // more once the table outgrows the processor's caches. Each row with a race number 1 to 15
+    // counts (the highest race number of the table bounds the races of an entry, and every row is
+    // within it). The result lands in the race of its Wf field; should two rows of an entry name
+    // the same race, the one with the higher race key wins, as when the rows were read in the
+    // order of the race key.
+    ok = m_report.guard(263, [&] {
+        const ErgebFields ef(ergeb.def());
+        const int key = ergeb.def().fieldIndex(QStringLiteral("SSNr"));
+        const int seglerKey = segler.def().fieldIndex(QStringLiteral("SSNr"));
+        QHash<QString, size_t> memberOf;
+        memberOf.reserve(static_cast<qsizetype>(members.size()));
+        for (size_t i = 0; i < members.size(); ++i)
+            memberOf.insert((*members[i])[static_cast<size_t>(seglerKey)].toString(), i);
+        std::vector<std::array<int, kRaces>> owner(loaded.entries.size()); // race key whose result a race holds
+        struct EnteredPoints {
+            size_t entry;
+            int wfx;
+            int race;
+            QString text;
+        };
+        std::vector<EnteredPoints> entered;
+        for (const auto& [id, res] : ergeb.rows()) {
+            const int wfx = res[static_cast<size_t>(ef.wfx)].toInt();
+            if (wfx < 1 || wfx > kRaces)
+                continue;
+            const auto it = memberOf.constFind(res[static_cast<size_t>(key)].toString());
+            if (it == memberOf.constEnd())
+                continue;
+            const size_t i = *it;
+            int race = res[static_cast<size_t>(ef.race)].toInt();
+            if (race < 1 || race > kRaces)
+                race = wfx;
+            loaded.highestResultRace = std::max(loaded.highestResultRace, race);
+            const int pkl = loaded.classesOf[i][0];
+            const PrimaryTiming& own = timing[static_cast<size_t>(pkl >= 1 && pkl <= 15 ? pkl : classNumber)];
+            const SailedTime sailed = sailedTime(own.resultType, utf8(textOf(res, ef.stoppedTime)),
+                                                 utf8(textOf(res, ef.individualStart)), own.startTimes, race);
+            negativeTime = negativeTime || sailed.negative;
+            const QString points = textOf(res, ef.enteredPoints).trimmed();
+            if (!points.isEmpty())
+                entered.push_back({i, wfx, race, points});
+            int& holder = owner[i][static_cast<size_t>(race - 1)];
+            if (holder > wfx)
+                continue;
+            holder = wfx;
+            RaceResult& result = loaded.entries[i].race(race);
+            result.hasRow = true;
+            result.sailedRank = integerOf(res, ef.sailedRank);
+            result.sailedTime = sailed.seconds;
+            result.code = codeFromText(utf8(textOf(res, ef.code))).value_or(Code::None);
+            result.enteredPoints = -1.0f;
+            result.zfpCount = std::max(0, res[static_cast<size_t>(ef.zfpCount)].toInt());
+            const QString computed = textOf(res, ef.computedRank).trimmed();
+            result.computedRank = allDigits(computed) ? computed.toInt() : 0;
+            const std::string corrected = utf8(textOf(res, ef.correctedTime));
+            result.correctedTime = isEmptyTimeText(corrected) ? 0 : secondsOfTimeText(corrected);
+            result.points = storedPoints(textOf(res, ef.points));
+        }
+        // Entered points are read entry by entry and race by race, so that a value the number
+        // check refuses is reported in the order of the list.
+        std::sort(entered.begin(), entered.end(), [](const EnteredPoints& a, const EnteredPoints& b) {
+            return a.entry != b.entry ? a.entry < b.entry : a.wfx < b.wfx;
+        });
+        for (const EnteredPoints& p : entered) {
+            const float value = store::valuechecks::decimalNumber(m_prompter, p.text, store::valuechecks::Points);
+            if (owner[p.entry][static_cast<size_t>(p.race - 1)] == p.wfx)
+                loaded.entries[p.entry].race(p.race).enteredPoints = value;
+        }
     });
     if (!ok)
         return std::nullopt;

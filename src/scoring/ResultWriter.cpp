@@ -47,8 +47,14 @@ public:
     void set(int field, const QVariant& value)
     {
         const auto i = static_cast<size_t>(field);
-        const QVariant normalized = store::normalizeValue(m_def.fields[i], value);
         const QVariant& current = m_changed ? (*m_changed)[i] : m_stored[i];
+        // The usual case, a text for a text field that holds the same text, without normalising.
+        if (value.typeId() == QMetaType::QString && current.typeId() == QMetaType::QString &&
+            m_def.fields[i].type == store::FieldType::Text &&
+            QStringView(*static_cast<const QString*>(value.constData())).left(m_def.fields[i].width) ==
+                *static_cast<const QString*>(current.constData()))
+            return;
+        const QVariant normalized = store::normalizeValue(m_def.fields[i], value);
         if (current.isValid() == normalized.isValid() &&
             (!normalized.isValid() || store::compareValues(current, normalized, m_def.fields[i].type) == 0))
             return;

@@ -302,6 +302,39 @@ TEST_F(RunFixture, negativeSailedTimeIsToldOncePerLoading)
     EXPECT_EQ(loaded->entries[2].race(1).sailedTime, 1800);
 }
 
+// Results are read in the order they were stored, not entry by entry: whatever that order, each
+// entry gets its own rows, and of two rows naming the same race the one with the higher race key
+// counts, as if the races were read one after the other.
+TEST_F(RunFixture, loadingTakesEveryEntrysRowsWhateverTheirStoredOrder)
+{
+    build.addClass(3, QStringLiteral("Laser"), {{"Gewert_Wf", QStringLiteral("110000000000000")}});
+    const QString second = build.addEntry(QStringLiteral("20"), QStringLiteral("GER"), 3);
+    const QString first = build.addEntry(QStringLiteral("10"), QStringLiteral("GER"), 3);
+    build.addEntry(QStringLiteral("30"), QStringLiteral("GER"), 4); // another class
+    build.addResult(first, 2, {{"GesegRang", QStringLiteral("1")}});
+    build.addResult(second, 3, {{"GesegRang", QStringLiteral("7")}, {"Wf", 1}});
+    build.addResult(second, 2, {{"GesegRang", QStringLiteral("2")}});
+    build.addResult(second, 1, {{"GesegRang", QStringLiteral("5")}, {"DNF", QStringLiteral("RDG")}});
+    build.addResult(first, 1, {{"DNF", QStringLiteral("RDG")}, {"WiedgutPkt", QStringLiteral("3,5")}});
+    loadClasses();
+    const auto loaded = run.load(3);
+    ASSERT_TRUE(loaded.has_value());
+    ASSERT_EQ(loaded->entries.size(), 2u);
+    const ScoringEntry& a = loaded->entries[0];
+    const ScoringEntry& b = loaded->entries[1];
+    EXPECT_EQ(a.sailNumber, "10");
+    EXPECT_EQ(a.race(1).code, Code::RDG);
+    EXPECT_FLOAT_EQ(a.race(1).enteredPoints, 3.5f);
+    EXPECT_EQ(a.race(2).sailedRank, 1);
+    EXPECT_EQ(b.race(1).sailedRank, 7); // the row of race key 3 outweighs the one of race key 1
+    EXPECT_EQ(b.race(1).code, Code::None);
+    EXPECT_FALSE(b.race(1).hasEnteredPoints());
+    EXPECT_EQ(b.race(2).sailedRank, 2);
+    EXPECT_FALSE(b.race(3).hasRow);
+    EXPECT_EQ(loaded->highestResultRace, 2);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(RunFixture, outputOfAClassWithoutResultsWarns)
 {
     build.addClass(4, QStringLiteral("Leer"), {{"Gewert_Wf", QStringLiteral("100000000000000")}});
