@@ -6,6 +6,8 @@
 #include "store/DataModule.h"
 #include "store/Keys.h"
 
+#include <QHash>
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -159,46 +161,65 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
         const int nat = d.fieldIndex(QStringLiteral("Nat"));
         const int sailNumber = d.fieldIndex(QStringLiteral("SNr"));
         const int sailedRank = d.fieldIndex(QStringLiteral("GesegRang"));
-        for (int r = 1; r <= kRaces; ++r) {
-            const char status = settings.status(r);
-            if (!isCountedStatus(status))
+        // The new values of a result row; a row that is inserted has no stored rank to clear.
+        const auto fill = [&](RowChange& row, const RaceResult& result, bool stored) {
+            const QString rankText = result.code != Code::None ? text(std::string(codeText(result.code)))
+                                     : result.computedRank > 0 ? QString::number(result.computedRank)
+                                     : stored                  ? QString()
+                                                               : QStringLiteral("0");
+            row.set(computedRank, rankText);
+            row.set(correctedTime,
+                    result.correctedTime > 0 ? text(timeTextOfSeconds(result.correctedTime)) : QString());
+            if (result.sailedTime > 0)
+                row.set(sailedTime, text(timeTextOfSeconds(result.sailedTime)));
+            row.set(points, text(racePointsText(result)));
+            row.set(classGroup, QString::number(n));
+        };
+
+        // The stored rows in one walk in stored order (see the loader), the row of race key r
+        // taking the result of race r.
+        QHash<QString, size_t> entryOf;
+        entryOf.reserve(static_cast<qsizetype>(keys.size()));
+        for (size_t i = 0; i < keys.size(); ++i)
+            entryOf.insert(keys[i], i);
+        std::vector<std::array<bool, kRaces>> stored(run.entries.size());
+        std::vector<std::pair<store::RowId, Row>> updates;
+        for (const auto& [id, storedRow] : ergeb.rows()) {
+            const int r = storedRow[static_cast<size_t>(wfx)].toInt();
+            if (r < 1 || r > kRaces || !isCountedStatus(settings.status(r)))
+                continue;
+            const auto it = entryOf.constFind(storedRow[static_cast<size_t>(key)].toString());
+            if (it == entryOf.constEnd())
+                continue;
+            stored[*it][static_cast<size_t>(r - 1)] = true;
+            RowChange row(d, storedRow);
+            fill(row, run.entries[*it].race(r), true);
+            if (row.differs())
+                updates.emplace_back(id, row.take());
+        }
+        for (auto& [id, row] : updates)
+            ergeb.update(id, std::move(row));
+        changed = changed || !updates.empty();
+
+        // Every boat of the fleet gets its points for a fleet final that was not held.
+        for (int r = 1; r <= kRaces && settings.fleetFinalNotHeld; ++r) {
+            if (settings.status(r) != '4')
                 continue;
             for (size_t i = 0; i < run.entries.size(); ++i) {
+                if (stored[i][static_cast<size_t>(r - 1)])
+                    continue;
                 const ScoringEntry& e = run.entries[i];
-                const RaceResult& result = e.race(r);
-                const auto id = ergeb.findKey({keys[i], r});
-                Row fresh;
-                if (!id) {
-                    if (status != '4' || !settings.fleetFinalNotHeld)
-                        continue;
-                    // Every boat of the fleet gets its points for a fleet final that was not held.
-                    fresh = Row(static_cast<size_t>(d.fieldCount()));
-                    assign(d, fresh, key, keys[i]);
-                    assign(d, fresh, wfx, r);
-                    assign(d, fresh, race, r);
-                    assign(d, fresh, nat, text(e.nationality));
-                    assign(d, fresh, sailNumber, text(e.sailNumber));
-                    assign(d, fresh, sailedRank, QStringLiteral("0"));
-                }
-                RowChange row(d, id ? *ergeb.row(*id) : fresh);
-                const QString rankText = result.code != Code::None ? text(std::string(codeText(result.code)))
-                                         : result.computedRank > 0 ? QString::number(result.computedRank)
-                                         : id                      ? QString()
-                                                                   : QStringLiteral("0");
-                row.set(computedRank, rankText);
-                row.set(correctedTime,
-                        result.correctedTime > 0 ? text(timeTextOfSeconds(result.correctedTime)) : QString());
-                if (result.sailedTime > 0)
-                    row.set(sailedTime, text(timeTextOfSeconds(result.sailedTime)));
-                row.set(points, text(racePointsText(result)));
-                row.set(classGroup, QString::number(n));
-                if (!id) {
-                    ergeb.insert(row.differs() ? row.take() : std::move(fresh));
-                    changed = true;
-                } else if (row.differs()) {
-                    ergeb.update(*id, row.take());
-                    changed = true;
-                }
+                Row fresh(static_cast<size_t>(d.fieldCount()));
+                assign(d, fresh, key, keys[i]);
+                assign(d, fresh, wfx, r);
+                assign(d, fresh, race, r);
+                assign(d, fresh, nat, text(e.nationality));
+                assign(d, fresh, sailNumber, text(e.sailNumber));
+                assign(d, fresh, sailedRank, QStringLiteral("0"));
+                RowChange row(d, fresh);
+                fill(row, e.race(r), false);
+                ergeb.insert(row.differs() ? row.take() : std::move(fresh));
+                changed = true;
             }
         }
     }

@@ -335,6 +335,34 @@ TEST_F(RunFixture, loadingTakesEveryEntrysRowsWhateverTheirStoredOrder)
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
 }
 
+// A fleet final that was not held: every boat of the fleet class gets 20 points in the final race,
+// in a result row of its own where it has none.
+TEST_F(RunFixture, fleetFinalNotHeldGivesEveryBoatItsPointsInARowOfItsOwn)
+{
+    // Final race 3, multiplier 2, ten final boats, one fleet group of class 5, not held.
+    build.setHeader({{"ResA20", QStringLiteral("10331010405000000001")}});
+    build.addClass(5, QStringLiteral("Flotte"), {{"Gewert_Wf", QStringLiteral("114")}, {"ReserveB", true}});
+    QStringList keys;
+    for (int i = 1; i <= 3; ++i) {
+        keys << build.addEntry(QString::number(i), QStringLiteral("GER"), 5);
+        build.addResult(keys.last(), 1, {{"GesegRang", QString::number(i)}});
+        build.addResult(keys.last(), 2, {{"GesegRang", QString::number(4 - i)}});
+    }
+    build.addResult(keys[2], 3); // one boat has a row for the final already
+    loadClasses();
+    ASSERT_TRUE(run.batch(5).scored()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(dm.table(store::TableId::Ergeb).rowCount(), 9);
+    for (const QString& key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(resultText(key, 3, "WfPkt"), QStringLiteral("20,0 "));
+        EXPECT_EQ(resultText(key, 3, "PKlGr"), QStringLiteral("5"));
+    }
+    EXPECT_EQ(resultText(keys[0], 3, "BerechRang"), QStringLiteral("0"));
+    EXPECT_EQ(resultText(keys[0], 3, "GesegRang"), QStringLiteral("0"));
+    EXPECT_EQ(resultText(keys[0], 3, "Wf"), QStringLiteral("3"));
+    EXPECT_EQ(resultText(keys[2], 3, "BerechRang"), QString()); // a stored row keeps an empty rank
+}
+
 TEST_F(RunFixture, outputOfAClassWithoutResultsWarns)
 {
     build.addClass(4, QStringLiteral("Leer"), {{"Gewert_Wf", QStringLiteral("100000000000000")}});
