@@ -52,7 +52,7 @@ void printClass(const scoring::ClassRun& run, const QString& name, QTextStream& 
                                         : QString());
     QString heading = QStringLiteral("Rang  Segel-Nr        Steuermann/frau      ");
     for (const int r : races)
-        heading += QStringLiteral("%1").arg(QStringLiteral("Wf %1").arg(r), -11);
+        heading += QStringLiteral("%1 ").arg(QStringLiteral("Wf %1").arg(r), -11);
     heading += QStringLiteral("  Gesamt");
     if (run.settings.rules.rankingList)
         heading += QStringLiteral("  RL-Pkt");
@@ -63,7 +63,8 @@ void printClass(const scoring::ClassRun& run, const QString& name, QTextStream& 
                            .arg(QStringLiteral("%1 %2").arg(text(e.nationality), text(e.sailNumber)), -14)
                            .arg(text(e.helmsman), -20);
         for (const int r : races)
-            line += QStringLiteral("%1").arg(raceCell(e.race(r)), -11);
+            // At least one blank after a cell, also after "ZFP (18,0)z".
+            line += QStringLiteral("%1 ").arg(raceCell(e.race(r)), -11);
         line += QStringLiteral("%1").arg(platform::numbers::formatFixed(e.totalPoints, 1), 8);
         if (run.settings.rules.rankingList)
             line += QStringLiteral("%1").arg(platform::numbers::formatFixed(e.rankingListPoints, 2), 8);

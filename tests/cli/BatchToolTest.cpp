@@ -248,12 +248,12 @@ TEST_F(ScoreCommand, PrintsAResultsTablePerClassAndSavesTheGroup)
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QString laser = QStringLiteral(
         "Klasse 3  Laser  (LPS, 4 Wettfahrten, 1 Streicher)\n"
-        "Rang  Segel-Nr        Steuermann/frau      Wf 1       Wf 2       Wf 3       Wf 4         Gesamt\n"
-        "   1  GER 1002        Berg  B.             (2,0)      1,0        2,0        1,0             4,0\n"
-        "   2  GER 1004        Dorn  E.             (4,0)      3,0        1,0        2,0             6,0\n"
-        "   3  GER 1001        Adam  A.             1,0        2,0        ZFP (4,0)z 3,0             6,0\n"
-        "   4  GER 1003        Christ  C.           3,0        4,0        4,0        (4,5)          11,0\n"
-        "   5  GER 1005        Ernst  E.            DNF (6,0)  5,0        RDG 4,0w   4,5            13,5\n"
+        "Rang  Segel-Nr        Steuermann/frau      Wf 1        Wf 2        Wf 3        Wf 4          Gesamt\n"
+        "   1  GER 1002        Berg  B.             (2,0)       1,0         2,0         1,0              4,0\n"
+        "   2  GER 1004        Dorn  E.             (4,0)       3,0         1,0         2,0              6,0\n"
+        "   3  GER 1001        Adam  A.             1,0         2,0         ZFP (4,0)z  3,0              6,0\n"
+        "   4  GER 1003        Christ  C.           3,0         4,0         4,0         (4,5)           11,0\n"
+        "   5  GER 1005        Ernst  E.            DNF (6,0)   5,0         RDG 4,0w    4,5             13,5\n"
         "( ) = Streicher\n"
         "w = Wiedergutmachung (RDG)\n"
         "z = Z-Flaggenstrafe (ZFP)\n\n");
