@@ -26,7 +26,10 @@ EntryGridModel::EntryGridModel(store::View& entries, SeglerTab& tab, QObject* pa
     : ViewTableModel(entries, {{QStringLiteral("LNr"), QStringLiteral("LNr"), {}}}, parent)
     , m_tab(&tab)
     , m_controls{QString()}
-{}
+{
+    // A new entry typed into the grid shows as the last row until it is stored.
+    setShowsInsertRow(true);
+}
 
 void EntryGridModel::layOut(const PanelLayout& layout)
 {
@@ -96,9 +99,15 @@ bool EntryGridModel::setData(const QModelIndex& index, const QVariant& value, in
     SeglerTab& tab = *m_tab;
     const QString control = controlOf(index.column());
     const EntryControl* c = findControl(control);
-    const int position = index.row();
-    if (position != currentRow())
-        tab.selectRow(position);
+    if (index.row() != currentRow()) {
+        // Leaving the row being edited stores it first; a refused store keeps it and its input.
+        const store::RowId id = rowId(index.row());
+        if (id < 0)
+            return false;
+        tab.selectRow(index.row());
+        if (rowId(currentRow()) != id)
+            return false;
+    }
     const QString text = value.toString();
     if (text == data(index, Qt::EditRole).toString())
         return true;
@@ -110,6 +119,7 @@ bool EntryGridModel::setData(const QModelIndex& index, const QVariant& value, in
         tab.exitField(control);
     }
     tab.setGridCellEditing(false);
+    rowChanged(currentRow());
     return true;
 }
 

@@ -729,7 +729,15 @@ void SeglerTab::selectRow(int position)
     const int count = s.recordCount();
     if (m_descending)
         position = count - 1 - position;
-    s.moveTo(position);
+    if (position < 0 || position >= count)
+        return; // the row being inserted, shown below the stored ones
+    const store::RowId id = s.rowIds()[static_cast<size_t>(position)];
+    if (s.state() != View::State::Insert && s.currentId() == id)
+        return;
+    // Leaving the row being edited stores it; a refused store keeps it with the user's input.
+    if (s.isEditing() && !storeEntry())
+        return;
+    s.gotoRow(id);
     emit panelChanged();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/Table.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <functional>
@@ -12,7 +14,10 @@ class View;
 namespace entry {
 
 // A read-only grid over a view: one row per row of the view in view order, the row being edited
-// shown with its pending values. Rebuilt whenever the view reports a change.
+// shown with its pending values. Optionally the row being inserted is shown as an extra last row.
+// A change of the view is passed on as the smallest change that describes it (cell values, a
+// reordering, the insert row coming or going), so that an open cell editor and the grid's current
+// cell follow their row; anything else resets the model.
 class ViewTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -28,21 +33,38 @@ public:
     const std::vector<Column>& columns() const { return m_columns; }
     // Rows shown last to first (a descending sort).
     void setDescending(bool on);
-    // The grid row of the view's current row, -1 without one.
+    // Shows the view's insert buffer as an extra last row while the view is inserting.
+    void setShowsInsertRow(bool on);
+    // The grid row of the view's current row (the insert row while inserting), -1 without one.
     int currentRow() const;
+    bool isInsertRow(int row) const;
+    // The view's row shown in a grid row, -1 for the insert row or outside; and back.
+    store::RowId rowId(int row) const;
+    int rowOf(store::RowId id) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+signals:
+    // After every change of the view has been passed on (also when only the current row moved).
+    void refreshed();
+
+protected:
+    // Tells the grid that the cells of a row show new values.
+    void rowChanged(int row);
+
 private:
     void refresh();
+    std::vector<store::RowId> shownIds() const;
 
     store::View& m_view;
     std::vector<Column> m_columns;
     std::vector<int> m_fields;
     bool m_descending = false;
+    bool m_showsInsertRow = false;
+    std::vector<store::RowId> m_ids; // what the grid shows, in grid order
 };
 
 } // namespace entry

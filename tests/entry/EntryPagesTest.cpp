@@ -90,6 +90,12 @@ protected:
     int pickListAnswer = -1;
 };
 
+bool gridHas(QTableView* grid)
+{
+    QWidget* f = QApplication::focusWidget();
+    return f && (f == grid || grid->isAncestorOf(f));
+}
+
 TEST_F(EntryPagesTest, KlassenPageTakesHeaderAndClassesFromTheKeyboard)
 {
     KlassenPage* page = klassenPage();
@@ -284,6 +290,162 @@ TEST_F(EntryPagesTest, SeglerPageModesAndBulkEditing)
     EXPECT_EQ(grid->model()->index(3, teamColumn).data().toString(), QStringLiteral("12,50"));
     const QModelIndex lnr = grid->model()->index(0, 0);
     EXPECT_FALSE(grid->model()->flags(lnr) & Qt::ItemIsEditable);
+}
+
+// Collects what QAbstractItemModelTester reports while it watches a model.
+class ModelTesterFailures {
+public:
+    ModelTesterFailures() { m_previous = qInstallMessageHandler(&ModelTesterFailures::handle); }
+    ~ModelTesterFailures() { qInstallMessageHandler(m_previous); }
+    ModelTesterFailures(const ModelTesterFailures&) = delete;
+    ModelTesterFailures& operator=(const ModelTesterFailures&) = delete;
+    static QStringList& failures()
+    {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        if (message.contains(QLatin1String("FAIL")))
+            failures() << message;
+    }
+    QtMessageHandler m_previous = nullptr;
+};
+
+class GridInsertTest : public EntryPagesTest {
+protected:
+    // Class 1 with GER 10 and GER 30, chosen in the grid's edit mode.
+    void SetUp() override
+    {
+        EntryPagesTest::SetUp();
+        addClasses();
+        SeglerTab& tab = editors->segler();
+        tab.Ed2KlNrExit(QStringLiteral("1"));
+        for (const char* sail : {"10", "30"}) {
+            tab.newEntry();
+            tab.setText(QStringLiteral("EdNat"), QStringLiteral("GER"));
+            tab.setText(QStringLiteral("EdSNr"), QString::fromLatin1(sail));
+            ASSERT_TRUE(tab.storeEntry());
+        }
+        tab.setMode(GridMode::Edit);
+        ModelTesterFailures::failures().clear();
+    }
+
+    QString cell(const EntryGridModel& model, int row, const char* field)
+    {
+        return model.index(row, model.columnOf(QString::fromLatin1(field))).data().toString();
+    }
+};
+
+// The model shows a new entry as a last row while it is typed, takes its cells through the tab's
+// checks and moves the row (and whatever follows it, such as an open cell editor) to its place
+// once stored; a refused store keeps the row with its input.
+TEST_F(GridInsertTest, ModelShowsAndStoresTheNewRow)
+{
+    SeglerTab& tab = editors->segler();
+    EntryGridModel model(dm.Segler(), tab);
+    model.layOut(tab.layout());
+    ModelTesterFailures failures;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_EQ(model.rowCount(), 2);
+    model.index(1, 0); // a row that stays where it is
+
+    ASSERT_TRUE(tab.newEntry());
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_TRUE(model.isInsertRow(2));
+    EXPECT_EQ(model.currentRow(), 2);
+    EXPECT_EQ(cell(model, 1, "SNr"), QStringLiteral("30")) << "the stored row does not show the new one's input";
+    const int nat = model.columnOf(QStringLiteral("Nat"));
+    const int sail = model.columnOf(QStringLiteral("SNr"));
+    EXPECT_TRUE(model.flags(model.index(2, sail)) & Qt::ItemIsEditable);
+
+    const QPersistentModelIndex editing(model.index(2, sail));
+    EXPECT_TRUE(model.setData(model.index(2, nat), QStringLiteral("den")));
+    EXPECT_EQ(cell(model, 2, "Nat"), QStringLiteral("DEN")) << "upper case, as in the panel";
+    EXPECT_TRUE(model.setData(editing, QStringLiteral("20")));
+    EXPECT_EQ(countRows(store::TableId::Segler), 3) << "leaving the sail number stores the entry";
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_FALSE(model.isInsertRow(2));
+    EXPECT_EQ(editing.row(), 1) << "the cell follows its row to the place of its key";
+    EXPECT_EQ(cell(model, 1, "SNr"), QStringLiteral("20"));
+    EXPECT_EQ(model.currentRow(), 1);
+
+    // The same key again is refused: the row and its input stay, also when another row is chosen.
+    ASSERT_TRUE(tab.newEntry());
+    model.setData(model.index(3, nat), QStringLiteral("DEN"));
+    model.setData(model.index(3, sail), QStringLiteral("20"));
+    EXPECT_TRUE(prompter.saw(QStringLiteral("bereits vorhanden")));
+    EXPECT_FALSE(model.setData(model.index(0, model.columnOf(QStringLiteral("StmName"))), QStringLiteral("X")));
+    EXPECT_TRUE(model.isInsertRow(3));
+    EXPECT_EQ(model.currentRow(), 3);
+    EXPECT_EQ(cell(model, 3, "SNr"), QStringLiteral("20"));
+    EXPECT_EQ(cell(model, 0, "StmName"), QString());
+
+    tab.cancelEntry();
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(countRows(store::TableId::Segler), 3);
+    EXPECT_TRUE(ModelTesterFailures::failures().isEmpty()) << ModelTesterFailures::failures().join(u'\n').toStdString();
+}
+
+// A race officer types new entries into the grid with the keyboard alone.
+TEST_F(GridInsertTest, KeyboardTypesNewEntriesIntoTheGrid)
+{
+    SeglerPage* page = seglerPage();
+    QTableView* grid = page->grid();
+    EntryGridModel* model = page->model();
+    const int nat = model->columnOf(QStringLiteral("Nat"));
+    const int sail = model->columnOf(QStringLiteral("SNr"));
+    const int yacht = model->columnOf(QStringLiteral("YachtName"));
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(0, sail));
+
+    // Einfg starts a new entry in the last row, on its nationality.
+    press(Qt::Key_Insert);
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_TRUE(model->isInsertRow(2));
+    EXPECT_EQ(grid->currentIndex(), model->index(2, nat));
+    EXPECT_TRUE(gridHas(grid));
+    keys(QStringLiteral("DEN"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(grid->currentIndex(), model->index(2, sail));
+    keys(QStringLiteral("20"));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(countRows(store::TableId::Segler), 3) << "leaving the sail number stores the entry";
+    EXPECT_EQ(grid->currentIndex(), model->index(1, yacht)) << "typing goes on in the stored row";
+    keys(QStringLiteral("Flipper"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(*model, 1, "YachtName"), QStringLiteral("Flipper"));
+
+    // Moving below the last row starts the next entry; the same key is refused and the row stays
+    // with its input on the sail number, also when the user tries to leave it.
+    grid->setCurrentIndex(model->index(2, yacht));
+    press(Qt::Key_Down);
+    ASSERT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(grid->currentIndex(), model->index(3, nat));
+    keys(QStringLiteral("DEN"));
+    press(Qt::Key_Tab);
+    keys(QStringLiteral("20"));
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(prompter.saw(QStringLiteral("bereits vorhanden")));
+    EXPECT_EQ(grid->currentIndex(), model->index(3, sail));
+    prompter.clear();
+    press(Qt::Key_Up);
+    EXPECT_TRUE(prompter.saw(QStringLiteral("bereits vorhanden")));
+    EXPECT_TRUE(model->isInsertRow(3));
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    EXPECT_EQ(cell(*model, 3, "SNr"), QStringLiteral("20"));
+
+    // A new sail number stores it; Esc on a fresh row drops it again.
+    keys(QStringLiteral("21"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(countRows(store::TableId::Segler), 4);
+    press(Qt::Key_Insert);
+    EXPECT_EQ(model->rowCount(), 5);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(countRows(store::TableId::Segler), 4);
 }
 
 TEST_F(EntryPagesTest, MultiClassWindowKeepsSecondaryClassesOutOfResults)

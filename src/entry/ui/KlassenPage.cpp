@@ -197,7 +197,7 @@ void KlassenPage::buildGrid(QVBoxLayout* layout)
                     return;
                 m_tab->selectRow(m_sorted->mapToSource(current).row());
             });
-    connect(m_model, &QAbstractItemModel::modelReset, this, &KlassenPage::showCurrentRow);
+    connect(m_model, &ViewTableModel::refreshed, this, &KlassenPage::showCurrentRow);
 
     auto* nav = new QHBoxLayout;
     m_insert = makeNavButton(QStringLiteral("NavKlInsert"), QStringLiteral("Neue Klasse"),

@@ -10,6 +10,7 @@
 #include "store/DataModule.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,9 +114,13 @@ SeglerPage::SeglerPage(SeglerTab& tab, store::DataModule& dm, QWidget* parent)
             m_model->setDescending(m_tab->descending());
     });
     connect(&tab, &SeglerTab::focusRequested, this, [this](const QString& control) {
+        // Typing in the grid's edit mode, a refused value sends the focus back to its cell.
+        QString target = control;
+        if (m_tab && m_tab->mode() == GridMode::Edit && gridHasFocus() && m_model->columnOf(control) > 0)
+            target = m_model->columns()[static_cast<size_t>(m_model->columnOf(control))].field;
         // After the field that is being left has finished losing the focus.
         QMetaObject::invokeMethod(
-            this, [this, control] { focusControl(control); }, Qt::QueuedConnection);
+            this, [this, target] { focusControl(target); }, Qt::QueuedConnection);
     });
     showLayout();
     showMode();
@@ -216,12 +221,28 @@ void SeglerPage::buildGrid(QVBoxLayout* layout)
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (m_showing || !m_tab || !current.isValid() || m_tab->mode() == GridMode::MultiSelection)
+                if (m_showing || !m_tab || !current.isValid() || m_tab->mode() == GridMode::MultiSelection ||
+                    m_model->isInsertRow(current.row()))
                     return;
+                const store::RowId wanted = m_model->rowId(current.row());
+                m_moving = true;
                 m_tab->selectRow(current.row());
+                m_moving = false;
+                if (m_model->rowId(m_model->currentRow()) == wanted)
+                    showCurrentRow();
+                else // the row being edited was not stored: the grid goes back to it
+                    QMetaObject::invokeMethod(this, &SeglerPage::showCurrentRow, Qt::QueuedConnection);
             });
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SeglerPage::marksChanged);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &SeglerPage::showCurrentRow);
+    connect(m_model, &ViewTableModel::refreshed, this, &SeglerPage::showCurrentRow);
+    m_grid->setBelowLastRow([this] {
+        if (!m_tab || !gridModeProperties(m_tab->mode()).insertingInGrid || !m_insert->isEnabled())
+            return false;
+        // On the new row itself there is nothing below to go to.
+        if (!m_model->isInsertRow(m_grid->currentIndex().row()))
+            newEntry();
+        return true;
+    });
     connect(m_grid, &QTableView::doubleClicked, this, &SeglerPage::gridDoubleClicked);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (!m_tab)
@@ -466,7 +487,7 @@ void SeglerPage::showPanel()
 
 void SeglerPage::showCurrentRow()
 {
-    if (!m_tab || m_tab->mode() == GridMode::MultiSelection)
+    if (!m_tab || m_moving || m_tab->mode() == GridMode::MultiSelection)
         return;
     m_showing = true;
     const int row = m_model->currentRow();
@@ -494,10 +515,16 @@ void SeglerPage::marksChanged()
     m_tab->setMarked(rows);
 }
 
+bool SeglerPage::gridHasFocus() const
+{
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && (focused == m_grid || m_grid->isAncestorOf(focused));
+}
+
 void SeglerPage::focusControl(const QString& name)
 {
-    if (name == QStringLiteral("Land") || name == QStringLiteral("SNr")) {
-        // A new entry in the grid's edit mode: its first cell.
+    if (name != QStringLiteral("Ed2KlNr") && !m_panel->control(name)) {
+        // A cell of the row being edited ("Land" is the nationality of a new entry).
         const int column = m_model->columnOf(name == QStringLiteral("Land") ? QStringLiteral("Nat") : name);
         const int row = m_model->currentRow();
         if (column >= 0 && row >= 0) {
@@ -516,6 +543,7 @@ void SeglerPage::focusControl(const QString& name)
 
 void SeglerPage::leaveFocusedField()
 {
+    m_grid->commitEditing();
     QWidget* focused = focusWidget();
     if (focused && isAncestorOf(focused))
         FieldEvents::runExit(focused);
@@ -560,7 +588,8 @@ void SeglerPage::newEntry()
     const bool countries = m_tab->layout().isVisible(QStringLiteral("EdNat"));
     if (m_tab->mode() == GridMode::Edit)
         focusControl(countries ? QStringLiteral("Land") : QStringLiteral("SNr"));
-    focusControl(countries ? QStringLiteral("EdNat") : QStringLiteral("EdSNr"));
+    else
+        focusControl(countries ? QStringLiteral("EdNat") : QStringLiteral("EdSNr"));
 }
 
 void SeglerPage::postEntry()

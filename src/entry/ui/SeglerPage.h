@@ -61,6 +61,7 @@ private:
     void showCurrentRow();
     void updateCommands();
     void focusControl(const QString& name);
+    bool gridHasFocus() const;
     void leaveFocusedField();
     void openClassPickList();
     void openFieldPickList(const QString& control);
@@ -74,7 +75,8 @@ private:
     store::DataModule& m_dm;
     PickListChooser m_choose;
     bool m_showing = false;
-    QString m_typing; // the control whose typed text is being handed over
+    bool m_moving = false; // the grid's current row is being followed by the tab
+    QString m_typing;      // the control whose typed text is being handed over
 
     QLineEdit* m_classEdit;
     QLabel* m_className;
