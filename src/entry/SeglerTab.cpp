@@ -709,6 +709,9 @@ bool SeglerTab::deleteEntry()
     View& s = m_dm.Segler();
     if (!s.isActive() || (!s.hasCurrent() && s.state() != View::State::Insert))
         return false;
+    // An entry not yet stored is simply dropped; a stored one goes only when the user says so.
+    if (s.state() != View::State::Insert && m_prompter.confirm(deleteQuestion()) != Answer::Yes)
+        return false;
     m_typed.clear();
     m_pending.clear();
     std::vector<store::Table*> tables;
@@ -719,6 +722,23 @@ bool SeglerTab::deleteEntry()
     tx.commit();
     emit panelChanged();
     return ok;
+}
+
+QString SeglerTab::deleteQuestion() const
+{
+    const View& s = m_dm.Segler();
+    const store::Row& stored = *s.table().row(s.currentId());
+    const auto field = [&](const char* name) {
+        return stored[s.fieldIndex(QString::fromLatin1(name))].toString().trimmed();
+    };
+    const QString sail = (field("Nat") + QLatin1Char(' ') + field("SNr")).trimmed();
+    QString helmsman = field("StmName");
+    if (!field("StmVName").isEmpty())
+        helmsman += (helmsman.isEmpty() ? QString() : QStringLiteral(", ")) + field("StmVName");
+    const QString who = helmsman.isEmpty() ? QString() : QStringLiteral("\"%1\"  ").arg(helmsman);
+    return QStringLiteral("Soll der Segler  %1  %2wirklich gelöscht werden?\rSeine Ergebnisse und Crew-Daten werden "
+                          "ebenfalls gelöscht.")
+        .arg(sail, who);
 }
 
 void SeglerTab::selectRow(int position)

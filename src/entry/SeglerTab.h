@@ -150,6 +150,7 @@ private:
     bool checkDecimal(const EntryControl& c, const QString& text);
     bool crewEditable();
     void clearBulk();
+    QString deleteQuestion() const;
     bool countryCodes() const;
     bool suppressDsv() const;
 

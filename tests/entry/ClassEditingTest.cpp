@@ -166,20 +166,39 @@ TEST_F(ClassEditingTest, HandicapScoringSwitchesRankToStopWatchTimes)
     EXPECT_TRUE(tab->postClass());
 }
 
-TEST_F(ClassEditingTest, DeletingAClassWithEntriesIsRefused)
+TEST_F(ClassEditingTest, DeletingAClassAsksFirstAndIsRefusedWithEntries)
 {
-    ASSERT_TRUE(newClass(QStringLiteral("1")));
+    ASSERT_TRUE(newClass(QStringLiteral("1"), QStringLiteral("Laser")));
     ASSERT_TRUE(newClass(QStringLiteral("2")));
     addEntry("7", "", "2");
     prompter.clear();
     dm.Klassen().locate(QStringLiteral("KlNr"), 2);
+    prompter.queue(platform::Answer::Yes);
     EXPECT_FALSE(tab->deleteClass());
     EXPECT_TRUE(prompter.saw(QStringLiteral("Der zu löschenden Klasse sind noch Segler zugeordnet!")));
     EXPECT_TRUE(dm.classSettings().isDefined(2));
+
+    // "Nein" keeps the class; "Ja" deletes it.
     dm.Klassen().locate(QStringLiteral("KlNr"), 1);
+    prompter.clear();
+    prompter.queue(platform::Answer::No);
+    EXPECT_FALSE(tab->deleteClass());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text, QStringLiteral("Soll die Klasse  1  \"Laser\"  wirklich gelöscht werden?"));
+    EXPECT_EQ(prompter.messages()[0].buttons, platform::Buttons::YesNo);
+    EXPECT_TRUE(dm.classSettings().isDefined(1));
+    EXPECT_EQ(countRows(store::TableId::Klassen), 2);
+    prompter.queue(platform::Answer::Yes);
     EXPECT_TRUE(tab->deleteClass());
     EXPECT_FALSE(dm.classSettings().isDefined(1));
     EXPECT_EQ(countRows(store::TableId::Klassen), 1);
+
+    // A new class not yet stored is dropped without a question.
+    prompter.clear();
+    tab->insertClass();
+    EXPECT_TRUE(tab->deleteClass());
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(prompter.unansweredQuestions(), 0);
 }
 
 TEST_F(ClassEditingTest, LoadingSettingsPadsMarkersAndShowsTabs)

@@ -185,6 +185,22 @@ TEST_F(EntryEditingTest, DeletingAnEntryRemovesResultsCrewAndClosesNumbering)
     addResult(store::keys::buildSSNr(QStringLiteral("3"), QString(), 1), 1);
     ASSERT_TRUE(dm.table(TableId::Crew).findKey({key2}));
     locateSail("2");
+    tab->setText(QStringLiteral("EdStmName"), QStringLiteral("Meyer"));
+    tab->setText(QStringLiteral("EdStmVName"), QStringLiteral("Hans"));
+    ASSERT_TRUE(tab->storeEntry());
+
+    // The question names the entry; "Nein" keeps it with its results.
+    prompter.clear();
+    prompter.queue(platform::Answer::No);
+    EXPECT_FALSE(tab->deleteEntry());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text, QStringLiteral("Soll der Segler  2  \"Meyer, Hans\"  wirklich gelöscht "
+                                                          "werden?\rSeine Ergebnisse und Crew-Daten werden ebenfalls "
+                                                          "gelöscht."));
+    EXPECT_EQ(dm.table(TableId::Segler).rowCount(), 4);
+    EXPECT_EQ(dm.table(TableId::Ergeb).rowCount(), 2);
+
+    prompter.queue(platform::Answer::Yes);
     EXPECT_TRUE(tab->deleteEntry());
     EXPECT_EQ(dm.table(TableId::Ergeb).rowCount(), 1);
     EXPECT_FALSE(dm.table(TableId::Crew).findKey({key2}));
@@ -192,6 +208,22 @@ TEST_F(EntryEditingTest, DeletingAnEntryRemovesResultsCrewAndClosesNumbering)
     for (const store::RowId id : dm.Segler().rowIds())
         numbers << dm.table(TableId::Segler).row(id)->at(1).toInt();
     EXPECT_EQ(numbers, (QList<int>{1, 2, 3}));
+}
+
+TEST_F(EntryEditingTest, DeleteQuestionNamesTheSailNumberAndDropsANewEntryWithoutAsking)
+{
+    setOption("Land", true);
+    ASSERT_TRUE(type("GER", "123", "1"));
+    prompter.clear();
+    prompter.queue(platform::Answer::No);
+    EXPECT_FALSE(tab->deleteEntry());
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Soll der Segler  GER 123  wirklich gelöscht werden?\rSeine "
+                                                           "Ergebnisse und Crew-Daten werden ebenfalls gelöscht.")});
+    prompter.clear();
+    tab->newEntry();
+    EXPECT_TRUE(tab->deleteEntry());
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(dm.table(TableId::Segler).rowCount(), 1);
 }
 
 TEST_F(EntryEditingTest, NewEntryTakesTheCountryOfTheLastOne)
