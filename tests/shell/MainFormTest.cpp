@@ -139,6 +139,37 @@ TEST(WindowPlacementsTest, DialogsTakeTheirPlaceByNameAndTheMainWindowIsKept)
     EXPECT_TRUE(settings.window(s("Unbekannt")).isEmpty());
 }
 
+// Most dialogs are made anew each time they open: the place a closed one was left at is kept for
+// the next one and written at quit, also when the dialog is gone by then.
+TEST(WindowPlacementsTest, DialogsMadeForEachOpeningKeepTheirPlace)
+{
+    shelltest::MemoryStorage storage;
+    MainSettings settings(storage, s("C:\\S\\luvora.ini"));
+    settings.setWindow(s("Option"), WindowPlacement::parse(s("40,50,500,300,0")));
+    QWidget main;
+    main.resize(800, 600);
+    ui::WindowPlacements placements(settings, main);
+    {
+        QDialog first(&main);
+        first.setObjectName(s("TOption"));
+        first.show();
+        ASSERT_EQ(first.size(), QSize(500, 300));
+        first.resize(520, 320);
+        first.close();
+    }
+    placements.captureAll();
+    EXPECT_EQ(settings.window(s("Option")).width, 520);
+    EXPECT_EQ(settings.window(s("Option")).height, 320);
+
+    QDialog second(&main);
+    second.setObjectName(s("TOption"));
+    second.show();
+    EXPECT_EQ(second.size(), QSize(520, 320));
+    second.resize(540, 340);
+    placements.captureAll();
+    EXPECT_EQ(settings.window(s("Option")).width, 540) << "an open dialog at quit";
+}
+
 class MainFormTest : public ShellFixture {
 protected:
     MainFormTest()

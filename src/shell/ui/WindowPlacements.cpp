@@ -80,30 +80,37 @@ void WindowPlacements::restoreMainWindow()
 void WindowPlacements::captureAll()
 {
     m_settings.setWindow(QStringLiteral("FormA"), capture(m_main));
-    for (const QPointer<QWidget>& window : m_seen) {
-        if (!window)
-            continue;
-        const QString key = keyOf(*window);
-        // The import protocol's place is read but never written.
-        if (!key.isEmpty() && key != QStringLiteral("MeldeImpProt"))
-            m_settings.setWindow(key, capture(*window));
-    }
+    for (const QPointer<QWidget>& window : m_seen)
+        if (window && window->isVisible())
+            keep(*window);
+}
+
+void WindowPlacements::keep(const QWidget& window)
+{
+    const QString key = keyOf(window);
+    // The import protocol's place is read but never written.
+    if (!key.isEmpty() && key != QStringLiteral("MeldeImpProt"))
+        m_settings.setWindow(key, capture(window));
 }
 
 bool WindowPlacements::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::Show || !watched->isWidgetType())
+    // Minimizing and restoring by the window system leave the placement alone.
+    if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || event->spontaneous() ||
+        !watched->isWidgetType())
         return false;
     auto* window = static_cast<QWidget*>(watched);
-    if (!window->isWindow())
+    if (!window->isWindow() || keyOf(*window).isEmpty())
         return false;
-    const QString key = keyOf(*window);
-    if (key.isEmpty() || m_restored.contains(key))
+    if (event->type() == QEvent::Hide) {
+        // Most dialogs are made anew for each opening: their place is kept as they close.
+        keep(*window);
         return false;
-    m_restored.insert(key);
-    m_seen.append(window);
+    }
+    if (!m_seen.contains(window))
+        m_seen.append(window);
     const bool sizeable = window->minimumSize() != window->maximumSize();
-    apply(*window, m_settings.window(key), sizeable);
+    apply(*window, m_settings.window(keyOf(*window)), sizeable);
     return false;
 }
 

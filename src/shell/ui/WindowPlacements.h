@@ -5,7 +5,6 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 
 class QWidget;
 
@@ -15,10 +14,11 @@ class MainSettings;
 
 namespace shell::ui {
 
-// Window positions kept in section Fenster. A window takes its stored placement when it is first
+// Window positions kept in section Fenster. A window takes its stored placement whenever it is
 // shown, found by its object name: "T" followed by the key ("TOption" for key "Option"), so that
-// every dialog of the program is kept without registering it anywhere. At quit the placements of
-// the windows that were shown are written back; the main window is kept under "FormA".
+// every dialog of the program is kept without registering it anywhere. A window's placement is
+// taken back into the settings when it closes, and at quit for the windows still open; the main
+// window is kept under "FormA".
 class WindowPlacements : public QObject {
     Q_OBJECT
 public:
@@ -36,11 +36,11 @@ protected:
 
 private:
     static QString keyOf(const QObject& window);
+    void keep(const QWidget& window);
 
     MainSettings& m_settings;
     QWidget& m_main;
     QList<QPointer<QWidget>> m_seen;
-    QSet<QString> m_restored;
 };
 
 } // namespace shell::ui
