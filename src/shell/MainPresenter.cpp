@@ -34,6 +34,7 @@ MainPresenter::~MainPresenter() = default;
 
 void MainPresenter::start()
 {
+    m_group->checkProgramFolder(m_program.folder);
     SettingsLocator locator(m_ports.storage, m_program.home, m_program.fileName);
     m_location = locator.locate();
     m_settings.setPath(m_location.mainFile);

@@ -581,6 +581,16 @@ void FileGroup::close()
     }
 }
 
+bool FileGroup::checkProgramFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!folder.isEmpty() && info.isDir() && info.isReadable())
+        return true;
+    m_prompter.error(
+        QStringLiteral("Ein ungültiges Verzeichnis  %1\r  wurde als Database-Name zugeordnet!").arg(folder));
+    return false;
+}
+
 void FileGroup::ensureCrewTable()
 {
     if (!isOpen() || m_dm.table(TableId::Crew).isOpen() || m_dm.classSettings().largestCrewSize() <= 3)

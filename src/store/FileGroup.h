@@ -56,6 +56,9 @@ public:
     void copyGroup();
     void deleteGroup();
     void postAll() { m_dm.postAll(); }
+    // At start the store is pointed at the program's folder; a folder it cannot use is reported
+    // and the program goes on. False when the folder was refused.
+    bool checkProgramFolder(const QString& folder);
     // Creates the crew table when some class has more than three crew and there is none yet.
     void ensureCrewTable();
 

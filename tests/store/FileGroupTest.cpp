@@ -406,3 +406,17 @@ TEST_F(FileGroupTest, AKilledProcessLosesNoStoredChange)
         group.close();
     }
 }
+
+TEST_F(FileGroupTest, AProgramFolderTheStoreCannotUseIsReportedAndStartGoesOn)
+{
+    EXPECT_TRUE(group.checkProgramFolder(dir.path()));
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    const QString missing = path("gibt-es-nicht");
+    EXPECT_FALSE(group.checkProgramFolder(missing));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].kind, platform::MessageKind::Error);
+    EXPECT_EQ(prompter.messages()[0].text,
+              QStringLiteral("Ein ungültiges Verzeichnis  %1\r  wurde als Database-Name zugeordnet!").arg(missing));
+    group.newGroup(); // the program goes on
+    EXPECT_TRUE(group.isOpen());
+}
