@@ -48,10 +48,6 @@ void EntryRules::install()
             m_editor->focusNewEntry();
         return true;
     });
-    events.afterInsert.push_back([this](View&) {
-        if (m_rowsBeforeInsert == 0 && m_editor)
-            m_editor->updateActions();
-    });
     events.newRecord.push_back([this](View& v) {
         if (countryCodesUsed(m_dm))
             v.setValue(QStringLiteral("Nat"), m_dm.Regatta().text(QStringLiteral("LastLK")));
@@ -260,9 +256,13 @@ void EntryRules::afterPost(View& v)
         // The class is part of the key: the entry has moved in the grid's order as well.
         renumber(0);
     }
+    // The first entry of the grid enables the commands that need one.
+    const bool firstRow = m_inserting && m_rowsBeforeInsert == 0;
     m_snapshot = {};
     m_classChanged = false;
     m_inserting = false;
+    if (m_editor && firstRow)
+        m_editor->updateActions();
     if (m_editor)
         m_editor->entryStored(keyChanged);
 }

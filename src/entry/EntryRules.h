@@ -31,7 +31,7 @@ public:
     virtual void runPendingLookups() = 0;
     virtual void focusNewEntry() = 0;
     virtual void focusSailNumber() = 0;
-    // The grid became empty or got its first row: the tab's commands change.
+    // The grid became empty or its first row was stored: the tab's commands change.
     virtual void updateActions() = 0;
     // The entry was stored: the editor forgets its modified marks.
     virtual void entryStored(bool keyChanged) = 0;

@@ -410,9 +410,11 @@ TEST_F(GridInsertTest, KeyboardTypesNewEntriesIntoTheGrid)
     keys(QStringLiteral("DEN"));
     press(Qt::Key_Tab);
     EXPECT_EQ(grid->currentIndex(), model->index(2, sail));
+    EXPECT_EQ(cell(*model, 2, "Nat"), QStringLiteral("DEN")) << "typing replaces the nationality taken over";
     keys(QStringLiteral("20"));
     press(Qt::Key_Tab);
     ASSERT_EQ(countRows(store::TableId::Segler), 3) << "leaving the sail number stores the entry";
+    EXPECT_EQ(cell(*model, 1, "Nat") + cell(*model, 1, "SNr"), QStringLiteral("DEN20"));
     EXPECT_EQ(grid->currentIndex(), model->index(1, yacht)) << "typing goes on in the stored row";
     keys(QStringLiteral("Flipper"));
     press(Qt::Key_Return);
@@ -446,6 +448,27 @@ TEST_F(GridInsertTest, KeyboardTypesNewEntriesIntoTheGrid)
     press(Qt::Key_Escape);
     EXPECT_EQ(model->rowCount(), 4);
     EXPECT_EQ(countRows(store::TableId::Segler), 4);
+}
+
+// "Alle löschen" needs an entry: it wakes with the first stored one and sleeps again without.
+TEST_F(EntryPagesTest, DeleteAllFollowsTheFirstAndLastEntry)
+{
+    addClasses();
+    SeglerPage* page = seglerPage();
+    auto* deleteAll = child<QToolButton>(page, "TBtnSeDelAll");
+    child<QLineEdit>(page, "Ed2KlNr")->setFocus();
+    field(QStringLiteral("1"));
+    EXPECT_FALSE(deleteAll->isEnabled());
+    press(Qt::Key_Insert);
+    EXPECT_FALSE(deleteAll->isEnabled()) << "a new entry not yet stored";
+    field(QStringLiteral("GER"));
+    field(QStringLiteral("7"));
+    ASSERT_EQ(countRows(store::TableId::Segler), 1);
+    EXPECT_TRUE(deleteAll->isEnabled());
+    prompter.queue(platform::Answer::Yes);
+    child<QPushButton>(page, "NavSeDelete")->click();
+    ASSERT_EQ(countRows(store::TableId::Segler), 0);
+    EXPECT_FALSE(deleteAll->isEnabled());
 }
 
 TEST_F(EntryPagesTest, MultiClassWindowKeepsSecondaryClassesOutOfResults)

@@ -66,10 +66,14 @@ protected:
     // The keyboard, on whatever has the focus; queued focus moves are let through afterwards.
     static QWidget* focused() { return QApplication::focusWidget(); }
     static QString focusName() { return focused() ? focused()->objectName() : QStringLiteral("<keine>"); }
+    // One key at a time to whatever has the focus then, as a user types: the first key typed into a
+    // grid cell opens its editor, which takes the rest.
     static void keys(const QString& text)
     {
-        QTest::keyClicks(focused(), text);
-        QCoreApplication::processEvents();
+        for (const QChar c : text) {
+            QTest::keyClicks(focused(), QString(c));
+            QCoreApplication::processEvents();
+        }
     }
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
