@@ -382,6 +382,10 @@ TEST_F(MainFormTest, SampleRegattaFromNewToScoredAndQuit)
         page->classNumber()->setText(QString::number(k));
         form->wertung().EdWeKlNrChange(QString::number(k));
         form->wertung().EdWeKlNrExit();
+        // Also with the choice of how to score a secondary class, the window fits a screen of 1024.
+        QApplication::processEvents();
+        EXPECT_LE(form->minimumSizeHint().width(), 1024);
+        EXPECT_EQ(form->width(), 1024);
         page->startButton()->click();
         if (form->wertung().lastRun()) {
             ++scored;

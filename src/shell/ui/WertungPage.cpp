@@ -37,6 +37,9 @@ WertungPage::WertungPage(WertungTab& presenter, QWidget* parent)
     auto* top = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addWidget(buildClassRow());
+    // Under the class rather than beside the buttons: its captions would widen the page past a
+    // screen of 1024 pixels.
+    left->addWidget(buildTakeoverChoice());
     left->addWidget(buildRaceRows());
     top->addLayout(left, 1);
     top->addWidget(buildSide());
@@ -132,6 +135,23 @@ QWidget* WertungPage::buildRaceRows()
     return box;
 }
 
+QWidget* WertungPage::buildTakeoverChoice()
+{
+    m_GrBoxWe3 = new QGroupBox(QStringLiteral("Wie Sekundärklasse werten? "), this);
+    m_GrBoxWe3->setObjectName(QStringLiteral("GrBoxWe3"));
+    auto* choice = new QHBoxLayout(m_GrBoxWe3);
+    m_RBtnWe1 = new QRadioButton(QStringLiteral("Sekundärklasse eigenständig werten"), m_GrBoxWe3);
+    m_RBtnWe1->setObjectName(QStringLiteral("RBtnWe1"));
+    m_RBtnWe2 = new QRadioButton(QStringLiteral("Wertung von Primärklasse übernehmen  (empfohlen)"), m_GrBoxWe3);
+    m_RBtnWe2->setObjectName(QStringLiteral("RBtnWe2"));
+    choice->addWidget(m_RBtnWe1);
+    choice->addWidget(m_RBtnWe2);
+    choice->addStretch();
+    connect(m_RBtnWe1, &QRadioButton::clicked, this, [this] { m_p.RBtnWe1Click(); });
+    connect(m_RBtnWe2, &QRadioButton::clicked, this, [this] { m_p.RBtnWe2Click(); });
+    return m_GrBoxWe3;
+}
+
 QWidget* WertungPage::buildSide()
 {
     auto* side = new QWidget(this);
@@ -154,19 +174,6 @@ QWidget* WertungPage::buildSide()
         if (!m_filling)
             m_p.SpinEdWeStreichChange(v);
     });
-
-    m_GrBoxWe3 = new QGroupBox(QStringLiteral("Wie Sekundärklasse werten? "), side);
-    m_GrBoxWe3->setObjectName(QStringLiteral("GrBoxWe3"));
-    auto* choice = new QVBoxLayout(m_GrBoxWe3);
-    m_RBtnWe1 = new QRadioButton(QStringLiteral("Sekundärklasse eigenständig werten"), m_GrBoxWe3);
-    m_RBtnWe1->setObjectName(QStringLiteral("RBtnWe1"));
-    m_RBtnWe2 = new QRadioButton(QStringLiteral("Wertung von Primärklasse übernehmen  (empfohlen)"), m_GrBoxWe3);
-    m_RBtnWe2->setObjectName(QStringLiteral("RBtnWe2"));
-    choice->addWidget(m_RBtnWe1);
-    choice->addWidget(m_RBtnWe2);
-    layout->addWidget(m_GrBoxWe3);
-    connect(m_RBtnWe1, &QRadioButton::clicked, this, [this] { m_p.RBtnWe1Click(); });
-    connect(m_RBtnWe2, &QRadioButton::clicked, this, [this] { m_p.RBtnWe2Click(); });
 
     auto* details = new QGroupBox(QStringLiteral("Datails anzeigen"), side);
     auto* detailLayout = new QGridLayout(details);

@@ -38,6 +38,7 @@ protected:
 private:
     QWidget* buildClassRow();
     QWidget* buildRaceRows();
+    QWidget* buildTakeoverChoice();
     QWidget* buildSide();
     void refresh();
 
