@@ -12,6 +12,7 @@
 #include "store/rules/ValueChecks.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace entry {
 
@@ -209,6 +210,21 @@ bool SeglerTab::Ed2KlNrExit(const QString& input)
     emit classChanged();
     emit panelChanged();
     return true;
+}
+
+void SeglerTab::rememberClass()
+{
+    m_rememberedClass = m_chosenClass >= 0 ? m_classText : QString();
+}
+
+void SeglerTab::restoreClass()
+{
+    const QString text = std::exchange(m_rememberedClass, QString());
+    if (!text.trimmed().isEmpty() && m_dm.Segler().isActive() && Ed2KlNrExit(text))
+        return;
+    // The class field wakes up with the reopened tables.
+    emit classChanged();
+    emit panelChanged();
 }
 
 bool SeglerTab::panelEnabled() const

@@ -61,6 +61,9 @@ public:
     QString classText() const { return m_classText; }
     QString classNameDisplay() const { return m_nameDisplay; }
     bool classChosen() const { return m_chosenClass >= 0; }
+    // The class choice kept across the closing and reopening of the tables when the group is saved.
+    void rememberClass();
+    void restoreClass();
     bool panelEnabled() const;
     bool gridEnabled() const { return m_classChosenEnabled; }
 
@@ -164,6 +167,7 @@ private:
     int m_chosenClass = -1; // -1 none, 0 all classes, 1..15
     QString m_classText;
     QString m_nameDisplay;
+    QString m_rememberedClass;
     bool m_classChosenEnabled = false;
     PanelLayout m_layout;
     QHash<QString, QString> m_typed; // text of changed controls until their checks ran

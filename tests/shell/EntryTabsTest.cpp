@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "entry/EntryGridModel.h"
 #include "entry/ui/KlassenPage.h"
 #include "entry/ui/SeglerPage.h"
 #include "platform/Clock.h"
@@ -79,6 +80,76 @@ TEST_F(EntryTabsTest, SampleRegattaOnTheKlassenAndSeglerTabs)
     EXPECT_FALSE(action("ActMultSegDelete")->isEnabled()) << "nothing marked yet";
     action("ActSegSingleSel")->trigger();
     screenshot("main-segler");
+}
+
+// What is being typed into a field or a grid cell belongs to the group when it is saved or the
+// tab is left, also when the field was not left first; saving keeps the tab's class choice.
+TEST_F(EntryTabsTest, TypedInputIsTakenBeforeSavingAndLeavingTheTab)
+{
+    const QString sample = qEnvironmentVariable("LUVORA_SOURCE_DIR") + s("/data/sample/Beispiel.csv");
+    action("ActFileNew")->trigger();
+    dialogs.queue(sample);
+    action("ActImportCSVFile")->trigger();
+    ui::WorkspaceView& workspace = form->workspaceView();
+    workspace.requestTab(TabId::Segler);
+    auto* segler = qobject_cast<entry::ui::SeglerPage*>(workspace.page(TabId::Segler));
+    ASSERT_NE(segler, nullptr);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto* classEdit = segler->findChild<QLineEdit*>(s("Ed2KlNr"));
+    classEdit->setFocus();
+    QTest::keyClicks(classEdit, s("1"));
+    QTest::keyClick(classEdit, Qt::Key_Return);
+    action("ActSegEdit")->trigger();
+    store::View& entries = shell.dataModule().Segler();
+    const auto typeIntoCell = [&](int row, const char* field, const QString& text) {
+        QTableView* grid = segler->grid();
+        const int column = segler->model()->columnOf(s(field));
+        grid->setFocus();
+        grid->setCurrentIndex(segler->model()->index(row, column));
+        for (const QChar c : text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QApplication::processEvents();
+        }
+    };
+    const auto nameOfRow = [&](int row) {
+        return shell.dataModule()
+            .table(store::TableId::Segler)
+            .row(segler->model()->rowId(row))
+            ->at(entries.fieldIndex(s("StmName")));
+    };
+
+    typeIntoCell(0, "StmName", s("Zander"));
+    dialogs.queue(path(s("Getippt.R04")));
+    action("ActFileSave")->trigger();
+    EXPECT_EQ(nameOfRow(0).toString(), s("Zander")) << "saved with the cell being typed";
+    EXPECT_FALSE(shell.fileGroup().isModified());
+    // Saving closes and reopens the tables; the tab keeps its class and mode.
+    EXPECT_TRUE(classEdit->isEnabled());
+    EXPECT_EQ(classEdit->text(), s("  1"));
+    EXPECT_TRUE(segler->grid()->isEnabled());
+
+    typeIntoCell(1, "StmName", s("Yilmaz"));
+    workspace.requestTab(TabId::Klassen);
+    ASSERT_EQ(shell.workspace().current(), TabId::Klassen);
+    EXPECT_EQ(nameOfRow(1).toString(), s("Yilmaz")) << "stored when the tab was left";
+
+    // A fee typed into the panel is checked and taken before the group is saved.
+    workspace.requestTab(TabId::Segler);
+    action("ActSegSingleSel")->trigger();
+    segler->grid()->selectRow(2);
+    auto* fee = segler->findChild<QLineEdit*>(s("EdStGeld"));
+    fee->setFocus();
+    fee->selectAll();
+    QTest::keyClicks(fee, s("12,5"));
+    action("ActFileSave")->trigger();
+    EXPECT_EQ(shell.dataModule()
+                  .table(store::TableId::Segler)
+                  .row(segler->model()->rowId(2))
+                  ->at(entries.fieldIndex(s("StGeld")))
+                  .toDouble(),
+              12.5);
+    EXPECT_FALSE(shell.fileGroup().isModified());
 }
 
 } // namespace

@@ -48,6 +48,11 @@ MainForm::MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidg
     MainPresenter::Extensions& ext = presenter.extensions();
     ext.waitCursor = [](bool on) { platform::ui::WaitCursor::set(on); };
     ext.atQuit.push_back([this](MainSettings&) { m_placements->captureAll(); });
+    ext.finishPendingWork = [previous = ext.finishPendingWork] {
+        WorkspaceView::handOverTyping();
+        if (previous)
+            previous();
+    };
     connect(&presenter, &MainPresenter::stateChanged, this, &MainForm::refresh);
     connect(m_workspace->remarkPanel(), &RemarkPanel::closed, this, &MainForm::refresh);
     refresh();
@@ -130,6 +135,17 @@ void MainForm::installEntryEditors()
         m_entry->segler().setAlwaysYardstick(m_presenter.settings().alwaysYardstick());
     };
     ext.closeMasters = [this] { m_masters->closeAll(); };
+    // Saving closes and reopens the tables; the Segler tab keeps its class.
+    ext.rememberSelections = [this, previous = ext.rememberSelections] {
+        if (previous)
+            previous();
+        m_entry->segler().rememberClass();
+    };
+    ext.restoreSelections = [this, previous = ext.restoreSelections] {
+        if (previous)
+            previous();
+        m_entry->segler().restoreClass();
+    };
 }
 
 void MainForm::installTab(TabId id, std::unique_ptr<entry::WorkspaceTab> presenter, QWidget* page)

@@ -4,6 +4,9 @@
 #include "RemarkPanel.h"
 #include "shell/Workspace.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -65,9 +68,27 @@ void WorkspaceView::refreshRemark()
 
 void WorkspaceView::requestTab(TabId id)
 {
+    handOverTyping();
     m_workspace.switchTo(id);
     // A refused switch leaves the tab that stays current on show.
     showCurrent();
+}
+
+void WorkspaceView::handOverTyping()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused)
+        return;
+    // A grid cell's editor closes when it is left: the focus goes back to its grid.
+    QPointer<QWidget> back = focused;
+    for (QWidget* w = focused->parentWidget(); w; w = w->parentWidget())
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            back = view;
+            break;
+        }
+    focused->clearFocus();
+    if (back && back->isVisible() && back->isEnabled() && !QApplication::focusWidget())
+        back->setFocus(Qt::OtherFocusReason);
 }
 
 void WorkspaceView::showCurrent()

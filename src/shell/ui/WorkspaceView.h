@@ -34,6 +34,10 @@ public:
     // The user clicked a tab.
     void requestTab(TabId id);
 
+    // The field or grid cell being typed into is left and entered again, so that its checks run
+    // and its input reaches the group before a tab is left or the group is written.
+    static void handOverTyping();
+
 private:
     void showCurrent();
     void showVisibility(TabId id, bool visible);
