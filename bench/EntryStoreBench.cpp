@@ -1,6 +1,8 @@
 // Storing one entry in a regatta of 2,000 entries with 15 races each, through the Segler tab with
 // all its rules: a plain edit, a changed sail number (results and crew renamed, running numbers
-// renewed) and a new entry (deleted again so that every iteration starts alike).
+// renewed) and a new entry (deleted again so that every iteration starts alike). The second
+// argument 1 keeps the entry grid's model on the view, as the Segler page does.
+#include "entry/EntryGridModel.h"
 #include "entry/EntryRules.h"
 #include "entry/SeglerTab.h"
 #include "platform/Prompter.h"
@@ -26,8 +28,9 @@ struct Regatta {
     YesPrompter prompter;
     std::unique_ptr<entry::EntryRules> rules;
     std::unique_ptr<entry::SeglerTab> tab;
+    std::unique_ptr<entry::EntryGridModel> grid;
 
-    explicit Regatta(int entries)
+    Regatta(int entries, bool withGrid)
     {
         using store::TableId;
         for (TableId id : store::DataModule::groupTables())
@@ -79,6 +82,11 @@ struct Regatta {
         dm.classSettings().load(dm.Klass());
         rules = std::make_unique<entry::EntryRules>(dm, prompter);
         tab = std::make_unique<entry::SeglerTab>(dm, prompter, *rules);
+        if (withGrid) {
+            grid = std::make_unique<entry::EntryGridModel>(dm.Segler(), *tab);
+            QObject::connect(tab.get(), &entry::SeglerTab::layoutChanged, grid.get(),
+                             [this] { grid->layOut(tab->layout()); });
+        }
         tab->Ed2KlNrExit(QStringLiteral("A"));
         dm.Segler().moveTo(entries / 2);
     }
@@ -86,7 +94,7 @@ struct Regatta {
 
 void BM_StoreEditedEntry(benchmark::State& state)
 {
-    Regatta regatta(static_cast<int>(state.range(0)));
+    Regatta regatta(static_cast<int>(state.range(0)), state.range(1) != 0);
     int i = 0;
     for (auto _ : state) {
         regatta.tab->setText(QStringLiteral("EdYachtName"), QStringLiteral("Yacht %1").arg(++i));
@@ -94,11 +102,11 @@ void BM_StoreEditedEntry(benchmark::State& state)
             state.SkipWithError("store refused");
     }
 }
-BENCHMARK(BM_StoreEditedEntry)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreEditedEntry)->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond);
 
 void BM_StoreChangedSailNumber(benchmark::State& state)
 {
-    Regatta regatta(static_cast<int>(state.range(0)));
+    Regatta regatta(static_cast<int>(state.range(0)), state.range(1) != 0);
     int i = 0;
     for (auto _ : state) {
         regatta.tab->setText(QStringLiteral("EdSNr"), QStringLiteral("X%1").arg(++i));
@@ -106,11 +114,11 @@ void BM_StoreChangedSailNumber(benchmark::State& state)
             state.SkipWithError("store refused");
     }
 }
-BENCHMARK(BM_StoreChangedSailNumber)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreChangedSailNumber)->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond);
 
 void BM_StoreNewEntry(benchmark::State& state)
 {
-    Regatta regatta(static_cast<int>(state.range(0)));
+    Regatta regatta(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         regatta.tab->newEntry();
         regatta.tab->setText(QStringLiteral("EdSNr"), QStringLiteral("1500A"));
@@ -122,7 +130,7 @@ void BM_StoreNewEntry(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StoreNewEntry)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreNewEntry)->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
