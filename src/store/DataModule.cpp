@@ -337,15 +337,18 @@ void DataModule::fillCrewTable()
     tx.commit();
 }
 
-void DataModule::postAll()
+bool DataModule::postAll()
 {
+    // A refused post stops here: the row keeps the user's input, and whoever asked for the post
+    // (save, close) stops too instead of going on without it.
     for (View* v : {m_regatta, m_segler, m_seg, m_seGr, m_seMei, m_seSta})
-        if (v->isEditing())
-            v->post();
+        if (v->isEditing() && !v->post())
+            return false;
     recountEntries();
     for (View* v : {m_klassen, m_ergeb, m_wf, m_crew})
-        if (v->isEditing())
-            v->post();
+        if (v->isEditing() && !v->post())
+            return false;
+    return true;
 }
 
 } // namespace store

@@ -85,8 +85,9 @@ public:
     bool crewRowsEmpty();
     // Gives every entry without a crew row an empty one.
     void fillCrewTable();
-    // Posts every view of the group that is being edited, recounting entries on the way.
-    void postAll();
+    // Posts every view of the group that is being edited, recounting entries on the way. False
+    // when a record rule refused a post; that row stays in its edit state.
+    bool postAll();
 
 signals:
     void modifiedChanged(bool modified);

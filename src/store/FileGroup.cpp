@@ -399,9 +399,8 @@ bool FileGroup::storeGroupFiles(const QString& targetBase)
 void FileGroup::save()
 {
     m_hooks.finishPendingWork();
-    if (!isOpen())
+    if (!isOpen() || !m_dm.postAll())
         return;
-    m_dm.postAll();
     if (QFileInfo(m_base).fileName() == kUntitled) {
         saveAs();
         return;
@@ -427,9 +426,8 @@ void FileGroup::save()
 bool FileGroup::saveAs()
 {
     m_hooks.finishPendingWork();
-    if (!isOpen())
+    if (!isOpen() || !m_dm.postAll())
         return false;
-    m_dm.postAll();
     m_closePermitted = true;
     const auto chosen = m_dialogs.saveFile({QStringLiteral("Datei-Gruppe Speichern unter..."), kDialogFilter,
                                             m_saveFolder, m_untitled ? QString() : m_fileName});
@@ -515,7 +513,13 @@ void FileGroup::close()
     if (isOpen()) {
         const bool crewExisted = m_dm.table(TableId::Crew).isOpen();
         const bool crewEmpty = crewExisted && m_dm.crewRowsEmpty();
-        m_report.guard(173, [&] { m_dm.postAll(); });
+        bool posted = false;
+        m_report.guard(173, [&] { posted = m_dm.postAll(); });
+        if (!posted) {
+            // A row the rules refused keeps its input; the group stays open for the correction.
+            m_cancelled = true;
+            return;
+        }
         bool storeAfterClose = false;
         if (isModified()) {
             const QString name = m_untitled ? QStringLiteral("Unbenannt.R04") : QFileInfo(m_fileName).fileName();

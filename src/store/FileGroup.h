@@ -55,7 +55,7 @@ public:
     void close();
     void copyGroup();
     void deleteGroup();
-    void postAll() { m_dm.postAll(); }
+    bool postAll() { return m_dm.postAll(); }
     // At start the store is pointed at the program's folder; a folder it cannot use is reported
     // and the program goes on. False when the folder was refused.
     bool checkProgramFolder(const QString& folder);

@@ -420,3 +420,28 @@ TEST_F(FileGroupTest, AProgramFolderTheStoreCannotUseIsReportedAndStartGoesOn)
     group.newGroup(); // the program goes on
     EXPECT_TRUE(group.isOpen());
 }
+
+TEST_F(FileGroupTest, ARefusedPendingRowStopsSaveAndCloseAndKeepsTheInput)
+{
+    makeSavedGroup();
+    dm.Klassen().events().beforePost.push_back(
+        [](View& view) { return view.text(QStringLiteral("KlName")) != QStringLiteral("falsch"); });
+    dm.Klassen().first();
+    ASSERT_TRUE(dm.Klassen().edit());
+    dm.Klassen().setValue(QStringLiteral("KlName"), QStringLiteral("falsch"));
+    group.save();
+    group.close();
+    EXPECT_TRUE(group.isOpen());
+    EXPECT_TRUE(group.closeCancelled());
+    EXPECT_TRUE(dm.Klassen().isEditing());
+    EXPECT_EQ(dm.Klassen().text(QStringLiteral("KlName")), QStringLiteral("falsch"));
+    EXPECT_TRUE(prompter.messages().isEmpty());
+
+    dm.Klassen().setValue(QStringLiteral("KlName"), QStringLiteral("richtig"));
+    prompter.queue(Answer::Yes);
+    group.close();
+    EXPECT_FALSE(group.isOpen());
+    ASSERT_TRUE(group.openFile(path("Regatta.R04")));
+    dm.Klassen().first();
+    EXPECT_EQ(dm.Klassen().text(QStringLiteral("KlName")), QStringLiteral("richtig"));
+}
