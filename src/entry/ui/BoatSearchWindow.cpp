@@ -35,15 +35,8 @@ BoatSearchWindow::BoatSearchWindow(BoatSearch& search, QWidget* parent)
     m_onlyActive->setChecked(search.onlyActive());
     layout->addWidget(m_autoActivate);
     layout->addWidget(m_onlyActive);
-    auto* buttons = new QDialogButtonBox;
-    auto* add = buttons->addButton(QStringLiteral("Neuer Bootstyp"), QDialogButtonBox::ActionRole);
-    add->setObjectName(QStringLiteral("BtnNeuerBootstyp"));
-    auto* close = buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
-    close->setObjectName(QStringLiteral("BtnSchliessen"));
-    for (QPushButton* b : {add, close}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    QPushButton* add = nullptr;
+    auto* buttons = makeLookupButtons(QStringLiteral("Neuer Bootstyp"), QStringLiteral("BtnNeuerBootstyp"), add);
     layout->addWidget(buttons);
     resize(700, 460);
 
@@ -64,15 +57,7 @@ BoatSearchWindow::BoatSearchWindow(BoatSearch& search, QWidget* parent)
 
 void BoatSearchWindow::fill()
 {
-    m_list->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const QString& row : m_search.rows())
-        items << new QTreeWidgetItem(row.split(QLatin1Char('\t')));
-    m_list->addTopLevelItems(items);
-    if (QTreeWidgetItem* start = m_list->topLevelItem(m_search.startRow())) {
-        m_list->setCurrentItem(start);
-        m_list->scrollToItem(start, QAbstractItemView::PositionAtTop);
-    }
+    fillLookupList(m_list, m_search.rows(), m_search.startRow());
 }
 
 void BoatSearchWindow::newBoat()

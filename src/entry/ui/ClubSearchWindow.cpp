@@ -24,15 +24,8 @@ ClubSearchWindow::ClubSearchWindow(ClubSearch& search, QWidget* parent)
         {QStringLiteral("Club"), QStringLiteral("DSV-Nr"), QStringLiteral("Club-Name"), QStringLiteral("Bemerkung")},
         search.rows(), search.startRow());
     layout->addWidget(m_list);
-    auto* buttons = new QDialogButtonBox;
-    auto* add = buttons->addButton(QStringLiteral("Neuer Club"), QDialogButtonBox::ActionRole);
-    add->setObjectName(QStringLiteral("BtnNeuerClub"));
-    auto* close = buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
-    close->setObjectName(QStringLiteral("BtnSchliessen"));
-    for (QPushButton* b : {add, close}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    QPushButton* add = nullptr;
+    auto* buttons = makeLookupButtons(QStringLiteral("Neuer Club"), QStringLiteral("BtnNeuerClub"), add);
     layout->addWidget(buttons);
     resize(640, 420);
 

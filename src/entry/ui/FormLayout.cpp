@@ -1,8 +1,10 @@
 #include "FormLayout.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace entry::ui {
@@ -54,18 +56,38 @@ QTreeWidget* makeLookupList(const QString& objectName, const QStringList& heads,
     list->setUniformRowHeights(true);
     list->setAlternatingRowColors(true);
     list->setHeaderLabels(heads);
+    fillLookupList(list, rows, start);
+    for (int c = 0; c < heads.size(); ++c)
+        list->resizeColumnToContents(c);
+    return list;
+}
+
+void fillLookupList(QTreeWidget* list, const QStringList& rows, int start)
+{
+    list->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     for (const QString& row : rows)
         items << new QTreeWidgetItem(row.split(QLatin1Char('\t')));
     list->addTopLevelItems(items);
-    for (int c = 0; c < heads.size(); ++c)
-        list->resizeColumnToContents(c);
-    if (start >= 0 && start < list->topLevelItemCount()) {
-        list->setCurrentItem(list->topLevelItem(start));
-        list->scrollToItem(list->topLevelItem(start), QAbstractItemView::PositionAtTop);
+    if (QTreeWidgetItem* current = list->topLevelItem(start)) {
+        list->setCurrentItem(current);
+        list->scrollToItem(current, QAbstractItemView::PositionAtTop);
     }
-    return list;
+}
+
+QDialogButtonBox* makeLookupButtons(const QString& addCaption, const QString& addName, QPushButton*& add)
+{
+    auto* buttons = new QDialogButtonBox;
+    add = buttons->addButton(addCaption, QDialogButtonBox::ActionRole);
+    add->setObjectName(addName);
+    auto* close = buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("BtnSchliessen"));
+    for (QPushButton* b : {add, close}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    return buttons;
 }
 
 } // namespace entry::ui

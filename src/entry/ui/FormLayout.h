@@ -5,8 +5,10 @@
 #include <initializer_list>
 
 class QGridLayout;
+class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTreeWidget;
 class QWidget;
 
@@ -24,6 +26,11 @@ QLineEdit* makeLineEdit(const QString& objectName, int maxLength, int widthChars
 // The list of a look-up window: one row per text, its tab-separated parts in the columns, the
 // current row at start (scrolled to the top).
 QTreeWidget* makeLookupList(const QString& objectName, const QStringList& heads, const QStringList& rows, int start);
+// Puts new rows into a look-up list (the old ones go) and makes the start row current.
+void fillLookupList(QTreeWidget* list, const QStringList& rows, int start);
+// The buttons under a look-up list: one that makes a new row and "Schließen" (rejects). Neither
+// is a default button, so Enter in the list chooses the row.
+QDialogButtonBox* makeLookupButtons(const QString& addCaption, const QString& addName, QPushButton*& add);
 
 // Tab (and Enter) order through the controls in the order given.
 void chainTabOrder(std::initializer_list<QWidget*> controls);
