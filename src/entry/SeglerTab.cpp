@@ -383,8 +383,7 @@ void SeglerTab::setChecked(const QString& control, bool on)
 void SeglerTab::refuse(const QString& control, const QString& message)
 {
     m_prompter.error(message);
-    m_typed.remove(control);
-    m_pending.remove(control);
+    settle(control);
     const EntryControl* c = findControl(control);
     if (c && m_mode != GridMode::MultiSelection && viewFor(*c).isEditing())
         viewFor(*c).setValue(c->field, QVariant());
@@ -401,8 +400,7 @@ bool SeglerTab::exitField(const QString& control)
         return true;
     if (m_mode == GridMode::MultiSelection) {
         const QString text = m_typed.value(control);
-        m_pending.remove(control);
-        m_typed.remove(control);
+        settle(control);
         if (!bulkControlEnabled(control))
             return true;
         bool ok = true;
@@ -500,6 +498,12 @@ bool SeglerTab::checkCorrection(const EntryControl& c)
     return true;
 }
 
+void SeglerTab::settle(const QString& control)
+{
+    m_pending.remove(control);
+    m_typed.remove(control);
+}
+
 bool SeglerTab::checkDecimal(const EntryControl& c, const QString& text)
 {
     if (text.trimmed().isEmpty()) {
@@ -522,8 +526,7 @@ bool SeglerTab::checkDecimal(const EntryControl& c, const QString& text)
         }
     const float value = store::valuechecks::decimalNumber(m_prompter, text, kind);
     if (value < 0) {
-        m_typed.remove(c.name);
-        m_pending.remove(c.name);
+        settle(c.name);
         emit focusRequested(c.name);
         return false;
     }
@@ -543,18 +546,15 @@ bool SeglerTab::checkControl(const EntryControl& c, bool store)
     bool ok = true;
     switch (c.kind) {
     case ControlKind::SailNumber:
-        m_pending.remove(c.name);
-        m_pending.remove(QStringLiteral("EdNat"));
-        m_typed.remove(c.name);
-        m_typed.remove(QStringLiteral("EdNat"));
+        settle(c.name);
+        settle(QStringLiteral("EdNat"));
         if (store && m_sailTouched && !text.trimmed().isEmpty()) {
             m_sailTouched = false;
             return storeEntry();
         }
         return true;
     case ControlKind::Nat:
-        m_pending.remove(c.name);
-        m_typed.remove(c.name);
+        settle(c.name);
         return true;
     case ControlKind::BirthDate:
         ok = checkBirthDate(c);
@@ -582,35 +582,30 @@ bool SeglerTab::checkControl(const EntryControl& c, bool store)
                 m_prompter.error(QStringLiteral("Der eingegebene Wert  \"%1\"  ist zu groß! \rBitte nur Werte bis "
                                                 "max.  999  eingeben! ")
                                      .arg(text));
-            m_typed.remove(c.name);
-            m_pending.remove(c.name);
+            settle(c.name);
             emit focusRequested(c.name);
             return false;
         }
         writeField(c.name, text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed().toInt()));
         break;
     case ControlKind::Club:
-        m_pending.remove(c.name);
-        m_typed.remove(c.name);
+        settle(c.name);
         clubLookup(c.person, store);
         return true;
     case ControlKind::Dsv:
-        m_pending.remove(c.name);
-        m_typed.remove(c.name);
+        settle(c.name);
         if (!suppressDsv())
             dsvLookup(c.person);
         return true;
     case ControlKind::Boat:
-        m_pending.remove(c.name);
-        m_typed.remove(c.name);
+        settle(c.name);
         boatLookup(store);
         return true;
     default:
         break;
     }
     if (ok) {
-        m_pending.remove(c.name);
-        m_typed.remove(c.name);
+        settle(c.name);
         if (c.crew && m_dm.Crew().isEditing())
             m_dm.Crew().post();
     }

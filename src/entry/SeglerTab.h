@@ -150,6 +150,8 @@ private:
     bool checkClassField(const EntryControl& c, const QString& text);
     bool checkBirthDate(const EntryControl& c);
     bool checkCorrection(const EntryControl& c);
+    // The control's typed text is handled: it is neither pending nor typed any more.
+    void settle(const QString& control);
     bool checkDecimal(const EntryControl& c, const QString& text);
     bool crewEditable();
     void clearBulk();
