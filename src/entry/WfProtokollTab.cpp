@@ -352,16 +352,13 @@ void WfProtokollTab::writeField(Field field, const QString& value)
     m_dm.Wf().setValue(fieldName(field), value);
 }
 
-void WfProtokollTab::fieldEnter(Field field)
-{
-    m_entered[static_cast<size_t>(index(field))] = text(field);
-}
-
 void WfProtokollTab::fieldChange(Field field, const QString& value)
 {
     if (text(field) == value || !ensureEditing())
         return;
     auto& typed = m_typed[static_cast<size_t>(index(field))];
+    if (!typed)
+        m_entered[static_cast<size_t>(index(field))] = text(field);
     switch (field) {
     case F::EdWfNr: {
         const QString race = value.trimmed();
@@ -469,7 +466,6 @@ void WfProtokollTab::fieldExit(Field field)
     if (m_mixed && m_dm.Wf().state() == View::State::Edit &&
         text(field) != m_entered[static_cast<size_t>(index(field))])
         copyToOtherClasses(field);
-    m_entered[static_cast<size_t>(index(field))] = text(field);
     emit formChanged();
 }
 

@@ -86,7 +86,6 @@ public:
     QString text(Field field) const;
     bool isVisible(Field field) const;
     bool isEnabled(Field field) const;
-    void fieldEnter(Field field);
     void fieldChange(Field field, const QString& text);
     void fieldExit(Field field);
     // Runs the exit of every field typed into and not yet left.
@@ -156,6 +155,7 @@ private:
     QString m_currentFactor;
 
     std::array<std::optional<QString>, kFieldCount> m_typed{};
+    // What a field showed before it was typed into, for copying changes to the other classes.
     std::array<QString, kFieldCount> m_entered{};
     bool m_unitModified = false;
 };

@@ -38,7 +38,6 @@ protected:
 
     void type(F field, const QString& text)
     {
-        tab->fieldEnter(field);
         tab->fieldChange(field, text);
         tab->fieldExit(field);
     }
@@ -423,7 +422,6 @@ TEST_F(ProtocolTest, CountsMemoAndCurrentFactor)
     EXPECT_TRUE(tab->text(F::EdWfGestart).isEmpty());
 
     prompter.clear();
-    tab->fieldEnter(F::MemoWfBemerk);
     tab->fieldChange(F::MemoWfBemerk, QString(249, QLatin1Char('a')));
     EXPECT_TRUE(prompter.messages().isEmpty());
     tab->fieldChange(F::MemoWfBemerk, QString(250, QLatin1Char('a')));

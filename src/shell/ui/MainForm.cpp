@@ -10,10 +10,14 @@
 #include "WindowPlacements.h"
 #include "WorkspaceView.h"
 #include "entry/MasterDatabases.h"
+#include "entry/ProtocolRules.h"
+#include "entry/WfProtokollTab.h"
 #include "entry/WorkspaceTab.h"
 #include "entry/ui/EntryEditors.h"
 #include "entry/ui/KlassenPage.h"
 #include "entry/ui/SeglerPage.h"
+#include "entry/ui/WfProtokollPage.h"
+#include "platform/Numbers.h"
 #include "platform/ui/WaitCursor.h"
 #include "scoring/WertungTab.h"
 #include "shell/WertungTabHooks.h"
@@ -45,6 +49,7 @@ MainForm::MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidg
     registerCommands();
     installWertung();
     installEntryEditors();
+    installProtocol();
     MainPresenter::Extensions& ext = presenter.extensions();
     ext.waitCursor = [](bool on) { platform::ui::WaitCursor::set(on); };
     ext.atQuit.push_back([this](MainSettings&) { m_placements->captureAll(); });
@@ -146,6 +151,33 @@ void MainForm::installEntryEditors()
             previous();
         m_entry->segler().restoreClass();
     };
+}
+
+void MainForm::installProtocol()
+{
+    store::DataModule& dm = m_presenter.dataModule();
+    m_protocolRules = std::make_unique<entry::ProtocolRules>(dm, m_presenter.prompter());
+    m_protocol = std::make_unique<entry::WfProtokollTab>(dm, m_presenter.prompter(), *m_protocolRules);
+    // The current factor is a program setting: the tab stores it at once, the options dialog and
+    // every opened group hand it to the tab, and the scoring run uses it.
+    m_protocol->setCurrentFactorStore([this](const QString& text) {
+        m_presenter.settings().setCurrentFactor(text);
+        m_presenter.settings().save();
+        applyCurrentFactor(text);
+    });
+    m_options.effects().currentFactorChanged = [this](const QString& text) { applyCurrentFactor(text); };
+    m_presenter.extensions().groupOpened.push_back(
+        [this] { applyCurrentFactor(m_presenter.settings().currentFactor()); });
+    applyCurrentFactor(m_presenter.settings().currentFactor());
+    installTab(TabId::WfProtokoll, entry::ui::EntryEditors::tabRules(*m_protocol),
+               new entry::ui::WfProtokollPage(*m_protocol, dm));
+}
+
+void MainForm::applyCurrentFactor(const QString& text)
+{
+    m_protocol->setCurrentFactor(text);
+    const double factor = platform::numbers::parseDecimal(m_protocol->currentFactor()).value_or(0.75);
+    m_wertung->run().setCurrentFactor(static_cast<float>(factor));
 }
 
 void MainForm::installTab(TabId id, std::unique_ptr<entry::WorkspaceTab> presenter, QWidget* page)

@@ -13,7 +13,9 @@ class QPrinter;
 
 namespace entry {
 class WorkspaceTab;
-}
+class ProtocolRules;
+class WfProtokollTab;
+} // namespace entry
 namespace scoring {
 class WertungTab;
 }
@@ -71,6 +73,8 @@ private:
     void registerCommands();
     void installWertung();
     void installEntryEditors();
+    void installProtocol();
+    void applyCurrentFactor(const QString& text);
     void openOptions(std::optional<OptionsPresenter::Page> page);
 
     MainPresenter& m_presenter;
@@ -86,6 +90,8 @@ private:
     std::unique_ptr<scoring::WertungTab> m_wertung;
     std::unique_ptr<entry::ui::EntryEditors> m_entry;
     std::unique_ptr<entry::MasterDatabases> m_masters;
+    std::unique_ptr<entry::ProtocolRules> m_protocolRules;
+    std::unique_ptr<entry::WfProtokollTab> m_protocol;
     std::vector<std::pair<TabId, std::unique_ptr<entry::WorkspaceTab>>> m_tabs;
 };
 
