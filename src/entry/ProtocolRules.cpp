@@ -117,7 +117,15 @@ bool ProtocolRules::timeFieldChanged(View& v, int field)
 
 QString ProtocolRules::composeKey(View& v, int classNumber, const QString& race)
 {
-    const QStringList& keys = m_dm.marks().protocolKeys;
+    // The list is what the rules keep; the table is asked too, so that rows written past the
+    // rules (a reading of an exchange file into the open group) cannot be doubled either.
+    const QStringList& list = m_dm.marks().protocolKeys;
+    const store::Table& table = m_dm.table(store::TableId::Wf);
+    struct Keys {
+        const QStringList& list;
+        const store::Table& table;
+        bool contains(const QString& key) const { return list.contains(key) || table.findKey({key}).has_value(); }
+    } keys{list, table};
     const QString& oldKey = m_dm.marks().oldProtocolKey;
     const QChar status = v.text(QStringLiteral("WfArt")).trimmed().at(0).toUpper();
     const QString racePart = store::keys::buildKlWf(classNumber, race, QLatin1Char('G'), 1).left(4);

@@ -205,6 +205,18 @@ TEST_F(ProtocolTest, KeysOneValidProtocolPerRaceAndNumberedAbandonedStarts)
     EXPECT_EQ(storedKeys(), (QStringList{QStringLiteral("0203A1"), QStringLiteral("0203A2"), QStringLiteral("0203G1"),
                                          QStringLiteral("0503G1")}));
     EXPECT_EQ(listedKeys(), storedKeys());
+
+    // A protocol written past the rules is not doubled either.
+    store::Table& wf = dm.table(store::TableId::Wf);
+    store::Row row(static_cast<size_t>(wf.def().fieldCount()));
+    row[0] = QStringLiteral("0509G1");
+    wf.insert(row);
+    ASSERT_TRUE(chooseClass(QStringLiteral("5")));
+    dm.marks().protocolKeys.removeAll(QStringLiteral("0509G1"));
+    prompter.clear();
+    EXPECT_FALSE(newProtocol("9"));
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Für die Wettfahrt  9  ist bereits ein Protokoll vorhanden!")));
+    tab->cancelProtocol();
 }
 
 TEST_F(ProtocolTest, ValidProtocolTurnedAbandonedLosesItsCounters)
