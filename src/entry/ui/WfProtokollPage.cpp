@@ -347,6 +347,8 @@ void WfProtokollPage::showForm()
     const bool ready = m_tab->isReady() && wf.isActive();
     const bool hasRow = ready && (wf.isEditing() || wf.hasCurrent());
     m_grid->setEnabled(ready);
+    // A class has at most a few dozen protocols; their columns follow what they show.
+    m_grid->resizeColumnsToContents();
     m_panel->setEnabled(ready);
     m_insert->setEnabled(ready);
     m_delete->setEnabled(hasRow);
@@ -383,8 +385,6 @@ void WfProtokollPage::showForm()
 void WfProtokollPage::showCurrentRow()
 {
     m_showing = true;
-    // A class has at most a few dozen protocols; their columns follow what they show.
-    m_grid->resizeColumnsToContents();
     const int row = m_model->currentRow();
     if (row >= 0) {
         const QModelIndex index = m_model->index(row, 0);
