@@ -280,6 +280,29 @@ void WfProtokollTab::layoutUnits()
     emit layoutChanged();
 }
 
+QString WfProtokollTab::windUnitCaption() const
+{
+    switch (m_windUnit) {
+    case WindUnit::MetresPerSecond:
+        return QStringLiteral("Windstärke in m/s");
+    case WindUnit::Beaufort:
+        return QStringLiteral("Windstärke in Bft");
+    default:
+        return QStringLiteral("Windstärke in Kn");
+    }
+}
+
+QString WfProtokollTab::courseUnitCaption() const
+{
+    return m_courseKm ? QStringLiteral("Bahnlänge in km") : QStringLiteral("Bahnlänge in sm");
+}
+
+void WfProtokollTab::relayout()
+{
+    layoutUnits();
+    emit formChanged();
+}
+
 // --- fields -----------------------------------------------------------------------------------
 
 QString WfProtokollTab::storedText(Field field) const
@@ -700,6 +723,7 @@ void WfProtokollTab::enter()
 void WfProtokollTab::groupOpened()
 {
     protocolsClosed();
+    layoutUnits();
 }
 
 void WfProtokollTab::groupClosed()

@@ -95,6 +95,10 @@ public:
     protocolunits::WindUnit windUnit() const { return m_windUnit; }
     bool courseInKilometres() const { return m_courseKm; }
     bool currentShown() const { return m_currentShown; }
+    QString windUnitCaption() const;   // "Windstärke in Kn", ...
+    QString courseUnitCaption() const; // "Bahnlänge in sm" or "Bahnlänge in km"
+    // The options changed the units: the fields and the grid follow.
+    void relayout();
     std::vector<ViewTableModel::Column> gridColumns() const;
 
     // The current factor of the current formula (a program setting, not part of the record).

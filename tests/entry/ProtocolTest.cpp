@@ -369,6 +369,16 @@ TEST_F(ProtocolTest, WindAndCourseFieldsFillTheOtherUnits)
     EXPECT_TRUE(tab->isVisible(F::EdWfBhn));
     EXPECT_FALSE(tab->isVisible(F::EdWfBahn));
     EXPECT_FALSE(tab->isVisible(F::EdWfStrom));
+    EXPECT_EQ(tab->windUnitCaption(), QStringLiteral("Windstärke in Bft"));
+    EXPECT_EQ(tab->courseUnitCaption(), QStringLiteral("Bahnlänge in km"));
+    // The options change the units: the tab follows.
+    setOption("Wind", QStringLiteral("1"));
+    setOption("Bahn", QStringLiteral("2"));
+    tab->relayout();
+    EXPECT_TRUE(tab->isVisible(F::EdWfWnd));
+    EXPECT_TRUE(tab->isVisible(F::EdWfBahn));
+    EXPECT_EQ(tab->windUnitCaption(), QStringLiteral("Windstärke in m/s"));
+    EXPECT_EQ(tab->courseUnitCaption(), QStringLiteral("Bahnlänge in sm"));
 
     tab->insertProtocol();
     type(F::EdWfNr, QStringLiteral("1"));

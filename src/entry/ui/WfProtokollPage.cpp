@@ -127,6 +127,8 @@ void WfProtokollPage::buildClassRow(QVBoxLayout* layout)
     bold.setBold(true);
     m_klName->setFont(bold);
     m_klName->setMinimumWidth(m_klName->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 28);
+    m_units = new QLabel;
+    m_units->setObjectName(QStringLiteral("LblWfEinheiten"));
     m_factorLabel = new QLabel(QStringLiteral("Strom-&Faktor"));
     m_factor = new QDoubleSpinBox;
     m_factor->setObjectName(QStringLiteral("EdWfStromFaktor"));
@@ -140,6 +142,8 @@ void WfProtokollPage::buildClassRow(QVBoxLayout* layout)
     row->addWidget(m_klNr);
     row->addWidget(m_klName);
     row->addStretch(1);
+    row->addWidget(m_units);
+    row->addSpacing(24);
     row->addWidget(m_factorLabel);
     row->addWidget(m_factor);
     layout->addLayout(row);
@@ -331,6 +335,7 @@ void WfProtokollPage::showLayout()
         control(field)->setVisible(visible);
         m_labels[static_cast<size_t>(i)]->setVisible(visible);
     }
+    m_units->setText(m_tab->windUnitCaption() + QStringLiteral("   ") + m_tab->courseUnitCaption());
     const bool current = m_tab->currentShown();
     m_factor->setVisible(current);
     m_factorLabel->setVisible(current);

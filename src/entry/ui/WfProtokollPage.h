@@ -59,6 +59,7 @@ private:
 
     QLineEdit* m_klNr;
     QLabel* m_klName;
+    QLabel* m_units;
     QLabel* m_factorLabel;
     QDoubleSpinBox* m_factor;
     ViewTableModel* m_model;

@@ -166,6 +166,11 @@ void MainForm::installProtocol()
         applyCurrentFactor(text);
     });
     m_options.effects().currentFactorChanged = [this](const QString& text) { applyCurrentFactor(text); };
+    m_options.effects().relayout = [this, previous = m_options.effects().relayout] {
+        if (previous)
+            previous();
+        m_protocol->relayout();
+    };
     m_presenter.extensions().groupOpened.push_back(
         [this] { applyCurrentFactor(m_presenter.settings().currentFactor()); });
     applyCurrentFactor(m_presenter.settings().currentFactor());
