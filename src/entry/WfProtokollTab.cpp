@@ -248,6 +248,19 @@ bool WfProtokollTab::applyClass(const QString& typed, bool quiet)
     return true;
 }
 
+void WfProtokollTab::rememberClass()
+{
+    m_remembered = m_ready ? Remembered{m_leading, m_mixed} : Remembered{};
+}
+
+void WfProtokollTab::restoreClass()
+{
+    const Remembered remembered = m_remembered;
+    m_remembered = {};
+    if (remembered.leading != 0)
+        applyClass(remembered.mixed ? QStringLiteral("M") : QString::number(remembered.leading), true);
+}
+
 void WfProtokollTab::failClass()
 {
     m_klNrText.clear();

@@ -78,6 +78,9 @@ public:
     // A class is chosen: the panel and the grid can be used.
     bool isReady() const { return m_ready; }
     bool isMixed() const { return m_mixed; }
+    // Saving closes and reopens the tables: the chosen class is kept across.
+    void rememberClass();
+    void restoreClass();
 
     // The fields of the current protocol.
     static QString controlName(Field field);
@@ -153,6 +156,10 @@ private:
     int m_leading = 0;
     bool m_mixed = false;
     bool m_ready = false;
+    struct Remembered {
+        int leading = 0;
+        bool mixed = false;
+    } m_remembered;
     protocolunits::WindUnit m_windUnit = protocolunits::WindUnit::Knots;
     bool m_courseKm = false;
     bool m_currentShown = false;

@@ -82,6 +82,14 @@ TEST_F(ProtocolTabTest, SampleRegattaProtocolsAndTheCurrentFactor)
         form->grab().save(QDir(folder).filePath(s("main-wfprotokoll.png")));
     }
 
+    // Saving reopens the tables; the class stays chosen.
+    dialogs.queue(path(s("Protokoll.R04")));
+    action("ActFileSave")->trigger();
+    ASSERT_FALSE(shell.fileGroup().isUntitled());
+    EXPECT_TRUE(page->grid()->isEnabled());
+    EXPECT_EQ(page->grid()->model()->rowCount(), expected);
+    EXPECT_EQ(classField->text().trimmed(), QString::number(chosen));
+
     // The current factor set from the options dialog reaches the tab; set on the tab, it is the
     // program setting at once.
     form->options().effects().currentFactorChanged(s("0,90"));

@@ -171,8 +171,18 @@ void MainForm::installProtocol()
             previous();
         m_protocol->relayout();
     };
-    m_presenter.extensions().groupOpened.push_back(
-        [this] { applyCurrentFactor(m_presenter.settings().currentFactor()); });
+    MainPresenter::Extensions& ext = m_presenter.extensions();
+    ext.rememberSelections = [this, previous = ext.rememberSelections] {
+        if (previous)
+            previous();
+        m_protocol->rememberClass();
+    };
+    ext.restoreSelections = [this, previous = ext.restoreSelections] {
+        if (previous)
+            previous();
+        m_protocol->restoreClass();
+    };
+    ext.groupOpened.push_back([this] { applyCurrentFactor(m_presenter.settings().currentFactor()); });
     applyCurrentFactor(m_presenter.settings().currentFactor());
     installTab(TabId::WfProtokoll, entry::ui::EntryEditors::tabRules(*m_protocol),
                new entry::ui::WfProtokollPage(*m_protocol, dm));
