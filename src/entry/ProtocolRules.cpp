@@ -197,9 +197,10 @@ bool ProtocolRules::beforePost(View& v)
         marks.protocolRun = false;
         return true;
     }
-    const int classNumber = m_editor ? m_editor->leadingClass() : v.text(QStringLiteral("KlNr")).trimmed().toInt();
-    if (m_editor && classNumber >= 1)
-        v.setValue(QStringLiteral("KlNr"), QString::number(classNumber));
+    const int chosen = m_editor ? m_editor->leadingClass() : 0;
+    if (chosen >= 1)
+        v.setValue(QStringLiteral("KlNr"), QString::number(chosen));
+    const int classNumber = v.text(QStringLiteral("KlNr")).trimmed().toInt();
 
     const QString race = v.text(QStringLiteral("WfNr")).trimmed();
     if (race.isEmpty()) {

@@ -118,7 +118,7 @@ public:
     void selectRow(int position);
 
     // ProtocolEditor
-    int leadingClass() const override { return m_ready ? m_leading : 0; }
+    int leadingClass() const override { return m_leading; }
     void focusRaceNumber() override { emit focusRequested(QStringLiteral("EdWfNr")); }
     bool unitFieldsModified() const override { return m_unitModified; }
     void protocolScrolling() override;

@@ -206,6 +206,15 @@ TEST_F(ProtocolTest, KeysOneValidProtocolPerRaceAndNumberedAbandonedStarts)
                                          QStringLiteral("0503G1")}));
     EXPECT_EQ(listedKeys(), storedKeys());
 
+    // A protocol being typed when another class is chosen is stored for the class it was typed for.
+    ASSERT_TRUE(chooseClass(QStringLiteral("2")));
+    tab->insertProtocol();
+    type(F::EdWfNr, QStringLiteral("7"));
+    tab->EdWfKlNrChange(QStringLiteral("5"));
+    tab->EdWfKlNrExit();
+    EXPECT_EQ(storedField(QStringLiteral("0207G1"), "KlNr"), QStringLiteral("2"));
+    EXPECT_EQ(tab->leadingClass(), 5);
+
     // A protocol written past the rules is not doubled either.
     store::Table& wf = dm.table(store::TableId::Wf);
     store::Row row(static_cast<size_t>(wf.def().fieldCount()));
