@@ -102,6 +102,8 @@ void MainForm::installWertung()
     m_wertung = std::make_unique<scoring::WertungTab>(m_presenter.dataModule(), m_presenter.prompter(),
                                                       m_presenter.errorReport());
     installTab(TabId::Wertung, std::make_unique<WertungTabHooks>(*m_wertung), new WertungPage(*m_wertung));
+    // Every run reads the current factor as the options keep it at that moment.
+    m_wertung->run().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
     m_options.effects().scoringGridCleared = [this] { m_wertung->WeAbbrechenClick(); };
 }
 
