@@ -32,6 +32,12 @@ QString text(const std::string& utf8)
     return QString::fromStdString(utf8);
 }
 
+// A value as it was typed: "10", "1,3" (six significant digits drop the float's binary tail).
+QString entered(float value)
+{
+    return QString::number(static_cast<double>(value), 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 // Keeps a class's ranking-list settings replaced for the length of a primary takeover.
 struct ReplacedRankingList {
     ReplacedRankingList(store::ClassSetting& target, const store::ClassSetting& source)
@@ -332,8 +338,7 @@ ClassRun::Outcome SeriesRun::validate(const LoadedClass& scored, const SeriesSet
                                          "(Faktor 1 - Zeit x Strom-Faktor / Bahnlänge x Strom = %3).\r"
                                          "Bitte überprüfen Sie die Stromstärke und die Bahnlänge im "
                                          "Wettfahrt-Protokoll.\r")
-                              .arg(platform::numbers::formatShortest(*course.courseLengthKm),
-                                   platform::numbers::formatShortest(*course.current),
+                              .arg(entered(*course.courseLengthKm), entered(*course.current),
                                    platform::numbers::formatFixed(k, 2)) +
                           kCannotRun))
                     return ClassRun::Outcome::Cancelled;

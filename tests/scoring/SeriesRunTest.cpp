@@ -340,10 +340,11 @@ TEST_F(RunFixture, currentFormulaTakesTheOptionsFactorAndRefusesACurrentTooStron
         const char* corrected; // nullptr: refused
         const char* k;
     } cases[] = {
-        {"", "1", "02:30:00", ""},       // 1,00 when not set: k = 0,8
-        {"0,75", "1", "02:21:11", ""},   // k = 0,85: 8471 s
-        {"1,00", "5", nullptr, "0,00"},  // as strong as the boat
-        {"1,00", "6", nullptr, "-0,20"}, // stronger
+        {"", "1", "02:30:00", ""},         // 1,00 when not set: k = 0,8
+        {"0,75", "1", "02:21:11", ""},     // k = 0,85: 8471 s
+        {"1,00", "5", nullptr, "0,00"},    // as strong as the boat
+        {"1,00", "6", nullptr, "-0,20"},   // stronger
+        {"0,75", "6,7", nullptr, "-0,01"}, // 1 - 2 x 0,75 / 10 x 6,7
     };
     int number = 1;
     for (const auto& c : cases) {
