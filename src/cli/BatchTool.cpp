@@ -4,6 +4,9 @@
 #include "platform/ConsoleFileDialogs.h"
 #include "platform/ConsolePrompter.h"
 #include "platform/ErrorReport.h"
+#include "shell/MainSettings.h"
+#include "shell/SettingsLocator.h"
+#include "shell/SettingsStorage.h"
 #include "store/CsvExchange.h"
 #include "store/DataModule.h"
 #include "store/FileGroup.h"
@@ -222,10 +225,10 @@ int importCsv(Session& s, const QString& source, const QString& target)
 }
 
 // Scores the classes as batch runs, saves the group and prints the tables (and the JSON).
-int score(Session& s, const QString& file, const QStringList& arguments, std::FILE* out)
+int score(Session& s, const QString& file, const QStringList& arguments, std::FILE* out, const QString& settingsHome)
 {
     QString error;
-    const auto options = parseScoreOptions(arguments, error);
+    auto options = parseScoreOptions(arguments, error);
     if (!options) {
         s.say(error);
         s.say(usage());
@@ -233,6 +236,12 @@ int score(Session& s, const QString& file, const QStringList& arguments, std::FI
     }
     if (!s.open(file))
         return 1;
+    if (!settingsHome.isEmpty()) {
+        shell::DiskStorage storage;
+        shell::MainSettings settings(storage, shell::SettingsLocator::findMainFile(storage, settingsHome));
+        settings.load();
+        options->currentFactor = settings.currentFactor();
+    }
     QTextStream stream(out);
     QByteArray json;
     const bool ok =
@@ -275,7 +284,7 @@ QString usage()
         "Meldungen gehen auf die Standardfehlerausgabe; Exit-Status 0: erledigt, 1: Fehler, 2: falscher Aufruf.");
 }
 
-int run(const QStringList& arguments, std::FILE* out, std::FILE* err)
+int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QString& settingsHome)
 {
     Options options;
     for (const QString& argument : arguments) {
@@ -310,7 +319,7 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err)
     if (options.command == QLatin1String("export-csv"))
         return need(2) ? exportCsv(session, groupPath(options.files[0]), options.files[1]) : 2;
     if (options.command == QLatin1String("score"))
-        return need(1) ? score(session, groupPath(options.files[0]), options.scoreArguments, out) : 2;
+        return need(1) ? score(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
     if (options.command == QLatin1String("import-csv"))
         return need(2) ? importCsv(session, options.files[0], groupPath(options.files[1])) : 2;
     std::fprintf(err, "%s\n", usage().toLocal8Bit().constData());

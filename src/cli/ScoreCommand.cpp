@@ -200,6 +200,7 @@ bool scoreClasses(store::DataModule& dm, platform::Prompter& prompter, platform:
                   const ScoreOptions& options, QTextStream& out, QByteArray* json)
 {
     scoring::SeriesRun run(dm, prompter, report);
+    run.setCurrentFactorSource([&options] { return options.currentFactor; });
     store::ClassSettings& classes = dm.classSettings();
     QList<int> chosen = options.classes;
     const bool all = chosen.isEmpty();
@@ -215,7 +216,7 @@ bool scoreClasses(store::DataModule& dm, platform::Prompter& prompter, platform:
             ok = false;
             continue;
         }
-        const auto loaded = run.load(n);
+        auto loaded = run.load(n);
         if (!loaded) {
             ok = false;
             continue;
@@ -239,7 +240,9 @@ bool scoreClasses(store::DataModule& dm, platform::Prompter& prompter, platform:
             }
             request.statuses = statuses;
         }
-        const scoring::ClassRun result = run.batch(n, request);
+        // The class as loaded: loading it again would tell its messages (a negative sailed time)
+        // a second time.
+        const scoring::ClassRun result = run.batch(std::move(*loaded), request);
         if (!result.scored()) {
             ok = false;
             continue;

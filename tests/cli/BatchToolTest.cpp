@@ -39,12 +39,12 @@ QString slurp(std::FILE* f)
     return QString::fromLocal8Bit(bytes);
 }
 
-Result runTool(const QStringList& arguments)
+Result runTool(const QStringList& arguments, const QString& settingsHome = QString())
 {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     Result r;
-    r.status = cli::run(arguments, out, err);
+    r.status = cli::run(arguments, out, err, settingsHome);
     r.out = slurp(out);
     r.err = slurp(err);
     return r;
@@ -203,13 +203,28 @@ protected:
         ASSERT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
     }
 
-    Result score(QStringList arguments, const QString& policy = {})
+    Result score(QStringList arguments, const QString& policy = {}, const QString& settingsHome = {})
     {
         arguments.prepend(group);
         arguments.prepend(QStringLiteral("score"));
         if (!policy.isEmpty())
             arguments.prepend(policy);
-        return runTool(arguments);
+        return runTool(arguments, settingsHome);
+    }
+
+    // A field of a stored row, read from the saved group.
+    QString stored(store::TableId table, const store::Row& key, const char* field)
+    {
+        store::DataModule dm;
+        testsupport::ScriptedPrompter prompter;
+        testsupport::ScriptedFileDialogs dialogs;
+        platform::ErrorReport report(prompter);
+        store::FileGroup files(dm, prompter, dialogs, report);
+        if (!files.openFile(group))
+            return QStringLiteral("(nicht geöffnet)");
+        const QString text = RegattaBuilder(dm).text(table, key, field);
+        files.close();
+        return text;
     }
 
     // The results as JSON, through a file.
@@ -439,6 +454,69 @@ TEST_F(ScoreCommand, WrongCallsAreRefusedBeforeTheGroupIsOpened)
     // Nothing was scored by any of them.
     EXPECT_EQ(scoredClasses({QStringLiteral("--class"), QStringLiteral("3")})[0][QStringLiteral("races")].toArray(),
               (QJsonArray{1, 2, 3, 4}));
+}
+
+// A class with a finish before the start: the loading tells it once, the run does not load again.
+TEST_F(ScoreCommand, TellsANegativeSailedTimeOncePerClass)
+{
+    fill([](RegattaBuilder& b) {
+        b.addClass(9, QStringLiteral("Uhrzeit"),
+                   {{"Erg_Art", QStringLiteral("U")},
+                    {"StartZeit", QStringLiteral("10:30:00").repeated(15)},
+                    {"Gewert_Wf", QStringLiteral("1")}});
+        b.addResult(b.addEntry(QStringLiteral("901"), QStringLiteral("GER"), 9), 1,
+                    {{"GestopZeit", QStringLiteral("10:29:59")}, {"DNF", QStringLiteral("DNF")}});
+        b.addResult(b.addEntry(QStringLiteral("902"), QStringLiteral("GER"), 9), 1,
+                    {{"GestopZeit", QStringLiteral("11:00:00")}});
+    });
+    const Result r = score({QStringLiteral("--class"), QStringLiteral("9")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QStringLiteral("Die errechnete gesegelte Zeit hat einen negativen Wert!")), 1)
+        << r.err.toStdString();
+}
+
+// The current factor is an option of the program, kept in its main settings file: the batch tool
+// finds that file as the program does and scores with it.
+TEST_F(ScoreCommand, CurrentFormulaTakesTheFactorOfTheProgramsSettings)
+{
+    QString key;
+    fill([&key](RegattaBuilder& b) {
+        b.addClass(
+            9, QStringLiteral("Fluss"),
+            {{"Wert_Art", QStringLiteral("S")}, {"Erg_Art", QStringLiteral("Z")}, {"Gewert_Wf", QStringLiteral("1")}});
+        key = b.addEntry(QStringLiteral("901"), QStringLiteral("GER"), 9, {{"Ystck", QStringLiteral("100")}});
+        b.addResult(key, 1, {{"GestopZeit", QStringLiteral("02:00:00")}});
+        b.addProtocol(9, 1, QStringLiteral("Gültige Wf"),
+                      {{"BahnL", QStringLiteral("10")}, {"StromG", QStringLiteral("1")}});
+    });
+    // The home holds the pointer file naming the settings folder, which holds the main file.
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString folder = dir.filePath(QStringLiteral("Einstellungen"));
+    ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(folder));
+    const auto write = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    ASSERT_TRUE(write(home + QStringLiteral("/IniDateiOrdner.ini"),
+                      "[Gemeinsamer]\r\nOrdner=" + folder.toLocal8Bit() + "/\r\nErsterStart=0\r\n"));
+    ASSERT_TRUE(write(folder + QStringLiteral("/luvora.ini"), "[Daten]\r\nStromFaktor=0,75\r\n"));
+
+    const struct {
+        QString home;
+        const char* corrected;
+    } cases[] = {
+        {QString(), "02:30:00"}, // no settings: 1,00
+        {home, "02:21:11"},      // 0,75: 8471 s
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.corrected);
+        const Result r = score({QStringLiteral("--class"), QStringLiteral("9")}, {}, c.home);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_EQ(stored(store::TableId::Ergeb, {key, 1}, "BerechZeit"), QString::fromLatin1(c.corrected));
+    }
+    // Nothing was written into the program's settings.
+    EXPECT_EQ(QDir(home).entryList(QDir::Files), QStringList{QStringLiteral("IniDateiOrdner.ini")});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("luvora.ini")});
 }
 
 TEST_F(ScoreCommand, ExitStatusSaysWhetherEveryChosenClassWasScored)

@@ -1,6 +1,7 @@
 #include "shell/ui/MainForm.h"
 
 #include "MemoryStorage.h"
+#include "RegattaBuilder.h"
 #include "ShellFixture.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtFileDialogs.h"
@@ -342,6 +343,35 @@ TEST_F(MainFormTest, SmallDialogsLookTidy)
     about.show();
     screenshot(about, "about");
     SUCCEED();
+}
+
+// The current factor set in the options reaches the run of the Wertung tab.
+TEST_F(MainFormTest, WertungRunTakesTheCurrentFactorOfTheOptions)
+{
+    action("ActFileNew")->trigger();
+    ASSERT_TRUE(shell.fileGroup().isOpen());
+    store::DataModule& dm = shell.dataModule();
+    scoring::test::RegattaBuilder build(dm);
+    build.addClass(9, s("Fluss"),
+                   {{"Wert_Art", s("S")}, {"W_Art", s("Yardstick/Strom")}, {"Erg_Art", s("Z")}, {"Gewert_Wf", s("1")}});
+    const QString key = build.addEntry(s("901"), s("GER"), 9, {{"Ystck", s("100")}});
+    build.addResult(key, 1, {{"GestopZeit", s("02:00:00")}});
+    build.addProtocol(9, 1, s("Gültige Wf"), {{"BahnL", s("10")}, {"StromG", s("1")}});
+    dm.classSettings().clear();
+    dm.classSettings().load(dm.Klass());
+    shell.settings().setCurrentFactor(s("0,75"));
+
+    tabs()->setCurrentIndex(tabIndex(TabId::Wertung));
+    auto* page = qobject_cast<ui::WertungPage*>(form->workspaceView().page(TabId::Wertung));
+    ASSERT_NE(page, nullptr);
+    page->classNumber()->setText(s("9"));
+    form->wertung().EdWeKlNrChange(s("9"));
+    form->wertung().EdWeKlNrExit();
+    if (!page->raceBox(1)->isChecked())
+        page->raceBox(1)->click();
+    page->startButton()->click();
+    ASSERT_TRUE(form->wertung().lastRun().has_value()) << prompter.texts().join(s("\n")).toStdString();
+    EXPECT_EQ(build.text(store::TableId::Ergeb, {key, 1}, "BerechZeit"), s("02:21:11")); // 8471 s, not 9000
 }
 
 // As a new user would: a new regatta filled from the sample's CSV file, saved, reopened, every

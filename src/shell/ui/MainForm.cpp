@@ -17,7 +17,6 @@
 #include "entry/ui/KlassenPage.h"
 #include "entry/ui/SeglerPage.h"
 #include "entry/ui/WfProtokollPage.h"
-#include "platform/Numbers.h"
 #include "platform/ui/WaitCursor.h"
 #include "scoring/WertungTab.h"
 #include "shell/WertungTabHooks.h"
@@ -107,6 +106,8 @@ void MainForm::installWertung()
     m_wertung = std::make_unique<scoring::WertungTab>(m_presenter.dataModule(), m_presenter.prompter(),
                                                       m_presenter.errorReport());
     installTab(TabId::Wertung, std::make_unique<WertungTabHooks>(*m_wertung), new WertungPage(*m_wertung));
+    // Every run reads the current factor as the options keep it at that moment.
+    m_wertung->run().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
     m_options.effects().scoringGridCleared = [this] { m_wertung->WeAbbrechenClick(); };
 }
 
@@ -158,12 +159,11 @@ void MainForm::installProtocol()
     store::DataModule& dm = m_presenter.dataModule();
     m_protocolRules = std::make_unique<entry::ProtocolRules>(dm, m_presenter.prompter());
     m_protocol = std::make_unique<entry::WfProtokollTab>(dm, m_presenter.prompter(), *m_protocolRules);
-    // The current factor is a program setting: the tab stores it at once, the options dialog and
-    // every opened group hand it to the tab, and the scoring run uses it.
+    // The current factor is a program setting: the tab stores it at once (the scoring run reads it
+    // from there), the options dialog and every opened group hand it to the tab.
     m_protocol->setCurrentFactorStore([this](const QString& text) {
         m_presenter.settings().setCurrentFactor(text);
         m_presenter.settings().save();
-        applyCurrentFactor(text);
     });
     m_options.effects().currentFactorChanged = [this](const QString& text) { applyCurrentFactor(text); };
     m_options.effects().relayout = [this, previous = m_options.effects().relayout] {
@@ -190,9 +190,8 @@ void MainForm::installProtocol()
 
 void MainForm::applyCurrentFactor(const QString& text)
 {
-    m_protocol->setCurrentFactor(text);
-    const double factor = platform::numbers::parseDecimal(m_protocol->currentFactor()).value_or(0.75);
-    m_wertung->run().setCurrentFactor(static_cast<float>(factor));
+    // An empty setting is the preset of the options, which the scoring run uses too.
+    m_protocol->setCurrentFactor(text.trimmed().isEmpty() ? QStringLiteral("1,00") : text);
 }
 
 void MainForm::installTab(TabId id, std::unique_ptr<entry::WorkspaceTab> presenter, QWidget* page)
