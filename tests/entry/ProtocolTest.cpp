@@ -124,6 +124,14 @@ TEST_F(ProtocolTest, ClassChoiceNamesWhatIsWrong)
     EXPECT_TRUE(tab->isMixed());
     chosen.clear();
     EXPECT_FALSE(chooseClass(QStringLiteral("M")));
+
+    // The pick list offers "M" and every class.
+    const QStringList rows = tab->classPickList();
+    ASSERT_EQ(rows.size(), 4);
+    tab->pickClass(rows[3]);
+    EXPECT_TRUE(tab->isReady());
+    EXPECT_EQ(tab->leadingClass(), 7);
+    EXPECT_EQ(tab->klNrText(), QStringLiteral("  7"));
 }
 
 TEST_F(ProtocolTest, StoringNeedsRaceNumberAndStatus)
