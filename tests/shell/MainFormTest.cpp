@@ -17,17 +17,30 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 using namespace shell;
@@ -168,6 +181,48 @@ TEST(WindowPlacementsTest, DialogsMadeForEachOpeningKeepTheirPlace)
     second.resize(540, 340);
     placements.captureAll();
     EXPECT_EQ(settings.window(s("Option")).width, 540) << "an open dialog at quit";
+}
+
+// The settings file may hold any numbers: a window never comes up larger than the screen or
+// outside it (a size of 100000 took the program down at start).
+TEST(WindowPlacementsTest, PlacesFromTheSettingsFileStayOnTheScreen)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect available = screen->availableGeometry();
+    struct Case {
+        const char* stored;
+        bool sizeable;
+    } cases[] = {
+        {"0,0,100000,100000,0", true},   {"0,0,100000,100000,2", true}, {"-100000,-100000,300,200,0", true},
+        {"99999,99999,300,200,0", true}, {"40,50,100000,200,0", true},  {"99999,40,300,200,0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        QWidget window;
+        window.resize(300, 200);
+        if (!c.sizeable)
+            window.setFixedSize(300, 200);
+        ui::WindowPlacements::apply(window, WindowPlacement::parse(s(c.stored)), c.sizeable);
+        EXPECT_LE(window.width(), available.width());
+        EXPECT_LE(window.height(), available.height());
+        EXPECT_TRUE(available.contains(QRect(window.pos(), window.size()))) << window.x() << "," << window.y();
+    }
+
+    // Through the settings, as at start and as a dialog opens.
+    shelltest::MemoryStorage storage;
+    MainSettings settings(storage, s("C:\\S\\luvora.ini"));
+    settings.setWindow(s("FormA"), WindowPlacement::parse(s("0,0,100000,100000,0")));
+    settings.setWindow(s("Option"), WindowPlacement::parse(s("0,0,100000,100000,0")));
+    QWidget main;
+    ui::WindowPlacements placements(settings, main);
+    placements.restoreMainWindow();
+    EXPECT_TRUE(available.contains(main.geometry()));
+    QDialog dialog(&main);
+    dialog.setObjectName(s("TOption"));
+    dialog.show();
+    EXPECT_LE(dialog.width(), available.width());
+    EXPECT_LE(dialog.height(), available.height());
 }
 
 class MainFormTest : public ShellFixture {

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace shell::ui {
 
@@ -36,20 +37,30 @@ void WindowPlacements::apply(QWidget& window, const WindowPlacement& placement, 
         position.setX(*placement.left);
     if (placement.top)
         position.setY(*placement.top);
-    // A window placed off every screen (a screen that is gone) stays where it was designed.
-    bool onScreen = false;
-    for (const QScreen* screen : QGuiApplication::screens())
-        onScreen = onScreen || screen->availableGeometry().contains(position + QPoint(20, 20));
-    if ((placement.left || placement.top) && onScreen)
+    QSize size = window.size();
+    if (sizeable) {
+        size.setWidth(placement.width.value_or(size.width()));
+        size.setHeight(placement.height.value_or(size.height()));
+    }
+    // The settings file may hold anything: the window is kept on the screen it was left on (or
+    // the window's own screen when that one is gone) and never grows past it.
+    const QScreen* screen = QGuiApplication::screenAt(position + QPoint(20, 20));
+    if (!screen)
+        screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect available = screen->availableGeometry();
+        size = size.boundedTo(available.size()).expandedTo(window.minimumSize());
+        position.setX(std::clamp(position.x(), available.left(),
+                                 std::max(available.left(), available.right() + 1 - size.width())));
+        position.setY(std::clamp(position.y(), available.top(),
+                                 std::max(available.top(), available.bottom() + 1 - size.height())));
+    }
+    if (placement.left || placement.top)
         window.move(position);
     if (!sizeable)
         return;
-    if (placement.width && placement.height)
-        window.resize(*placement.width, *placement.height);
-    else if (placement.width)
-        window.resize(*placement.width, window.height());
-    else if (placement.height)
-        window.resize(window.width(), *placement.height);
+    if (size != window.size())
+        window.resize(size);
     if (placement.state == 2)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
