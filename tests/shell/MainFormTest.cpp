@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPrompter.h"
+#include "platform/ui/QtTranslation.h"
 #include "scoring/WertungTab.h"
 #include "shell/ui/AboutDialog.h"
 #include "shell/ui/ActionSet.h"
@@ -126,6 +127,26 @@ TEST(QtPrompterTest, GermanButtonsGiveTheirAnswers)
         pressLater(s(c.press));
         EXPECT_EQ(prompter.ask(MessageKind::Confirmation, s("Frage\rzweite Zeile"), c.buttons), c.answer);
     }
+}
+
+// Qt's own dialogs speak German where Qt's translations are installed (the build machines have
+// them: scripts/install-deps.sh), and a folder without them leaves Qt's texts as they are.
+TEST(QtTranslationTest, QtsOwnTextsInGerman)
+{
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    QTemporaryDir empty;
+    EXPECT_EQ(platform::ui::QtTranslation::install(*qApp, empty.path()), nullptr);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+
+    const QString folder = platform::ui::QtTranslation::defaultFolder();
+    if (!QFile::exists(QDir(folder).filePath(s("qtbase_de.qm"))))
+        GTEST_SKIP() << "Qt's translations are not installed in " << folder.toStdString();
+    QTranslator* translator = platform::ui::QtTranslation::install(*qApp);
+    ASSERT_NE(translator, nullptr);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), s("Abbrechen"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), s("Suchen in:"));
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
 }
 
 TEST(WindowPlacementsTest, DialogsTakeTheirPlaceByNameAndTheMainWindowIsKept)
