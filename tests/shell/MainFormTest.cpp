@@ -357,6 +357,75 @@ TEST_F(MainFormTest, TabsSwitchAndARefusedSwitchStays)
     screenshot(*form, "main-segler");
 }
 
+// A text field claims its editing keys before the menus see them: a command on such a key would
+// edit the field instead (Ctrl+U emptied the regatta name). Every shortcut of the window is checked
+// against the editing keys of this platform and of Windows, and against what the fields claim.
+TEST_F(MainFormTest, NoShortcutIsAnEditingKey)
+{
+    QList<QKeySequence> editing;
+    for (const QKeySequence::StandardKey key : {QKeySequence::Undo,
+                                                QKeySequence::Redo,
+                                                QKeySequence::Cut,
+                                                QKeySequence::Copy,
+                                                QKeySequence::Paste,
+                                                QKeySequence::SelectAll,
+                                                QKeySequence::Deselect,
+                                                QKeySequence::Delete,
+                                                QKeySequence::Backspace,
+                                                QKeySequence::DeleteStartOfWord,
+                                                QKeySequence::DeleteEndOfWord,
+                                                QKeySequence::DeleteEndOfLine,
+                                                QKeySequence::DeleteCompleteLine,
+                                                QKeySequence::InsertParagraphSeparator,
+                                                QKeySequence::InsertLineSeparator,
+                                                QKeySequence::MoveToNextChar,
+                                                QKeySequence::MoveToPreviousChar,
+                                                QKeySequence::MoveToNextWord,
+                                                QKeySequence::MoveToPreviousWord,
+                                                QKeySequence::MoveToStartOfLine,
+                                                QKeySequence::MoveToEndOfLine,
+                                                QKeySequence::MoveToStartOfDocument,
+                                                QKeySequence::MoveToEndOfDocument,
+                                                QKeySequence::SelectNextChar,
+                                                QKeySequence::SelectPreviousChar,
+                                                QKeySequence::SelectNextWord,
+                                                QKeySequence::SelectPreviousWord,
+                                                QKeySequence::SelectStartOfLine,
+                                                QKeySequence::SelectEndOfLine,
+                                                QKeySequence::SelectStartOfDocument,
+                                                QKeySequence::SelectEndOfDocument})
+        editing += QKeySequence::keyBindings(key);
+    for (const char* key : {"Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+Z", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A", "Ctrl+Ins",
+                            "Shift+Ins", "Shift+Del", "Ctrl+Backspace", "Ctrl+Del", "Ctrl+K", "Ctrl+U"})
+        editing += QKeySequence(s(key));
+
+    QLineEdit line(s("Herbstpokal"));
+    QPlainTextEdit memo(s("Bemerkung"));
+    QSpinBox spin;
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.addItem(s("Deutsch"));
+
+    QList<QKeySequence> shortcuts;
+    for (const QAction* a : form->findChildren<QAction*>())
+        shortcuts += a->shortcuts();
+    for (const QShortcut* shortcut : form->findChildren<QShortcut*>())
+        shortcuts += shortcut->keys();
+    ASSERT_TRUE(shortcuts.contains(QKeySequence(s("Ctrl+S"))));
+    for (const QKeySequence& shortcut : shortcuts) {
+        SCOPED_TRACE(shortcut.toString().toStdString());
+        EXPECT_FALSE(editing.contains(shortcut));
+        const QKeyCombination key = shortcut[0];
+        for (QWidget* field : std::initializer_list<QWidget*>{&line, &memo, &spin, &combo}) {
+            QKeyEvent probe(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
+            probe.ignore();
+            QApplication::sendEvent(field, &probe);
+            EXPECT_FALSE(probe.isAccepted()) << field->metaObject()->className() << " claims the key";
+        }
+    }
+    EXPECT_EQ(action("KaenguruhStart")->shortcut(), QKeySequence(s("Ctrl+Shift+K")));
+}
+
 TEST_F(MainFormTest, EnterMovesToTheNextField)
 {
     auto* page = new QWidget;
