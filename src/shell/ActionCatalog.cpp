@@ -213,7 +213,8 @@ QString ActionCatalog::menuTitle(Menu menu)
     case Menu::Bearbeiten:
         return QStringLiteral("&Bearbeiten");
     case Menu::Stammdaten:
-        return QStringLiteral("&Stammdaten");
+        // Alt+S belongs to the buttons of the tabs ("&Start", "&Speichern").
+        return QStringLiteral("Sta&mmdaten");
     case Menu::Clubs:
         return QStringLiteral("&Clubs");
     case Menu::Boote:

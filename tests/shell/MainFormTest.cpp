@@ -279,7 +279,7 @@ TEST_F(MainFormTest, MenusWithAndWithoutAGroup)
     QStringList titles;
     for (QAction* m : form->menuBar()->actions())
         titles << m->text();
-    EXPECT_EQ(titles, (QStringList{s("&Datei"), s("&Bearbeiten"), s("&Stammdaten"), s("&Clubs"), s("B&oote"),
+    EXPECT_EQ(titles, (QStringList{s("&Datei"), s("&Bearbeiten"), s("Sta&mmdaten"), s("&Clubs"), s("B&oote"),
                                    s("O&ptionen"), s("&?")}));
     auto enabledAt = [&](bool open) {
         for (const char* name : {"ActFileNew", "ActFileOpen", "DateiBackup", "DateiDelete", "MnUserPath",
@@ -448,6 +448,120 @@ TEST_F(MainFormTest, EnterMovesToTheNextField)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(first, &enter);
     EXPECT_EQ(QApplication::focusWidget(), second);
+}
+
+// Enter behaves the same everywhere: it presses the focused button and moves on from any other
+// control. On a check box or radio button of the options it accepted the dialog; on the Wertung
+// tab's "Start" it did nothing.
+TEST_F(MainFormTest, EnterPressesTheFocusedButtonAndMovesOnFromOtherControls)
+{
+    action("ActFileNew")->trigger();
+    ui::OptionsDialog& dialog = form->optionsDialog();
+    dialog.load(OptionsPresenter::PageData);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const ui::OptionsWidgets& w = dialog.widgets();
+    for (QAbstractButton* control : std::initializer_list<QAbstractButton*>{w.CBLand, w.wind->button(1)}) {
+        SCOPED_TRACE(control->text().toStdString());
+        control->setFocus();
+        const bool checked = control->isChecked();
+        QTest::keyClick(control, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog was accepted";
+        EXPECT_NE(QApplication::focusWidget(), control);
+        EXPECT_EQ(control->isChecked(), checked);
+    }
+    auto* cancel = dialog.findChild<QPushButton*>(s("BtnAbbrechen"));
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    tabs()->setCurrentIndex(tabIndex(TabId::Wertung));
+    auto* page = qobject_cast<ui::WertungPage*>(form->workspaceView().page(TabId::Wertung));
+    ASSERT_NE(page, nullptr);
+    QSignalSpy started(page->startButton(), &QPushButton::clicked);
+    page->startButton()->setFocus();
+    QTest::keyClick(page->startButton(), Qt::Key_Return);
+    EXPECT_EQ(started.count(), 1) << "Enter on the focused button";
+    page->classNumber()->setFocus();
+    QTest::keyClick(page->classNumber(), Qt::Key_S, Qt::AltModifier);
+    // The key presses the button as a click does, drawn pressed for a moment first.
+    EXPECT_TRUE(started.count() == 2 || started.wait(2000)) << "its Alt key from a field of the page";
+    EXPECT_EQ(started.count(), 2);
+}
+
+// An Alt key that two controls of one window share only moves the focus between them: a button
+// behind it is never pressed (Alt+S of "Start" met Alt+S of the menu "Stammdaten"). On every tab a
+// button's key is its own: no menu and no other control of the tab takes it.
+TEST_F(MainFormTest, AltKeysOfButtonsAreTheirOwnOnEveryTab)
+{
+    action("ActFileNew")->trigger();
+    QHash<QKeySequence, QString> menus;
+    for (const QAction* menu : form->menuBar()->actions())
+        menus.insert(QKeySequence::mnemonic(menu->text()), menu->text());
+    ASSERT_EQ(menus.size(), form->menuBar()->actions().size());
+    for (const TabId id : kAllTabs) {
+        QWidget* page = form->workspaceView().page(id);
+        if (!page)
+            continue;
+        SCOPED_TRACE(tabCaption(id).toStdString());
+        QHash<QKeySequence, QString> taken = menus;
+        QHash<QKeySequence, QString> labels;
+        for (const QWidget* widget : page->findChildren<QWidget*>()) {
+            QString text;
+            if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+                text = button->text();
+            else if (const auto* label = qobject_cast<const QLabel*>(widget); label && label->buddy())
+                text = label->text();
+            else if (const auto* box = qobject_cast<const QGroupBox*>(widget))
+                text = box->title();
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            if (key.isEmpty())
+                continue;
+            if (qobject_cast<const QAbstractButton*>(widget)) {
+                EXPECT_FALSE(taken.contains(key) || labels.contains(key))
+                    << text.toStdString() << " shares its key with "
+                    << taken.value(key, labels.value(key)).toStdString();
+                taken.insert(key, text);
+            } else {
+                // A field's caption may share its key with a menu: the key then takes turns.
+                EXPECT_FALSE(taken.contains(key) && !menus.contains(key))
+                    << text.toStdString() << " shares its key with " << taken.value(key).toStdString();
+                labels.insert(key, text);
+            }
+        }
+    }
+}
+
+// Captions with plain spelling mistakes are mended where the user reads them.
+TEST_F(MainFormTest, CaptionsAreSpelledRight)
+{
+    action("ActFileNew")->trigger();
+    const QStringList mistakes = {s("Datails"), s("Mame "), s("Quadrad"), s("Konkrolle"), s("Bescheibung")};
+    const auto check = [&](const QWidget& window) {
+        for (const QWidget* widget : window.findChildren<QWidget*>()) {
+            QStringList texts = {widget->toolTip()};
+            if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+                texts << button->text();
+            if (const auto* label = qobject_cast<const QLabel*>(widget))
+                texts << label->text();
+            if (const auto* box = qobject_cast<const QGroupBox*>(widget))
+                texts << box->title();
+            if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+                for (int i = 0; i < combo->count(); ++i)
+                    texts << combo->itemText(i);
+            for (const QString& text : texts)
+                for (const QString& mistake : mistakes)
+                    EXPECT_FALSE(text.contains(mistake))
+                        << widget->objectName().toStdString() << ": " << text.toStdString();
+        }
+    };
+    check(*form);
+    check(form->optionsDialog());
+    EXPECT_EQ(form->optionsDialog().widgets().htmlLines[0]->text(), s("Name des veranstaltenden Clubs"));
 }
 
 TEST_F(MainFormTest, OptionsDialogShowsTheRulesOfItsControls)

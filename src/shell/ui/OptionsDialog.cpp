@@ -1,7 +1,7 @@
 #include "OptionsDialog.h"
 
-#include "EnterKeyFilter.h"
 #include "StatusLine.h"
+#include "entry/ui/EnterMovesOn.h"
 #include "platform/Numbers.h"
 
 #include <QButtonGroup>
@@ -52,7 +52,7 @@ OptionsDialog::OptionsDialog(OptionsPresenter& presenter, QWidget* parent)
     connect(m_ok, &QPushButton::clicked, this, &OptionsDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &OptionsDialog::reject);
     connectControls();
-    EnterKeyFilter::install(this);
+    entry::ui::EnterMovesOn::install(this);
     resize(760, 560);
 }
 
