@@ -53,6 +53,7 @@ public:
     void enter() override;
     void groupOpened() override;
     void groupClosed() override;
+    void optionsChanged() override { emit headerChanged(); }
 
     // Regatta header fields.
     QString headerText(HeaderField field) const;

@@ -1,16 +1,20 @@
 #include "ShellFixture.h"
 #include "entry/EntryGridModel.h"
+#include "entry/ui/EntryEditors.h"
 #include "entry/ui/KlassenPage.h"
 #include "entry/ui/SeglerPage.h"
 #include "platform/Clock.h"
 #include "shell/ui/ActionSet.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/OptionsDialog.h"
 #include "shell/ui/WorkspaceView.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -150,6 +154,41 @@ TEST_F(EntryTabsTest, TypedInputIsTakenBeforeSavingAndLeavingTheTab)
                   .toDouble(),
               12.5);
     EXPECT_FALSE(shell.fileGroup().isModified());
+}
+
+// "OK" in the options reaches the tab that is open behind the dialog at once: the country field of
+// the entry panel, the referee field of the regatta header, looking up the yardstick of every boat.
+TEST_F(EntryTabsTest, OptionsReachTheOpenTabAtOnce)
+{
+    action("ActFileNew")->trigger();
+    ui::WorkspaceView& workspace = form->workspaceView();
+    ui::OptionsDialog& dialog = form->optionsDialog();
+    const auto chooseOptions = [&](std::initializer_list<QCheckBox*> boxes) {
+        dialog.load(OptionsPresenter::PageData);
+        dialog.show();
+        for (QCheckBox* box : boxes)
+            box->click();
+        dialog.findChild<QPushButton*>(s("BtnOK"))->click();
+        ASSERT_FALSE(dialog.isVisible());
+    };
+
+    workspace.requestTab(TabId::Segler);
+    ASSERT_EQ(shell.workspace().current(), TabId::Segler);
+    QWidget* segler = workspace.page(TabId::Segler);
+    auto* country = segler->findChild<QLineEdit*>(s("EdNat"));
+    ASSERT_NE(country, nullptr);
+    EXPECT_FALSE(country->isVisibleTo(segler));
+    chooseOptions({dialog.widgets().CBLand, dialog.widgets().CBImmerYst});
+    EXPECT_TRUE(country->isVisibleTo(segler));
+    EXPECT_TRUE(form->entryEditors().segler().alwaysYardstick());
+
+    workspace.requestTab(TabId::Klassen);
+    QWidget* klassen = workspace.page(TabId::Klassen);
+    auto* referee = klassen->findChild<QLineEdit*>(s("EdSchRichter"));
+    ASSERT_NE(referee, nullptr);
+    EXPECT_FALSE(referee->isVisibleTo(klassen));
+    chooseOptions({dialog.widgets().CBSchiedsrichter});
+    EXPECT_TRUE(referee->isVisibleTo(klassen));
 }
 
 } // namespace
