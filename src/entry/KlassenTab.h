@@ -95,7 +95,7 @@ public:
     QString classNumberText() const override;
     bool classNumberModified() const override { return m_klNrModified; }
     void clearClassNumberModified() override { m_klNrModified = false; }
-    void focusClassNumber(bool selectAll) override { emit focusRequested(QStringLiteral("EdKlNr"), selectAll); }
+    void focusClassNumber(bool selectAll) override;
 
 signals:
     void formChanged();
@@ -119,6 +119,7 @@ private:
     bool m_klNrModified = false;
     bool m_klNrTyped = false;
     bool m_headerModified = false;
+    bool m_numberRefused = false;
     bool m_gruppenVisible = false;
     bool m_finaleVisible = false;
 };

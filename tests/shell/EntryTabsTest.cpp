@@ -191,4 +191,51 @@ TEST_F(EntryTabsTest, OptionsReachTheOpenTabAtOnce)
     EXPECT_TRUE(referee->isVisibleTo(klassen));
 }
 
+// A refused class number does not trap the user: one message, and then "Abbrechen" and the other
+// tabs work again (each click brought the message back, up to three boxes a click).
+TEST_F(EntryTabsTest, RefusedClassNumberLetsTheUserOut)
+{
+    action("ActFileNew")->trigger();
+    ui::WorkspaceView& workspace = form->workspaceView();
+    auto* page = qobject_cast<entry::ui::KlassenPage*>(workspace.page(TabId::Klassen));
+    ASSERT_NE(page, nullptr);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto* number = page->findChild<QLineEdit*>(s("EdKlNr"));
+    auto* insert = page->findChild<QPushButton*>(s("NavKlInsert"));
+    auto* cancel = page->findChild<QPushButton*>(s("NavKlCancel"));
+    const auto typeNumber = [&](const char* text) {
+        QTest::mouseClick(insert, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), number);
+        QTest::keyClicks(number, s(text));
+    };
+
+    // Leaving the field refuses the number once; the new class is given up.
+    typeNumber("0");
+    QTest::keyClick(number, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.messages().size(), 1);
+    EXPECT_FALSE(shell.dataModule().Klassen().isEditing());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    workspace.requestTab(TabId::Segler);
+    EXPECT_EQ(shell.workspace().current(), TabId::Segler);
+    EXPECT_EQ(prompter.messages().size(), 1);
+
+    // Straight from the field to "Abbrechen": no message at all.
+    workspace.requestTab(TabId::Klassen);
+    prompter.clear();
+    typeNumber("16");
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_FALSE(shell.dataModule().Klassen().isEditing());
+
+    // Straight from the field to another tab: one message, and the tab changes.
+    typeNumber("0");
+    workspace.requestTab(TabId::Wertung);
+    EXPECT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(shell.workspace().current(), TabId::Wertung);
+    EXPECT_EQ(shell.dataModule().table(store::TableId::Klassen).rowCount(), 0);
+}
+
 } // namespace
