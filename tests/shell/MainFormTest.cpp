@@ -214,9 +214,11 @@ TEST(WindowPlacementsTest, PlacesFromTheSettingsFileStayOnTheScreen)
     struct Case {
         const char* stored;
         bool sizeable;
+        bool maximized; // a window that does not fit comes up maximized
     } cases[] = {
-        {"0,0,100000,100000,0", true},   {"0,0,100000,100000,2", true}, {"-100000,-100000,300,200,0", true},
-        {"99999,99999,300,200,0", true}, {"40,50,100000,200,0", true},  {"99999,40,300,200,0", false},
+        {"0,0,100000,100000,0", true, true},        {"0,0,100000,100000,2", true, true},
+        {"-100000,-100000,300,200,0", true, false}, {"99999,99999,300,200,0", true, false},
+        {"40,50,100000,200,0", true, true},         {"99999,40,300,200,0", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -225,9 +227,10 @@ TEST(WindowPlacementsTest, PlacesFromTheSettingsFileStayOnTheScreen)
         if (!c.sizeable)
             window.setFixedSize(300, 200);
         ui::WindowPlacements::apply(window, WindowPlacement::parse(s(c.stored)), c.sizeable);
-        EXPECT_LE(window.width(), available.width());
-        EXPECT_LE(window.height(), available.height());
-        EXPECT_TRUE(available.contains(QRect(window.pos(), window.size()))) << window.x() << "," << window.y();
+        EXPECT_EQ(window.isMaximized(), c.maximized);
+        const QRect normal = window.isMaximized() ? window.normalGeometry() : window.geometry();
+        EXPECT_TRUE(available.contains(normal))
+            << normal.x() << "," << normal.y() << " " << normal.width() << "x" << normal.height();
     }
 
     // Through the settings, as at start and as a dialog opens.
@@ -238,7 +241,8 @@ TEST(WindowPlacementsTest, PlacesFromTheSettingsFileStayOnTheScreen)
     QWidget main;
     ui::WindowPlacements placements(settings, main);
     placements.restoreMainWindow();
-    EXPECT_TRUE(available.contains(main.geometry()));
+    EXPECT_TRUE(main.isMaximized());
+    EXPECT_TRUE(available.contains(main.normalGeometry()));
     QDialog dialog(&main);
     dialog.setObjectName(s("TOption"));
     dialog.show();

@@ -43,17 +43,25 @@ void WindowPlacements::apply(QWidget& window, const WindowPlacement& placement, 
         size.setHeight(placement.height.value_or(size.height()));
     }
     // The settings file may hold anything: the window is kept on the screen it was left on (or
-    // the window's own screen when that one is gone) and never grows past it.
+    // the window's own screen when that one is gone) and never grows past it. A window that would
+    // not fit comes up maximized, so that its frame and its buttons stay on the screen too.
+    bool tooLarge = false;
     const QScreen* screen = QGuiApplication::screenAt(position + QPoint(20, 20));
     if (!screen)
         screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (screen) {
+        // The frame is known once the window has been shown.
+        const QRect inner = window.geometry();
+        const QRect outer = window.frameGeometry();
+        const QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
         const QRect available = screen->availableGeometry();
-        size = size.boundedTo(available.size()).expandedTo(window.minimumSize());
+        const QSize room = available.size() - frame;
+        tooLarge = size.width() > room.width() || size.height() > room.height();
+        size = size.boundedTo(room).expandedTo(window.minimumSize());
         position.setX(std::clamp(position.x(), available.left(),
-                                 std::max(available.left(), available.right() + 1 - size.width())));
+                                 std::max(available.left(), available.right() + 1 - size.width() - frame.width())));
         position.setY(std::clamp(position.y(), available.top(),
-                                 std::max(available.top(), available.bottom() + 1 - size.height())));
+                                 std::max(available.top(), available.bottom() + 1 - size.height() - frame.height())));
     }
     if (placement.left || placement.top)
         window.move(position);
@@ -61,7 +69,7 @@ void WindowPlacements::apply(QWidget& window, const WindowPlacement& placement, 
         return;
     if (size != window.size())
         window.resize(size);
-    if (placement.state == 2)
+    if (placement.state == 2 || tooLarge)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 
