@@ -581,6 +581,9 @@ TEST_F(MainFormTest, OptionsDialogShowsTheRulesOfItsControls)
     EXPECT_TRUE(w.CBMeldeKarte->isEnabled());
     w.CBYachtName->click();
     EXPECT_FALSE(w.CBRumpfNr->isEnabled());
+    // A radio button of a unit (its handler took the program down under the address sanitizer).
+    w.wind->button(2)->click();
+    EXPECT_EQ(form->options().options().wind, 2);
     EXPECT_TRUE(w.CBYachtNameDr->isEnabled());
     screenshot(dialog, "options-data");
     dialog.pages()->setCurrentIndex(3);

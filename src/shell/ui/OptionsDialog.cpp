@@ -87,11 +87,12 @@ void OptionsDialog::connectControls()
     onCheck(m_w.CBGrafik, &OptionsPresenter::setLogo);
     onCheck(m_w.CBFooter, &OptionsPresenter::setBanner);
 
-    auto onGroup = [this](QButtonGroup* group, void (OptionsPresenter::*set)(int)) {
+    auto onGroup = [this](QButtonGroup* group, void (OptionsPresenter::*setter)(int)) {
+        std::function<void(int)> set = std::bind_front(setter, &m_p);
         connect(group, &QButtonGroup::idToggled, this, [this, set](int id, bool on) {
             if (m_loading || !on)
                 return;
-            (m_p.*set)(id);
+            set(id);
             refresh();
         });
     };
