@@ -141,6 +141,11 @@ void MainForm::installEntryEditors()
         m_entry->segler().setAlwaysYardstick(m_presenter.settings().alwaysYardstick());
     };
     ext.closeMasters = [this] { m_masters->closeAll(); };
+    // "OK" in the options reaches the open tab at once, not only when it is entered again.
+    m_options.effects().relayout = [this] {
+        m_entry->segler().setAlwaysYardstick(m_presenter.settings().alwaysYardstick());
+        m_presenter.workspace().optionsChanged();
+    };
     // Saving closes and reopens the tables; the Segler tab keeps its class.
     ext.rememberSelections = [this, previous = ext.rememberSelections] {
         if (previous)

@@ -58,6 +58,7 @@ public:
     OptionsDialog& optionsDialog();
     QPrinter& printer();
     scoring::WertungTab& wertung() { return *m_wertung; }
+    entry::ui::EntryEditors& entryEditors() { return *m_entry; }
 
     // Shows the resolution message on a screen of 640 pixels width.
     void checkScreen();
