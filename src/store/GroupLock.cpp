@@ -14,18 +14,15 @@ GroupLock::~GroupLock()
 
 GroupLock::GroupLock(GroupLock&& other) noexcept
     : m_lock(std::move(other.m_lock))
-    , m_base(std::move(other.m_base))
-{
-    other.m_base.clear();
-}
+    , m_refusal(std::move(other.m_refusal))
+{}
 
 GroupLock& GroupLock::operator=(GroupLock&& other) noexcept
 {
     if (this != &other) {
         release();
         m_lock = std::move(other.m_lock);
-        m_base = std::move(other.m_base);
-        other.m_base.clear();
+        m_refusal = std::move(other.m_refusal);
     }
     return *this;
 }
@@ -44,18 +41,18 @@ bool GroupLock::acquire(const QString& base, const QString& shownName)
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
         m_lock = std::move(lock);
-        m_base = base;
         return true;
     }
     if (lock->error() == QLockFile::LockFailedError) {
-        Holder holder;
-        lock->getLockInfo(&holder.pid, &holder.host, &holder.program);
+        qint64 pid = 0;
+        QString host;
+        QString program;
         QString who;
-        if (holder.pid > 0)
+        if (lock->getLockInfo(&pid, &host, &program) && pid > 0)
             who = QStringLiteral("\r(Programm \"%1\", Prozess-Nr. %2, Rechner \"%3\")")
-                      .arg(holder.program.isEmpty() ? QStringLiteral("?") : holder.program)
-                      .arg(holder.pid)
-                      .arg(holder.host.isEmpty() ? QStringLiteral("?") : holder.host);
+                      .arg(program.isEmpty() ? QStringLiteral("?") : program)
+                      .arg(pid)
+                      .arg(host.isEmpty() ? QStringLiteral("?") : host);
         m_refusal = QStringLiteral("Die Datei-Gruppe  \"%1\"  wird gerade von einem anderen Programm bearbeitet%2.\r"
                                    "Bitte schließen Sie die Datei-Gruppe dort und wiederholen Sie dann den Vorgang.")
                         .arg(shownName, who);
@@ -72,7 +69,6 @@ void GroupLock::release()
     if (m_lock)
         m_lock->unlock();
     m_lock.reset();
-    m_base.clear();
 }
 
 } // namespace store

@@ -13,12 +13,6 @@ namespace store {
 // program ended abnormally) is stale and is taken over.
 class GroupLock {
 public:
-    struct Holder {
-        qint64 pid = 0;
-        QString program;
-        QString host;
-    };
-
     GroupLock();
     ~GroupLock();
     GroupLock(GroupLock&& other) noexcept;
@@ -31,15 +25,10 @@ public:
     bool acquire(const QString& base, const QString& shownName);
     // Gives the lock up and removes the lock file. Harmless when nothing is held.
     void release();
-
-    bool holds() const { return m_lock != nullptr; }
-    const QString& base() const { return m_base; }
-
     const QString& refusal() const { return m_refusal; }
 
 private:
     std::unique_ptr<QLockFile> m_lock;
-    QString m_base;
     QString m_refusal;
 };
 
