@@ -74,9 +74,9 @@ public:
         probe.release();
         if (QFileInfo::exists(store::FileGroup::workingFile(base, store::TableId::Regatta)) &&
             m_policy == ConsolePrompter::Policy::Default) {
-            say(QStringLiteral("Neben der Datei-Gruppe %1 liegen Arbeitsdateien: sie ist in Luvora geöffnet oder "
-                               "wurde nicht ordnungsgemäß geschlossen.\nSchließen Sie sie in Luvora, oder "
-                               "übernehmen Sie die ungesicherten Änderungen mit --yes bzw. verwerfen Sie sie mit --no.")
+            say(QStringLiteral("Neben der Datei-Gruppe %1 liegen Arbeitsdateien: sie wurde nicht ordnungsgemäß "
+                               "geschlossen.\nÜbernehmen Sie die ungesicherten Änderungen mit --yes, oder verwerfen "
+                               "Sie sie mit --no.")
                     .arg(path));
             return false;
         }
