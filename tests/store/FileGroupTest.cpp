@@ -381,6 +381,17 @@ TEST_F(FileGroupTest, AGroupOpenInAnotherProgramIsLeftAlone)
     EXPECT_TRUE(other.isUntitled());
     other.close();
 
+    // Copying it (no save of the holder may run meanwhile) or deleting it.
+    otherDialogs.queue(path("Regatta.R04"));
+    otherDialogs.queue(path("Kopie.R04"));
+    other.copyGroup();
+    refused("copy");
+    EXPECT_FALSE(QFileInfo::exists(path("Kopie.R04")));
+    otherDialogs.queue(path("Regatta.R04"));
+    other.deleteGroup();
+    refused("delete");
+    EXPECT_TRUE(QFileInfo::exists(path("Regatta.K04")));
+
     // New in a folder where an untitled group is open.
     group.save();
     group.close();
