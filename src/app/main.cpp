@@ -45,7 +45,7 @@ int main(int argc, char* argv[])
     platform::ui::QtFileDialogs dialogs;
     platform::ui::QtLauncher launcher;
     platform::SystemClock clock;
-    shell::DiskStorage storage;
+    shell::DiskStorage storage(&prompter);
 
     shell::MainPresenter presenter({prompter, dialogs, launcher, storage},
                                    {programFolder, programFile, homeFolder(programFolder)});

@@ -90,10 +90,10 @@ TEST_F(ProtocolTabTest, SampleRegattaProtocolsAndTheCurrentFactor)
     EXPECT_EQ(page->grid()->model()->rowCount(), expected);
     EXPECT_EQ(classField->text().trimmed(), QString::number(chosen));
 
-    // The current factor set from the options dialog reaches the tab; set on the tab, it is the
+    // The current factor stored by "OK" in the options reaches the tab; set on the tab, it is the
     // program setting at once.
-    form->options().effects().currentFactorChanged(s("0,90"));
-    EXPECT_EQ(shell.settings().currentFactor(), s(""));
+    shell.settings().setCurrentFactor(s("0,90"));
+    form->options().effects().relayout();
     auto* factor = page->findChild<QDoubleSpinBox*>(s("EdWfStromFaktor"));
     EXPECT_DOUBLE_EQ(factor->value(), 0.90);
     factor->setValue(0.80);

@@ -170,11 +170,11 @@ void MainForm::installProtocol()
         m_presenter.settings().setCurrentFactor(text);
         m_presenter.settings().save();
     });
-    m_options.effects().currentFactorChanged = [this](const QString& text) { applyCurrentFactor(text); };
+    // "OK" in the options stores the factor in the settings; the tab shows it at once.
     m_options.effects().relayout = [this, previous = m_options.effects().relayout] {
+        applyCurrentFactor(m_presenter.settings().currentFactor());
         if (previous)
             previous();
-        m_protocol->relayout();
     };
     MainPresenter::Extensions& ext = m_presenter.extensions();
     ext.rememberSelections = [this, previous = ext.rememberSelections] {
