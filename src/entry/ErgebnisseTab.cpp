@@ -119,6 +119,33 @@ void ErgebnisseTab::closeResultEntry()
     emit changed();
 }
 
+void ErgebnisseTab::rememberRace()
+{
+    m_remembered = {};
+    if (m_session.ready)
+        m_remembered = {m_classText, m_className, m_session.mixed, m_session.finishOrder, m_session.race};
+}
+
+void ErgebnisseTab::restoreRace()
+{
+    const Remembered r = m_remembered;
+    m_remembered = {};
+    if (r.race < 1 || !m_dm.Seg().isActive())
+        return;
+    m_classText = r.classText;
+    m_className = r.className;
+    m_session.mixed = r.mixed;
+    m_session.finishOrder = r.finishOrder;
+    m_raceEnabled = true;
+    m_raceText = rightAligned(QString::number(r.race));
+    bool group = false;
+    for (int n = 1; n <= store::ClassSettings::kClasses; ++n)
+        group = group || (m_loader.chosen(n) && m_dm.classSettings()[n].groupScoring);
+    m_session.groupChosen = group;
+    setUpColumns();
+    openRace(r.race, true);
+}
+
 // ---- class and race ----
 
 void ErgebnisseTab::EdEKlNrChange(const QString& text)

@@ -140,6 +140,11 @@ public:
     bool finishOrderWindowVisible() const { return m_session.finishOrder && m_session.ready; }
     void finishOrderClick(int waitingRow);
 
+    // Saving closes and reopens the tables: the open race is remembered and opened again, without
+    // the questions of a first opening.
+    void rememberRace();
+    void restoreRace();
+
     // For the batch tool and tests: the parts.
     ResultSession& session() { return m_session; }
     ResultChecks& checks() { return m_checks; }
@@ -192,6 +197,14 @@ private:
     std::vector<Match> m_matches;
     RaceLoader::Order m_order = RaceLoader::Order::Results;
     bool m_descending = false;
+    struct Remembered {
+        QString classText;
+        QString className;
+        bool mixed = false;
+        bool finishOrder = false;
+        int race = 0;
+    };
+    Remembered m_remembered;
 };
 
 } // namespace entry

@@ -9,9 +9,11 @@
 #include "WertungPage.h"
 #include "WindowPlacements.h"
 #include "WorkspaceView.h"
+#include "entry/ErgebnisseTab.h"
 #include "entry/MasterDatabases.h"
 #include "entry/WorkspaceTab.h"
 #include "entry/ui/EntryEditors.h"
+#include "entry/ui/ErgebnissePage.h"
 #include "entry/ui/KlassenPage.h"
 #include "entry/ui/SeglerPage.h"
 #include "platform/ui/WaitCursor.h"
@@ -45,6 +47,7 @@ MainForm::MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidg
     registerCommands();
     installWertung();
     installEntryEditors();
+    installErgebnisse();
     MainPresenter::Extensions& ext = presenter.extensions();
     ext.waitCursor = [](bool on) { platform::ui::WaitCursor::set(on); };
     ext.atQuit.push_back([this](MainSettings&) { m_placements->captureAll(); });
@@ -145,6 +148,33 @@ void MainForm::installEntryEditors()
         if (previous)
             previous();
         m_entry->segler().restoreClass();
+    };
+}
+
+void MainForm::installErgebnisse()
+{
+    m_ergebnisse = std::make_unique<entry::ErgebnisseTab>(m_presenter.dataModule(), m_presenter.prompter());
+    QPointer<entry::ui::ErgebnissePage> page = new entry::ui::ErgebnissePage(*m_ergebnisse);
+    installTab(TabId::Ergebnisse, entry::ui::EntryEditors::tabRules(*m_ergebnisse), page);
+    for (const QString& name : entry::ui::ErgebnissePage::commandNames()) {
+        // The start time dialog comes with the race protocol; until then its command says so.
+        if (name == QStringLiteral("ActErgZtVersatz"))
+            continue;
+        m_presenter.setCommand(name, [page, name] {
+            if (page)
+                page->runCommand(name);
+        });
+    }
+    MainPresenter::Extensions& ext = m_presenter.extensions();
+    ext.rememberSelections = [this, previous = ext.rememberSelections] {
+        if (previous)
+            previous();
+        m_ergebnisse->rememberRace();
+    };
+    ext.restoreSelections = [this, previous = ext.restoreSelections] {
+        if (previous)
+            previous();
+        m_ergebnisse->restoreRace();
     };
 }
 

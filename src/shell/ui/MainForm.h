@@ -19,7 +19,8 @@ class WertungTab;
 }
 namespace entry {
 class MasterDatabases;
-}
+class ErgebnisseTab;
+} // namespace entry
 namespace entry::ui {
 class EntryEditors;
 }
@@ -71,6 +72,7 @@ private:
     void registerCommands();
     void installWertung();
     void installEntryEditors();
+    void installErgebnisse();
     void openOptions(std::optional<OptionsPresenter::Page> page);
 
     MainPresenter& m_presenter;
@@ -86,6 +88,7 @@ private:
     std::unique_ptr<scoring::WertungTab> m_wertung;
     std::unique_ptr<entry::ui::EntryEditors> m_entry;
     std::unique_ptr<entry::MasterDatabases> m_masters;
+    std::unique_ptr<entry::ErgebnisseTab> m_ergebnisse;
     std::vector<std::pair<TabId, std::unique_ptr<entry::WorkspaceTab>>> m_tabs;
 };
 
