@@ -472,3 +472,51 @@ TEST_F(ResultEntryTest, SeveralWaitingEntriesWithOneSailNumberOpenThePickList)
     EXPECT_FALSE(tab->finishOrderWindowVisible());
     EXPECT_EQ(tab->gridModel().rowCount(), 2);
 }
+
+// Race 1 was sailed in another group split: the entries come in the group classes recorded with
+// their results, and go back to their own classes when the tab is left.
+TEST_F(ResultEntryTest, FixedGroupRaceOpensInItsSplitAndFinalSeriesRaceStaysShut)
+{
+    addClass(2, "R", {{"GR_Wert", true}, {"Gewert_Wf", QStringLiteral("200000000000000")}});
+    addClass(3, "R", {{"GR_Wert", true}, {"Gewert_Wf", QStringLiteral("200000000000000")}});
+    const QString a = addEntry("1", 2);
+    const QString b = addEntry("2", 3);
+    const QString c = addEntry("3", 2);
+    builder.addResult(a, 1, {{"GesegRang", QStringLiteral("1")}, {"PKlGr", QStringLiteral("3")}});
+    builder.addResult(b, 1, {{"GesegRang", QStringLiteral("1")}, {"PKlGr", QStringLiteral("2")}});
+    builder.addResult(c, 1, {{"GesegRang", QStringLiteral("2")}, {"PKlGr", QStringLiteral("2")}});
+
+    prompter.queue(Answer::No);
+    open(2, 1);
+    EXPECT_TRUE(prompter.saw(QStringLiteral("wurde in einer anderen Gruppeneinteilung gesegelt!")));
+    EXPECT_FALSE(tab->isReady());
+    EXPECT_EQ(tab->raceText(), QString());
+
+    prompter.clear();
+    prompter.queue(Answer::Yes);
+    tab->EdEWfNrChange(QStringLiteral("1"));
+    tab->EdEWfNrExit();
+    ASSERT_TRUE(tab->isReady());
+    EXPECT_TRUE(tab->groupMode());
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Die Gruppeneinteilung entspricht jetzt wieder der")));
+    EXPECT_EQ(tab->gridModel().rowCount(), 2);
+    EXPECT_EQ(working(2, "PKl"), QStringLiteral("2"));
+    EXPECT_EQ(working(1, "PKl"), QString());
+    // A changed result keeps the group class it was sailed in.
+    prompter.queue(Answer::Yes); // dead heat
+    ASSERT_TRUE(enterRank(3, QStringLiteral("1")));
+    EXPECT_EQ(builder.text(store::TableId::Ergeb, {c, 1}, "PKlGr"), QStringLiteral("2"));
+
+    EXPECT_TRUE(tab->leave());
+    EXPECT_EQ(working(1, "PKl"), QStringLiteral("2"));
+    EXPECT_EQ(working(2, "PKl"), QStringLiteral("3"));
+    EXPECT_EQ(working(2, "SavePKl"), QString());
+
+    // A fixed race of a class with the championship final cannot be opened at all.
+    builder.updateClass(2, {{"ReserveB", true}});
+    dm.classSettings().load(dm.Klass());
+    prompter.clear();
+    open(2, 1);
+    EXPECT_TRUE(prompter.saw(QStringLiteral("gehört zu einer MO-F Wertungsklasse und ist fixiert!")));
+    EXPECT_FALSE(tab->isReady());
+}
