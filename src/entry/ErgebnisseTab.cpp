@@ -376,9 +376,13 @@ void ErgebnisseTab::showGrid()
 
 void ErgebnisseTab::startValuesChanged()
 {
-    if (!m_session.ready || !m_dm.Seg().postIfEditing())
+    // The dialog has stored the new start values and sailed times of the shown entries.
+    View& seg = m_dm.Seg();
+    if (!m_session.ready || !seg.isActive())
         return;
-    loadRace();
+    seg.moveTo(std::max(0, seg.position()));
+    refreshPanel();
+    emit changed();
 }
 
 // ---- grid ----

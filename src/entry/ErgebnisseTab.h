@@ -131,8 +131,7 @@ public:
     void runCommand(const QString& name);
     // The start time dialog of a race (set by the main window).
     void setStartTimeDialog(std::function<void(int race)> dialog) { m_startTimeDialog = std::move(dialog); }
-    // After the start values of the open race were changed: times and sailed times again, the
-    // negative-time message once for all.
+    // After the start time dialog stored new start values and sailed times of the open race.
     void startValuesChanged();
 
     // Finish-order input.

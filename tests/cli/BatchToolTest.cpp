@@ -270,6 +270,54 @@ TEST_F(ScoreCommand, PrintsAResultsTablePerClassAndSavesTheGroup)
     EXPECT_EQ(again.out, r.out);
 }
 
+// A yardstick class on stop-watch times: the start offset of the race and the yardsticks give
+// sailed and corrected times, which the JSON carries per race.
+TEST_F(ScoreCommand, JsonCarriesTheTimesOfClassesScoredByTime)
+{
+    fill([](RegattaBuilder& b) {
+        b.addClass(9, QStringLiteral("Jollen"),
+                   {{"Wert_Art", QStringLiteral("Y")},
+                    {"Erg_Art", QStringLiteral("Z")},
+                    {"Gewert_Wf", QStringLiteral("11")},
+                    {"StartZeit", QStringLiteral("00:10:00") + QStringLiteral("00:00:00").repeated(14)}});
+        const QString fast =
+            b.addEntry(QStringLiteral("9001"), QStringLiteral("GER"), 9, {{"Ystck", QStringLiteral("100")}});
+        const QString slow =
+            b.addEntry(QStringLiteral("9002"), QStringLiteral("GER"), 9, {{"Ystck", QStringLiteral("110")}});
+        b.addResult(fast, 1, {{"GestopZeit", QStringLiteral("01:10:00")}});
+        b.addResult(slow, 1, {{"GestopZeit", QStringLiteral("01:15:00")}});
+        b.addResult(fast, 2, {{"GestopZeit", QStringLiteral("01:00:00")}});
+        b.addResult(slow, 2, {{"DNF", QStringLiteral("DNF")}});
+    });
+    const QJsonArray classes = scoredClasses({QStringLiteral("--class"), QStringLiteral("9")});
+    ASSERT_EQ(classes.size(), 1);
+    const QJsonArray entries = classes[0][QStringLiteral("entries")].toArray();
+    ASSERT_EQ(entries.size(), 2);
+    struct Expected {
+        int entry;
+        int race;
+        const char* sailed; // nullptr: null
+        const char* corrected;
+    } expected[] = {
+        {0, 1, "01:00:00", "01:00:00"},
+        {1, 1, "01:05:00", "00:59:05"}, // 3900 s x 100 / 110
+        {0, 2, "01:00:00", "01:00:00"},
+        {1, 2, nullptr, nullptr},
+    };
+    ASSERT_EQ(entries[0][QStringLiteral("sailNumber")].toString(), QStringLiteral("9001"));
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(testing::Message() << "entry " << e.entry << ", race " << e.race);
+        const QJsonObject r = entries[e.entry][QStringLiteral("races")][e.race - 1].toObject();
+        if (e.sailed) {
+            EXPECT_EQ(r.value(QStringLiteral("sailedTime")).toString(), QString::fromLatin1(e.sailed));
+            EXPECT_EQ(r.value(QStringLiteral("correctedTime")).toString(), QString::fromLatin1(e.corrected));
+        } else {
+            EXPECT_TRUE(r.value(QStringLiteral("sailedTime")).isNull());
+            EXPECT_TRUE(r.value(QStringLiteral("correctedTime")).isNull());
+        }
+    }
+}
+
 TEST_F(ScoreCommand, WritesTheResultsAsJson)
 {
     const QJsonArray classes = scoredClasses();
@@ -320,6 +368,10 @@ TEST_F(ScoreCommand, WritesTheResultsAsJson)
         EXPECT_EQ(r.value(QStringLiteral("mark")).toString(), QString::fromLatin1(expected.mark));
     }
     EXPECT_DOUBLE_EQ(entries[4][QStringLiteral("total")].toDouble(), 13.5);
+    // The gross total counts the discarded race too; a class scored by ranks has no times.
+    EXPECT_DOUBLE_EQ(berg[QStringLiteral("grossTotal")].toDouble(), 6.0);
+    EXPECT_DOUBLE_EQ(entries[4][QStringLiteral("grossTotal")].toDouble(), 19.5);
+    EXPECT_FALSE(entries[0][QStringLiteral("races")][0].toObject().contains(QStringLiteral("sailedTime")));
 
     // "-" puts the same document on standard output after the tables.
     const Result r = score({QStringLiteral("--json"), QStringLiteral("-")});

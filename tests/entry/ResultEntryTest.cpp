@@ -1,4 +1,5 @@
 #include "ResultEntryFixture.h"
+#include "entry/StartTimeDialog.h"
 
 using platform::Answer;
 using platform::MessageKind;
@@ -519,4 +520,22 @@ TEST_F(ResultEntryTest, FixedGroupRaceOpensInItsSplitAndFinalSeriesRaceStaysShut
     open(2, 1);
     EXPECT_TRUE(prompter.saw(QStringLiteral("gehört zu einer MO-F Wertungsklasse und ist fixiert!")));
     EXPECT_FALSE(tab->isReady());
+}
+
+// New start values from the start time dialog reach the sailed times of the stored results.
+TEST_F(ResultEntryTest, StartTimeDialogRecomputesTheStoredSailedTimes)
+{
+    addClass(1, "U");
+    addRanked(1, {0, 0});
+    builder.addResult(keyOf(101), 1, {{"GestopZeit", QStringLiteral("11:00:00")}});
+    open(1, 1);
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Für die Klasse 1 wurde als Ergebnisart \"Uhrzeit\" definiert!")) ||
+                working(101, "GesegZt") == QStringLiteral("11:00:00"));
+    entry::StartTimeDialog dialog(dm, prompter);
+    dialog.open(1);
+    dialog.setText(1, QStringLiteral("10:15:00"));
+    ASSERT_TRUE(dialog.accept(tab->isReady()));
+    tab->startValuesChanged();
+    EXPECT_EQ(stored(101, "GesegZeit"), QStringLiteral("00:45:00"));
+    EXPECT_EQ(tab->panel().start, working(101, "StartZt"));
 }

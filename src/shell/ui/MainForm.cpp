@@ -11,11 +11,17 @@
 #include "WorkspaceView.h"
 #include "entry/ErgebnisseTab.h"
 #include "entry/MasterDatabases.h"
+#include "entry/ProtocolRules.h"
+#include "entry/StartTimeDialog.h"
+#include "entry/WfProtokollTab.h"
 #include "entry/WorkspaceTab.h"
 #include "entry/ui/EntryEditors.h"
 #include "entry/ui/ErgebnissePage.h"
 #include "entry/ui/KlassenPage.h"
 #include "entry/ui/SeglerPage.h"
+#include "entry/ui/StartTimeWindow.h"
+#include "entry/ui/WfProtokollPage.h"
+#include "platform/Numbers.h"
 #include "platform/ui/WaitCursor.h"
 #include "scoring/WertungTab.h"
 #include "shell/WertungTabHooks.h"
@@ -48,6 +54,7 @@ MainForm::MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidg
     installWertung();
     installEntryEditors();
     installErgebnisse();
+    installProtocol();
     MainPresenter::Extensions& ext = presenter.extensions();
     ext.waitCursor = [](bool on) { platform::ui::WaitCursor::set(on); };
     ext.atQuit.push_back([this](MainSettings&) { m_placements->captureAll(); });
@@ -157,14 +164,17 @@ void MainForm::installErgebnisse()
     QPointer<entry::ui::ErgebnissePage> page = new entry::ui::ErgebnissePage(*m_ergebnisse);
     installTab(TabId::Ergebnisse, entry::ui::EntryEditors::tabRules(*m_ergebnisse), page);
     for (const QString& name : entry::ui::ErgebnissePage::commandNames()) {
-        // The start time dialog comes with the race protocol; until then its command says so.
-        if (name == QStringLiteral("ActErgZtVersatz"))
-            continue;
         m_presenter.setCommand(name, [page, name] {
             if (page)
                 page->runCommand(name);
         });
     }
+    // The start time dialog of the open race; OK recomputes the sailed times shown on the tab.
+    m_startTimes = std::make_unique<entry::StartTimeDialog>(m_presenter.dataModule(), m_presenter.prompter());
+    m_ergebnisse->setStartTimeDialog([this, page](int race) {
+        if (entry::ui::editStartTimes(*m_startTimes, race, m_ergebnisse->isReady(), page))
+            m_ergebnisse->startValuesChanged();
+    });
     MainPresenter::Extensions& ext = m_presenter.extensions();
     ext.rememberSelections = [this, previous = ext.rememberSelections] {
         if (previous)
@@ -176,6 +186,48 @@ void MainForm::installErgebnisse()
             previous();
         m_ergebnisse->restoreRace();
     };
+}
+
+void MainForm::installProtocol()
+{
+    store::DataModule& dm = m_presenter.dataModule();
+    m_protocolRules = std::make_unique<entry::ProtocolRules>(dm, m_presenter.prompter());
+    m_protocol = std::make_unique<entry::WfProtokollTab>(dm, m_presenter.prompter(), *m_protocolRules);
+    // The current factor is a program setting: the tab stores it at once, the options dialog and
+    // every opened group hand it to the tab, and the scoring run uses it.
+    m_protocol->setCurrentFactorStore([this](const QString& text) {
+        m_presenter.settings().setCurrentFactor(text);
+        m_presenter.settings().save();
+        applyCurrentFactor(text);
+    });
+    m_options.effects().currentFactorChanged = [this](const QString& text) { applyCurrentFactor(text); };
+    m_options.effects().relayout = [this, previous = m_options.effects().relayout] {
+        if (previous)
+            previous();
+        m_protocol->relayout();
+    };
+    MainPresenter::Extensions& ext = m_presenter.extensions();
+    ext.rememberSelections = [this, previous = ext.rememberSelections] {
+        if (previous)
+            previous();
+        m_protocol->rememberClass();
+    };
+    ext.restoreSelections = [this, previous = ext.restoreSelections] {
+        if (previous)
+            previous();
+        m_protocol->restoreClass();
+    };
+    ext.groupOpened.push_back([this] { applyCurrentFactor(m_presenter.settings().currentFactor()); });
+    applyCurrentFactor(m_presenter.settings().currentFactor());
+    installTab(TabId::WfProtokoll, entry::ui::EntryEditors::tabRules(*m_protocol),
+               new entry::ui::WfProtokollPage(*m_protocol, dm));
+}
+
+void MainForm::applyCurrentFactor(const QString& text)
+{
+    m_protocol->setCurrentFactor(text);
+    const double factor = platform::numbers::parseDecimal(m_protocol->currentFactor()).value_or(0.75);
+    m_wertung->run().setCurrentFactor(static_cast<float>(factor));
 }
 
 void MainForm::installTab(TabId id, std::unique_ptr<entry::WorkspaceTab> presenter, QWidget* page)

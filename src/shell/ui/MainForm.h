@@ -13,13 +13,16 @@ class QPrinter;
 
 namespace entry {
 class WorkspaceTab;
-}
+class ProtocolRules;
+class WfProtokollTab;
+} // namespace entry
 namespace scoring {
 class WertungTab;
 }
 namespace entry {
 class MasterDatabases;
 class ErgebnisseTab;
+class StartTimeDialog;
 } // namespace entry
 namespace entry::ui {
 class EntryEditors;
@@ -73,6 +76,8 @@ private:
     void installWertung();
     void installEntryEditors();
     void installErgebnisse();
+    void installProtocol();
+    void applyCurrentFactor(const QString& text);
     void openOptions(std::optional<OptionsPresenter::Page> page);
 
     MainPresenter& m_presenter;
@@ -89,6 +94,9 @@ private:
     std::unique_ptr<entry::ui::EntryEditors> m_entry;
     std::unique_ptr<entry::MasterDatabases> m_masters;
     std::unique_ptr<entry::ErgebnisseTab> m_ergebnisse;
+    std::unique_ptr<entry::StartTimeDialog> m_startTimes;
+    std::unique_ptr<entry::ProtocolRules> m_protocolRules;
+    std::unique_ptr<entry::WfProtokollTab> m_protocol;
     std::vector<std::pair<TabId, std::unique_ptr<entry::WorkspaceTab>>> m_tabs;
 };
 
