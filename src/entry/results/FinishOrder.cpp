@@ -29,7 +29,9 @@ void FinishOrder::showWaiting()
     store::View& ze = m_dm.SegZE();
     if (!ze.isActive())
         return;
-    m_dm.filterFinishOrder(kWaiting, 0);
+    // The filter stays while boats are taken; setting it anew would rebuild the list each time.
+    if (!ze.isFiltered() || ze.filterText() != QStringLiteral("Count = %1").arg(kWaiting))
+        m_dm.filterFinishOrder(kWaiting, 0);
     ze.first();
 }
 
