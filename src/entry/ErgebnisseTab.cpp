@@ -508,6 +508,12 @@ void ErgebnisseTab::refreshPanel()
             p.startCaption = type == QLatin1Char('Z') ? QStringLiteral("Zeitversatz") : QStringLiteral("Startzeit");
             if (scoring::isEmptyTimeText(p.start.toStdString()))
                 p.start = m_checks.classStart(cls, false);
+        } else if (type == QLatin1Char('S')) {
+            p.indStartEditable = true;
+            p.indStart = p.start;
+            p.start.clear();
+        } else {
+            p.start.clear();
         }
         const QString code = p.code.trimmed().toUpper();
         p.pointsEnabled = ResultChecks::isPointsCode(code);

@@ -35,10 +35,11 @@ public:
     struct Panel {
         bool enabled = false;
         bool rankVisible = true;
-        bool finishVisible = false;   // finish time and sailed time
-        bool startVisible = false;    // the class's start value, read only
-        bool indStartVisible = false; // the entry's own start time
-        QString startCaption;         // "Zeitversatz" or "Startzeit"
+        bool finishVisible = false;    // finish time and sailed time
+        bool startVisible = false;     // the class's start value, read only
+        bool indStartVisible = false;  // the entry's own start time
+        bool indStartEditable = false; // the current entry starts on its own
+        QString startCaption;          // "Zeitversatz" or "Startzeit"
         bool pointsEnabled = false;
         QString pointsCaption = QStringLiteral("W´&GutPkt");
         bool zfpVisible = false;
@@ -47,7 +48,8 @@ public:
         QString points;
         int zfp = 0;
         QString finish;
-        QString start;
+        QString start;    // the class's start value (stop-watch and clock-time classes)
+        QString indStart; // the entry's own start (individual-start classes)
         QString sailed;
         QString sailNumber; // of the current entry, for the heading
         QString helmsman;

@@ -286,7 +286,7 @@ void ErgebnissePage::show()
     m_zfp->setValue(std::max(1, p.zfp));
     setTextKeepingCursor(m_finish, p.finish);
     setTextKeepingCursor(m_start, p.start);
-    setTextKeepingCursor(m_indStart, p.start);
+    setTextKeepingCursor(m_indStart, p.indStart);
     m_rank->setVisible(p.rankVisible);
     m_rankLabel->setVisible(p.rankVisible);
     m_finish->setVisible(p.finishVisible);
@@ -299,10 +299,10 @@ void ErgebnissePage::show()
     m_pointsLabel->setText(p.pointsCaption);
     m_zfp->setVisible(p.zfpVisible);
     m_zfpLabel->setVisible(p.zfpVisible);
-    for (QWidget* w :
-         {static_cast<QWidget*>(m_rank), static_cast<QWidget*>(m_code), static_cast<QWidget*>(m_finish),
-          static_cast<QWidget*>(m_indStart), static_cast<QWidget*>(m_post), static_cast<QWidget*>(m_cancel)})
+    for (QWidget* w : {static_cast<QWidget*>(m_rank), static_cast<QWidget*>(m_code), static_cast<QWidget*>(m_finish),
+                       static_cast<QWidget*>(m_post), static_cast<QWidget*>(m_cancel)})
         w->setEnabled(p.enabled);
+    m_indStart->setEnabled(p.enabled && p.indStartEditable);
     m_points->setEnabled(p.enabled && p.pointsEnabled);
     m_zfp->setEnabled(p.enabled);
     m_list->setChecked(!t.finishOrderMode());
