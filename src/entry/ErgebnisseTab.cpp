@@ -1,6 +1,7 @@
 #include "ErgebnisseTab.h"
 
 #include "platform/Prompter.h"
+#include "results/RaceLock.h"
 #include "scoring/core/TimeText.h"
 #include "store/DataModule.h"
 
@@ -46,6 +47,8 @@ ErgebnisseTab::ErgebnisseTab(store::DataModule& dm, platform::Prompter& prompter
     , m_checks(dm, prompter, m_session, m_rules)
     , m_loader(dm, m_session, m_rules, m_checks)
     , m_finish(dm, prompter, m_session, m_rules, m_checks.moves())
+    , m_bulk(dm, m_rules)
+    , m_search(dm)
     , m_multi(dm.classSettings())
 {
     m_rules.setChecker(&m_checks);
@@ -273,48 +276,6 @@ void ErgebnisseTab::EdEWfNrExit()
     openRace(race, false);
 }
 
-bool ErgebnisseTab::checkLockedRace(int race, bool reopen)
-{
-    m_session.groupMode = false;
-    store::Table& klassen = m_dm.table(store::TableId::Klassen);
-    const int statuses = klassen.def().fieldIndex(QStringLiteral("Gewert_Wf"));
-    bool fixed = false;
-    for (int n = 1; n <= store::ClassSettings::kClasses; ++n) {
-        if (!m_loader.chosen(n))
-            continue;
-        const auto id = klassen.findKey({n});
-        if (!id || klassen.row(*id)->at(statuses).toString().mid(race - 1, 1) != QStringLiteral("2"))
-            continue;
-        if (m_dm.classSettings()[n].championshipFinal) {
-            m_prompter.information(
-                QStringLiteral("Die Wettfahrt  %1  gehört zu einer MO-F Wertungsklasse und ist fixiert!\r\rDie "
-                               "Ergenisse dieser Wettfahrt können  n i c h t  mehr geändert werden.\rWenn eine "
-                               "Änderung zwingend erforderlich ist, so muß auf die Sicherungskopie,\rdie nach "
-                               "Abschluß der Qualifikationswettfahrten erstellt wurde, zurückgegriffen "
-                               "werden.\rAuf der Basis der Sicherungskopie müssen die Parameter und Ergebnisse des "
-                               "Finales\rerneut eingegeben werden und der Wertungslauf der Finalwettfahrt "
-                               "durchgeführt werden.")
-                    .arg(race));
-            return false;
-        }
-        fixed = true;
-    }
-    if (!fixed || !m_session.groupChosen)
-        return true;
-    if (!reopen &&
-        m_prompter.confirm(
-            QStringLiteral(
-                "Die Wettfahrt  %1  wurde in einer anderen Gruppeneinteilung gesegelt!\rMöchten Sie trotzdem "
-                "die Ergebnisse dieser Wettfahrt ändern? \r\rBeim Verlassen der Funktion \"Ergebnisse\" "
-                "erfolgt dann eine automatische Wertung,\rdie die Ergebnisse neu berechnet!")
-                .arg(race)) != Answer::Yes) {
-        m_raceText.clear();
-        return false;
-    }
-    m_session.groupMode = true;
-    return true;
-}
-
 bool ErgebnisseTab::openRace(int race, bool reopen)
 {
     View& seg = m_dm.Seg();
@@ -326,7 +287,11 @@ bool ErgebnisseTab::openRace(int race, bool reopen)
         m_loader.restoreGroupClasses();
     m_session.ready = false;
     m_dm.marks().resultGridLoaded = false;
-    if (!checkLockedRace(race, reopen)) {
+    const RaceLock lock = raceLock(m_dm, m_prompter, race, m_session.groupChosen, reopen);
+    m_session.groupMode = lock == RaceLock::OpenInGroups;
+    if (lock == RaceLock::Refused) {
+        if (!reopen)
+            m_raceText.clear();
         m_session.race = 0;
         seg.disableControls();
         m_dm.filterEntriesByWorkMark(1, 1); // nothing listed
@@ -419,109 +384,21 @@ void ErgebnisseTab::sortByColumn(const QString& field)
     showGrid();
 }
 
-QChar ErgebnisseTab::typeOf(int classNumber) const
-{
-    if (!m_dm.classSettings().isDefined(classNumber))
-        return QLatin1Char('R');
-    const QChar t = m_dm.classSettings()[classNumber].resultType;
-    return t.isNull() ? QLatin1Char('R') : t;
-}
-
-bool ErgebnisseTab::anyChosenType(QChar type) const
-{
-    for (int n = 1; n <= store::ClassSettings::kClasses; ++n)
-        if (m_loader.chosen(n) && typeOf(n) == type)
-            return true;
-    return false;
-}
-
 void ErgebnisseTab::setUpColumns()
 {
-    const bool rank = anyChosenType(QLatin1Char('R'));
-    const bool times =
-        anyChosenType(QLatin1Char('Z')) || anyChosenType(QLatin1Char('U')) || anyChosenType(QLatin1Char('S'));
-    const bool individual = anyChosenType(QLatin1Char('S'));
-    const bool header = m_dm.Regatta().isActive() && m_dm.Regatta().hasCurrent();
-    std::vector<ViewTableModel::Column> columns;
-    if (header && m_dm.Regatta().boolean(QStringLiteral("Land")))
-        columns.push_back({QStringLiteral("Nat"), QStringLiteral("Nat"), {}});
-    columns.push_back({QStringLiteral("SNr"), QStringLiteral("Segel-Nr"), {}});
-    if (header && m_dm.Regatta().boolean(QStringLiteral("YachtNa_SNr")))
-        columns.push_back({QStringLiteral("YachtName"), QStringLiteral("Yachtname"), {}});
-    else if (header && m_dm.Regatta().boolean(QStringLiteral("ResB5")))
-        columns.push_back({QStringLiteral("Sonstiges"), QStringLiteral("Rumpf-Nr"), {}});
-    columns.push_back({QStringLiteral("StmName"), QStringLiteral("Name"), {}});
-    if (m_session.mixed)
-        columns.push_back({QStringLiteral("PKl"), QStringLiteral("Kl"), {}});
-    if (rank || (!times && !individual))
-        columns.push_back({QStringLiteral("GesegRg"), QStringLiteral("Rang"), {}});
-    if (times)
-        columns.push_back({QStringLiteral("GestopZt"), QStringLiteral("Ziel-Zeit"), {}});
-    if (individual)
-        columns.push_back({QStringLiteral("StartZt"), QStringLiteral("Startzeit"), {}});
-    if (times)
-        columns.push_back({QStringLiteral("GesegZt"), QStringLiteral("Geseg-Zeit"), {}});
-    columns.push_back({QStringLiteral("DNF"), QStringLiteral("DNF.."), {}});
-    columns.push_back({QStringLiteral("WiedGutPk"), QStringLiteral("W´GutPkt"), {}});
-    columns.push_back({QStringLiteral("ReserveS"), QStringLiteral("ZFP"),
-                       [](const QVariant& v) { return v.toInt() > 0 ? QString::number(v.toInt()) : QString(); }});
-    if (columns.size() != m_grid->columns().size())
-        m_grid->setColumns(columns);
-    else {
-        bool same = true;
-        for (size_t i = 0; i < columns.size() && same; ++i)
-            same = columns[i].field == m_grid->columns()[i].field && columns[i].caption == m_grid->columns()[i].caption;
-        if (!same)
-            m_grid->setColumns(columns);
-    }
+    std::vector<ViewTableModel::Column> columns = resultlayout::columns(m_dm, m_session.mixed);
+    bool same = columns.size() == m_grid->columns().size();
+    for (size_t i = 0; i < columns.size() && same; ++i)
+        same = columns[i].field == m_grid->columns()[i].field && columns[i].caption == m_grid->columns()[i].caption;
+    if (!same)
+        m_grid->setColumns(std::move(columns));
 }
 
 // ---- panel ----
 
 void ErgebnisseTab::refreshPanel()
 {
-    View& seg = m_dm.Seg();
-    Panel p;
-    const bool rank = anyChosenType(QLatin1Char('R'));
-    const bool times = anyChosenType(QLatin1Char('Z')) || anyChosenType(QLatin1Char('U'));
-    const bool individual = anyChosenType(QLatin1Char('S'));
-    p.rankVisible = rank || (!times && !individual);
-    p.finishVisible = times || individual;
-    p.startVisible = times;
-    p.indStartVisible = individual;
-    p.startCaption = anyChosenType(QLatin1Char('Z')) && !anyChosenType(QLatin1Char('U')) ? QStringLiteral("Zeitversatz")
-                                                                                         : QStringLiteral("Startzeit");
-    p.enabled = m_session.ready && seg.isActive() && seg.hasCurrent();
-    if (p.enabled) {
-        p.rank = seg.text(QStringLiteral("GesegRg"));
-        p.code = seg.text(QStringLiteral("DNF"));
-        p.points = seg.text(QStringLiteral("WiedGutPk"));
-        p.zfp = seg.integer(QStringLiteral("ReserveS"));
-        p.finish = seg.text(QStringLiteral("GestopZt"));
-        p.start = seg.text(QStringLiteral("StartZt"));
-        p.sailed = seg.text(QStringLiteral("GesegZt"));
-        p.sailNumber = seg.text(QStringLiteral("SNr"));
-        p.helmsman = seg.text(QStringLiteral("StmName"));
-        const int cls = seg.text(QStringLiteral("PKl")).toInt();
-        const QChar type = typeOf(cls);
-        if (type == QLatin1Char('Z') || type == QLatin1Char('U')) {
-            p.startCaption = type == QLatin1Char('Z') ? QStringLiteral("Zeitversatz") : QStringLiteral("Startzeit");
-            if (scoring::isEmptyTimeText(p.start.toStdString()))
-                p.start = m_checks.classStart(cls, false);
-        } else if (type == QLatin1Char('S')) {
-            p.indStartEditable = true;
-            p.indStart = p.start;
-            p.start.clear();
-        } else {
-            p.start.clear();
-        }
-        const QString code = p.code.trimmed().toUpper();
-        p.pointsEnabled = ResultChecks::isPointsCode(code);
-        p.pointsCaption = code == QStringLiteral("SCP") || code == QStringLiteral("DPL") ? QStringLiteral("Straf-Pkt")
-                                                                                         : QStringLiteral("W´&GutPkt");
-        p.zfpVisible = code == QStringLiteral("ZFP");
-    }
-    m_panel = p;
+    m_panel = resultlayout::panel(m_dm, m_checks, m_session.ready);
 }
 
 void ErgebnisseTab::setField(const QString& field, const QVariant& value)
@@ -646,57 +523,42 @@ bool ErgebnisseTab::searchSailNumber()
     }
     std::vector<RowId> ids;
     if (m_session.finishOrder) {
+        // In finishing order the sail number takes the boat from the waiting list.
         const FinishOrder::Search found = m_finish.recordSailNumber(wanted, ids);
-        if (found == FinishOrder::Search::Several) {
-            for (const RowId id : ids)
-                m_matches.push_back({id, QString()});
-        } else {
-            if (found != FinishOrder::Search::Recorded)
+        if (found != FinishOrder::Search::Several) {
+            const bool recorded = found == FinishOrder::Search::Recorded;
+            if (!recorded)
                 emit beep();
             m_searchText.clear();
-            if (found == FinishOrder::Search::Recorded) {
+            if (recorded) {
                 seg.last();
                 m_finish.showWaiting();
-                emit focusRequested(m_panel.finishVisible ? QStringLiteral("EdEGestZt") : QStringLiteral("EdESNr"));
             }
             refreshPanel();
             emit changed();
-            return found == FinishOrder::Search::Recorded;
+            if (recorded)
+                emit focusRequested(m_panel.finishVisible ? QStringLiteral("EdEGestZt") : QStringLiteral("EdESNr"));
+            return recorded;
         }
     } else {
-        const store::Table& segler = m_dm.table(store::TableId::Segler);
-        const int snr = segler.def().fieldIndex(QStringLiteral("SNr"));
-        for (const RowId id : seg.rowIds())
-            if (segler.row(id)->at(snr).toString().trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
-                m_matches.push_back({id, QString()});
-        if (m_matches.empty()) {
+        ids = m_search.find(seg.rowIds(), wanted);
+        if (ids.empty()) {
             emit beep();
             m_prompter.error(QStringLiteral("Diese Segel-Nr. wurde in der ausgewählten Klasse  n i c h t  gefunden!"));
             m_searchText.clear();
             emit changed();
             return false;
         }
-        if (m_matches.size() == 1) {
-            const RowId id = m_matches.front().id;
-            m_matches.clear();
+        if (ids.size() == 1) {
             m_searchText.clear();
             m_foundBySearch = true;
-            seg.gotoRow(id);
+            seg.gotoRow(ids.front());
             refreshPanel();
             emit changed();
             return true;
         }
     }
-    const store::Table& segler = m_dm.table(store::TableId::Segler);
-    const store::TableDef& d = segler.def();
-    for (Match& m : m_matches) {
-        const store::Row& row = *segler.row(m.id);
-        const int cls = row[d.fieldIndex(QStringLiteral("PKl"))].toString().toInt();
-        m.text = row[d.fieldIndex(QStringLiteral("Nat"))].toString() + QLatin1Char('\t') +
-                 row[d.fieldIndex(QStringLiteral("SNr"))].toString() + QLatin1Char('\t') + QString::number(cls);
-        if (m_session.mixed && m_dm.classSettings().isDefined(cls))
-            m.text += QLatin1Char('\t') + m_dm.classSettings()[cls].name;
-    }
+    m_matches = m_search.describe(ids, m_session.mixed);
     emit searchPickListRequested();
     return true;
 }
@@ -773,33 +635,7 @@ void ErgebnisseTab::fillCode(const QString& code)
         emit focusRequested(m_checks.failedControl());
         return;
     }
-    const store::Table& segler = m_dm.table(store::TableId::Segler);
-    const store::TableDef& d = segler.def();
-    const int rank = d.fieldIndex(QStringLiteral("GesegRg"));
-    const int finish = d.fieldIndex(QStringLiteral("GestopZt"));
-    const int codeField = d.fieldIndex(QStringLiteral("DNF"));
-    std::vector<RowId> open;
-    for (const RowId id : seg.rowIds()) {
-        const store::Row& row = *segler.row(id);
-        if (row[rank].toString().trimmed().isEmpty() &&
-            scoring::isEmptyTimeText(row[finish].toString().toStdString()) &&
-            row[codeField].toString().trimmed().isEmpty())
-            open.push_back(id);
-    }
-    View& dr = m_dm.SegDr();
-    {
-        View::Keeper keep(dr);
-        dr.setFiltered(false);
-        store::Transaction tx({&m_dm.table(store::TableId::Segler), &m_dm.table(store::TableId::Ergeb)});
-        for (const RowId id : open) {
-            if (!dr.gotoRow(id) || !dr.edit())
-                continue;
-            dr.setValue(QStringLiteral("DNF"), code);
-            m_rules.setMark(ResultRules::Mark::SegDr);
-            dr.post();
-        }
-        tx.commit();
-    }
+    m_bulk.fillCode(seg.rowIds(), code);
     seg.moveTo(seg.position());
     refreshPanel();
     emit changed();
@@ -819,30 +655,7 @@ void ErgebnisseTab::ActErgAllDeleteExecute()
                                       "wirklich löschen?"),
                        Buttons::YesNo) != Answer::Yes)
         return;
-    const store::Table& segler = m_dm.table(store::TableId::Segler);
-    const int pkl = segler.def().fieldIndex(QStringLiteral("PKl"));
-    const std::vector<RowId> shown = seg.rowIds();
-    {
-        store::Transaction tx({&m_dm.table(store::TableId::Segler), &m_dm.table(store::TableId::Ergeb)});
-        for (const RowId id : shown)
-            m_rules.eraseResult(id, typeOf(segler.row(id)->at(pkl).toString().toInt()) == QLatin1Char('S'));
-        tx.commit();
-    }
-    store::Table& klassen = m_dm.table(store::TableId::Klassen);
-    const int statuses = klassen.def().fieldIndex(QStringLiteral("Gewert_Wf"));
-    for (int n = 1; n <= store::ClassSettings::kClasses; ++n) {
-        if (!m_loader.chosen(n))
-            continue;
-        const auto id = klassen.findKey({n});
-        if (!id)
-            continue;
-        store::Row row = *klassen.row(*id);
-        QString text = row[statuses].toString().leftJustified(15, QLatin1Char('0'));
-        text[m_session.race - 1] = QLatin1Char('0');
-        row[statuses] = text;
-        klassen.update(*id, row);
-    }
-    m_dm.markModified();
+    m_bulk.deleteAll(seg.rowIds(), m_session.race);
     if (m_session.finishOrder)
         m_loader.buildOrder(m_order, true);
     showGrid();

@@ -3,11 +3,14 @@
 #include "MultiClassDialog.h"
 #include "ViewTableModel.h"
 #include "WorkspaceTab.h"
+#include "results/BulkResults.h"
 #include "results/FinishOrder.h"
 #include "results/RaceLoader.h"
 #include "results/ResultChecks.h"
+#include "results/ResultLayout.h"
 #include "results/ResultRules.h"
 #include "results/ResultSession.h"
+#include "results/SailNumberSearch.h"
 
 #include <QObject>
 #include <QStringList>
@@ -31,35 +34,8 @@ namespace entry {
 class ErgebnisseTab : public QObject, public WorkspaceTab {
     Q_OBJECT
 public:
-    // What the entry panel shows for the current entry.
-    struct Panel {
-        bool enabled = false;
-        bool rankVisible = true;
-        bool finishVisible = false;    // finish time and sailed time
-        bool startVisible = false;     // the class's start value, read only
-        bool indStartVisible = false;  // the entry's own start time
-        bool indStartEditable = false; // the current entry starts on its own
-        QString startCaption;          // "Zeitversatz" or "Startzeit"
-        bool pointsEnabled = false;
-        QString pointsCaption = QStringLiteral("W´&GutPkt");
-        bool zfpVisible = false;
-        QString rank;
-        QString code;
-        QString points;
-        int zfp = 0;
-        QString finish;
-        QString start;    // the class's start value (stop-watch and clock-time classes)
-        QString indStart; // the entry's own start (individual-start classes)
-        QString sailed;
-        QString sailNumber; // of the current entry, for the heading
-        QString helmsman;
-    };
-
-    // One row of the search pick list.
-    struct Match {
-        store::RowId id = -1;
-        QString text; // nationality, sail number and class separated by tabs
-    };
+    using Panel = ResultPanel;
+    using Match = SailNumberSearch::Match;
 
     ErgebnisseTab(store::DataModule& dm, platform::Prompter& prompter);
     ~ErgebnisseTab() override;
@@ -163,17 +139,14 @@ signals:
 private:
     bool chooseSingleClass(int number);
     bool openRace(int race, bool reopen);
-    bool checkLockedRace(int race, bool reopen);
     void loadRace();
     void showGrid();
     void closeResultEntry();
     void refreshPanel();
     void setField(const QString& field, const QVariant& value);
     void fillCode(const QString& code);
-    QChar typeOf(int classNumber) const;
     void setUpColumns();
     void focusAfterStore();
-    bool anyChosenType(QChar type) const;
 
     store::DataModule& m_dm;
     platform::Prompter& m_prompter;
@@ -182,6 +155,8 @@ private:
     ResultChecks m_checks;
     RaceLoader m_loader;
     FinishOrder m_finish;
+    BulkResults m_bulk;
+    SailNumberSearch m_search;
     MultiClassDialog m_multi;
     std::unique_ptr<ViewTableModel> m_grid;
     std::unique_ptr<ViewTableModel> m_waiting;
