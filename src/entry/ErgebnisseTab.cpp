@@ -429,12 +429,20 @@ void ErgebnisseTab::EdEDNFChange(const QString& text)
 void ErgebnisseTab::EdEDNFExit()
 {
     View& seg = m_dm.Seg();
-    if (!seg.isEditing() || !seg.isModified(QStringLiteral("DNF")))
+    if (!seg.isActive() || !seg.hasCurrent())
         return;
-    if (!m_checks.checkCode(seg)) {
-        m_checks.moves().clear();
-        emit focusRequested(QStringLiteral("EdEDNF"));
+    if (!seg.isEditing() || !seg.isModified(QStringLiteral("DNF"))) {
+        // Unchanged: a boat that starts on its own goes on to its start time when it has none yet,
+        // else to its finish time.
+        const int cls = seg.text(QStringLiteral("PKl")).toInt();
+        if (resultlayout::typeOf(m_dm.classSettings(), cls) == QLatin1Char('S'))
+            emit focusRequested(scoring::isEmptyTimeText(seg.text(QStringLiteral("StartZt")).toStdString())
+                                    ? QStringLiteral("EdEIndStartZt")
+                                    : QStringLiteral("EdEGestZt"));
+        return;
     }
+    if (!m_checks.checkCode(seg))
+        emit focusRequested(QStringLiteral("EdEDNF"));
     m_checks.moves().clear();
     refreshPanel();
     emit changed();

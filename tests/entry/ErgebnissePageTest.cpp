@@ -105,6 +105,16 @@ TEST_F(ErgebnissePageTest, EveryFieldFitsAndTheCodeDecidesThePanel)
     EXPECT_TRUE(pickListRows[3].startsWith(QStringLiteral("ZFP\t")));
     EXPECT_TRUE(p->findChild<QSpinBox*>(QStringLiteral("SpinEdEAnzZFP"))->isVisible());
     EXPECT_FALSE(points->isEnabled());
+    tab->cancelResult();
+
+    // A boat that starts on its own: leaving its code unchanged goes on to its start time.
+    p->findChild<QLineEdit*>(QStringLiteral("EdESNr"))->setFocus();
+    keys(QStringLiteral("302"));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), QStringLiteral("EdEDNF"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), QStringLiteral("EdEIndStartZt"));
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
 }
 
