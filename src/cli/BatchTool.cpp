@@ -1,5 +1,6 @@
 #include "BatchTool.h"
 
+#include "EnterCommand.h"
 #include "ScoreCommand.h"
 #include "platform/ConsoleFileDialogs.h"
 #include "platform/ConsolePrompter.h"
@@ -332,6 +333,40 @@ int score(Session& s, const QString& file, const QStringList& arguments, std::FI
     return ok ? 0 : 1;
 }
 
+// Enters one race of a class from a result file; saves only when every line was taken.
+int enter(Session& s, const QString& file, const QStringList& arguments)
+{
+    QString error;
+    const auto options = parseEnterOptions(arguments, error);
+    if (!options) {
+        s.say(error);
+        s.say(usage());
+        return 2;
+    }
+    QStringList lines;
+    if (!readResultFile(options->file, lines, error)) {
+        s.say(error);
+        return 1;
+    }
+    if (!s.open(file))
+        return 1;
+    const bool ok = enterResults(s.dm, s.prompter, *options, lines, [&s](const QString& text) { s.say(text); });
+    if (!ok) {
+        s.say(QStringLiteral("Es wurde nichts gespeichert."));
+        s.closeDiscarding();
+        return 1;
+    }
+    if (s.dm.isModified())
+        s.group.save();
+    const bool saved = !s.dm.isModified();
+    s.closeDiscarding();
+    if (!saved) {
+        s.say(QStringLiteral("Die Datei-Gruppe %1 wurde nicht gespeichert.").arg(file));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 QString usage()
@@ -344,6 +379,9 @@ QString usage()
         "  import-csv DATEI.csv GRUPPE.R04   CSV-Austauschdatei als neue Datei-Gruppe speichern\n"
         "  score GRUPPE.R04 [--class N]... [--races LISTE] [--discards K] [--json DATEI|-]\n"
         "                                 Klassen werten, Ergebnisse speichern und als Tabelle zeigen\n"
+        "  enter GRUPPE.R04 --class N --race R DATEI\n"
+        "                                 Ergebnisse einer Wettfahrt aus DATEI eintragen, je Zeile\n"
+        "                                 Segel-Nr;Nat;Rang;Zeit;Code;Punkte;ZFP\n"
         "Fragen beantwortet --yes mit Ja, --no mit Nein (ohne Angabe: die sichere Antwort).\n"
         "Meldungen gehen auf die Standardfehlerausgabe; Exit-Status 0: erledigt, 1: Fehler, 2: falscher Aufruf.");
 }
@@ -360,7 +398,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
             options.command = QStringLiteral("help");
         else if (options.command.isEmpty())
             options.command = argument;
-        else if (options.command == QLatin1String("score") && !options.files.isEmpty())
+        else if ((options.command == QLatin1String("score") || options.command == QLatin1String("enter")) &&
+                 !options.files.isEmpty())
             options.scoreArguments << argument;
         else
             options.files << argument;
@@ -393,6 +432,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
         return need(2) ? exportCsv(session, groupPath(options.files[0]), options.files[1]) : 2;
     if (options.command == QLatin1String("score"))
         return need(1) ? score(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
+    if (options.command == QLatin1String("enter"))
+        return need(1) ? enter(session, groupPath(options.files[0]), options.scoreArguments) : 2;
     if (options.command == QLatin1String("import-csv"))
         return need(2) ? importCsv(session, options.files[0], groupPath(options.files[1])) : 2;
     std::fprintf(err, "%s\n", usage().toLocal8Bit().constData());

@@ -9,13 +9,17 @@
 #include "WertungPage.h"
 #include "WindowPlacements.h"
 #include "WorkspaceView.h"
+#include "entry/ErgebnisseTab.h"
 #include "entry/MasterDatabases.h"
 #include "entry/ProtocolRules.h"
+#include "entry/StartTimeDialog.h"
 #include "entry/WfProtokollTab.h"
 #include "entry/WorkspaceTab.h"
 #include "entry/ui/EntryEditors.h"
+#include "entry/ui/ErgebnissePage.h"
 #include "entry/ui/KlassenPage.h"
 #include "entry/ui/SeglerPage.h"
+#include "entry/ui/StartTimeWindow.h"
 #include "entry/ui/WfProtokollPage.h"
 #include "platform/ui/WaitCursor.h"
 #include "scoring/WertungTab.h"
@@ -48,6 +52,7 @@ MainForm::MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidg
     registerCommands();
     installWertung();
     installEntryEditors();
+    installErgebnisse();
     installProtocol();
     MainPresenter::Extensions& ext = presenter.extensions();
     ext.waitCursor = [](bool on) { platform::ui::WaitCursor::set(on); };
@@ -156,6 +161,36 @@ void MainForm::installEntryEditors()
         if (previous)
             previous();
         m_entry->segler().restoreClass();
+    };
+}
+
+void MainForm::installErgebnisse()
+{
+    m_ergebnisse = std::make_unique<entry::ErgebnisseTab>(m_presenter.dataModule(), m_presenter.prompter());
+    QPointer<entry::ui::ErgebnissePage> page = new entry::ui::ErgebnissePage(*m_ergebnisse);
+    installTab(TabId::Ergebnisse, entry::ui::EntryEditors::tabRules(*m_ergebnisse), page);
+    for (const QString& name : entry::ui::ErgebnissePage::commandNames()) {
+        m_presenter.setCommand(name, [page, name] {
+            if (page)
+                page->runCommand(name);
+        });
+    }
+    // The start time dialog of the open race; OK recomputes the sailed times shown on the tab.
+    m_startTimes = std::make_unique<entry::StartTimeDialog>(m_presenter.dataModule(), m_presenter.prompter());
+    m_ergebnisse->setStartTimeDialog([this, page](int race) {
+        if (entry::ui::editStartTimes(*m_startTimes, race, m_ergebnisse->isReady(), page))
+            m_ergebnisse->startValuesChanged();
+    });
+    MainPresenter::Extensions& ext = m_presenter.extensions();
+    ext.rememberSelections = [this, previous = ext.rememberSelections] {
+        if (previous)
+            previous();
+        m_ergebnisse->rememberRace();
+    };
+    ext.restoreSelections = [this, previous = ext.restoreSelections] {
+        if (previous)
+            previous();
+        m_ergebnisse->restoreRace();
     };
 }
 

@@ -21,7 +21,9 @@ class WertungTab;
 }
 namespace entry {
 class MasterDatabases;
-}
+class ErgebnisseTab;
+class StartTimeDialog;
+} // namespace entry
 namespace entry::ui {
 class EntryEditors;
 }
@@ -74,6 +76,7 @@ private:
     void registerCommands();
     void installWertung();
     void installEntryEditors();
+    void installErgebnisse();
     void installProtocol();
     void applyCurrentFactor(const QString& text);
     void openOptions(std::optional<OptionsPresenter::Page> page);
@@ -91,6 +94,8 @@ private:
     std::unique_ptr<scoring::WertungTab> m_wertung;
     std::unique_ptr<entry::ui::EntryEditors> m_entry;
     std::unique_ptr<entry::MasterDatabases> m_masters;
+    std::unique_ptr<entry::ErgebnisseTab> m_ergebnisse;
+    std::unique_ptr<entry::StartTimeDialog> m_startTimes;
     std::unique_ptr<entry::ProtocolRules> m_protocolRules;
     std::unique_ptr<entry::WfProtokollTab> m_protocol;
     std::vector<std::pair<TabId, std::unique_ptr<entry::WorkspaceTab>>> m_tabs;
