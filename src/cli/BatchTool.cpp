@@ -1,5 +1,6 @@
 #include "BatchTool.h"
 
+#include "ListCommand.h"
 #include "ScoreCommand.h"
 #include "platform/ConsoleFileDialogs.h"
 #include "platform/ConsolePrompter.h"
@@ -268,6 +269,32 @@ int score(Session& s, const QString& file, const QStringList& arguments, std::FI
     return ok ? 0 : 1;
 }
 
+// Writes text or HTML lists of the classes into a folder, each result list after its re-score.
+// The group itself is not changed.
+int list(Session& s, const QString& file, const QStringList& arguments, std::FILE* out, const QString& settingsHome)
+{
+    QString error;
+    auto options = parseListOptions(arguments, error);
+    if (!options) {
+        s.say(error);
+        s.say(usage());
+        return 2;
+    }
+    if (!s.open(file))
+        return 1;
+    if (!settingsHome.isEmpty()) {
+        shell::DiskStorage storage;
+        shell::MainSettings settings(storage, shell::SettingsLocator::findMainFile(storage, settingsHome));
+        settings.load();
+        options->currentFactor = settings.currentFactor();
+    }
+    QTextStream stream(out);
+    const bool ok = writeLists(s.dm, s.prompter, s.report, *options, stream);
+    stream.flush();
+    s.closeDiscarding();
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 QString usage()
@@ -280,6 +307,9 @@ QString usage()
         "  import-csv DATEI.csv GRUPPE.R04   CSV-Austauschdatei als neue Datei-Gruppe speichern\n"
         "  score GRUPPE.R04 [--class N]... [--races LISTE] [--discards K] [--json DATEI|-]\n"
         "                                 Klassen werten, Ergebnisse speichern und als Tabelle zeigen\n"
+        "  list GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en]\n"
+        "       (--text ORDNER | --html ORDNER)\n"
+        "                                 Listen als Text- oder HTML-Dateien in ORDNER schreiben\n"
         "Fragen beantwortet --yes mit Ja, --no mit Nein (ohne Angabe: die sichere Antwort).\n"
         "Meldungen gehen auf die Standardfehlerausgabe; Exit-Status 0: erledigt, 1: Fehler, 2: falscher Aufruf.");
 }
@@ -296,7 +326,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
             options.command = QStringLiteral("help");
         else if (options.command.isEmpty())
             options.command = argument;
-        else if (options.command == QLatin1String("score") && !options.files.isEmpty())
+        else if ((options.command == QLatin1String("score") || options.command == QLatin1String("list")) &&
+                 !options.files.isEmpty())
             options.scoreArguments << argument;
         else
             options.files << argument;
@@ -320,6 +351,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
         return need(2) ? exportCsv(session, groupPath(options.files[0]), options.files[1]) : 2;
     if (options.command == QLatin1String("score"))
         return need(1) ? score(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
+    if (options.command == QLatin1String("list"))
+        return need(1) ? list(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
     if (options.command == QLatin1String("import-csv"))
         return need(2) ? importCsv(session, options.files[0], groupPath(options.files[1])) : 2;
     std::fprintf(err, "%s\n", usage().toLocal8Bit().constData());

@@ -74,9 +74,26 @@ bool Record::flag(const char* field) const
     return i >= 0 && row[static_cast<size_t>(i)].toBool();
 }
 
-ListContext::ListContext(store::DataModule& dm, int classNumber)
-    : m_dm(dm)
-    , m_classNumber(classNumber)
+ResultStatus storedResultStatus(int value)
+{
+    return value == 1 ? ResultStatus::Intermediate : value == 2 ? ResultStatus::Final : ResultStatus::Preliminary;
+}
+
+void loadClassPrintSettings(store::DataModule& dm, int classNumber, ListRequest& request)
+{
+    const store::Table& klassen = dm.table(store::TableId::Klassen);
+    if (!klassen.isOpen())
+        return;
+    const auto id = klassen.findKey({classNumber});
+    if (!id)
+        return;
+    const Record r{&klassen.def(), *klassen.row(*id)};
+    request.status = storedResultStatus(r.integer("Erg_Status"));
+    request.endBlocks = std::clamp(r.integer("DrProtokoll"), 0, 7);
+}
+
+ListContext::ListContext(store::DataModule& dm, int classNumber, std::optional<Language> language)
+    : m_classNumber(classNumber)
 {
     if (dm.classSettings().isDefined(classNumber))
         m_setting = dm.classSettings()[classNumber];
@@ -84,6 +101,8 @@ ListContext::ListContext(store::DataModule& dm, int classNumber)
     if (header.isOpen() && !header.rows().empty())
         m_header = recordOf(header, header.rows().begin()->second);
     m_labels = OutputLabels::forRegatta(m_header.text("Sprache"), m_header.text("Wind"), m_header.text("Bahn"));
+    if (language)
+        m_labels.setLanguage(*language);
 
     const store::Table& klassen = dm.table(store::TableId::Klassen);
     if (klassen.isOpen())

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace store {
@@ -49,9 +50,15 @@ struct ListRequest {
     EntryColumns entryColumns = EntryColumns::ClubNames;
     BoatSelection boats = BoatSelection::All;
     int firstBoats = 1;
-    bool withoutClubs = false; // prize-giving list without club and DSV columns
-    bool homeTown = false;     // press list with the helmsman's home town
+    bool withoutClubs = false;        // prize-giving list without club and DSV columns
+    bool homeTown = false;            // press list with the helmsman's home town
+    std::optional<Language> language; // instead of the regatta's `Sprache`
 };
+
+// The print settings stored with a class: result status (`Erg_Status`, other values than 1 and 2
+// are the preliminary status) and end blocks (`DrProtokoll`).
+ResultStatus storedResultStatus(int value);
+void loadClassPrintSettings(store::DataModule& dm, int classNumber, ListRequest& request);
 
 // True for the list types that need a scoring run first.
 constexpr bool isResultList(int listType)
@@ -90,7 +97,7 @@ enum class IdColumn { Nationality, SailNumber, Name };
 // its entries, crews, clubs and race protocols. The lists never move the editing views.
 class ListContext {
 public:
-    ListContext(store::DataModule& dm, int classNumber);
+    ListContext(store::DataModule& dm, int classNumber, std::optional<Language> language = std::nullopt);
 
     const Record& header() const { return m_header; }
     const Record& klass() const { return m_class; }
@@ -141,7 +148,6 @@ public:
     QString pointsSystemLine() const;
 
 private:
-    store::DataModule& m_dm;
     int m_classNumber;
     store::ClassSetting m_setting;
     OutputLabels m_labels;

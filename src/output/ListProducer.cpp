@@ -16,16 +16,20 @@ ListProducer::ListProducer(store::DataModule& dm, platform::Prompter& prompter, 
 
 std::optional<ProducedList> ListProducer::produce(int classNumber, ListRequest& request, FileKind kind)
 {
+    m_lastOutcome = scoring::ClassRun::Outcome::Scored;
     if (!m_dm.classSettings().isDefined(classNumber))
         return std::nullopt;
     std::optional<scoring::ClassRun> run;
     if (isResultList(request.listType)) {
         const int single = request.listType == listtype::kSingleRace ? request.race : 0;
         run = m_run.rescoreForOutput(classNumber, single);
-        if (!run->scored() || run->settings.countedRaces() == 0)
+        m_lastOutcome = run->outcome;
+        if (run->scored() && run->settings.countedRaces() == 0)
+            m_lastOutcome = scoring::ClassRun::Outcome::NoRaces;
+        if (m_lastOutcome != scoring::ClassRun::Outcome::Scored)
             return std::nullopt;
     }
-    const ListContext context(m_dm, classNumber);
+    const ListContext context(m_dm, classNumber, request.language);
     ProducedList list;
     list.classNumber = classNumber;
     if (kind == FileKind::Text) {

@@ -38,6 +38,8 @@ public:
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     std::optional<ProducedList> produce(int classNumber, ListRequest& request, FileKind kind);
+    // Why the last result list was not produced (Scored when it was, or for an entry list).
+    scoring::ClassRun::Outcome lastOutcome() const { return m_lastOutcome; }
 
     // Writes a list whole into path. An existing file is replaced only after the overwrite
     // question; a file that cannot be written gives the German error of the file kind.
@@ -50,6 +52,7 @@ private:
     scoring::SeriesRun m_run;
     std::function<PageSettings()> m_pageSettings;
     std::function<QDateTime()> m_clock;
+    scoring::ClassRun::Outcome m_lastOutcome = scoring::ClassRun::Outcome::Scored;
 };
 
 } // namespace output
