@@ -436,12 +436,18 @@ void resultTable(Page& page, const ListContext& c, const scoring::ClassRun& run,
                 } else if (races.isFinalRace(race)) {
                     page.text(codeOrRank(r), true);
                     page.text(plainPoints(r) + markText(r), true);
+                } else if (s.times) {
+                    // Under "Pl": the place, the points of a finishing-penalty code, or the code.
+                    const QString place = r.code == scoring::Code::None   ? rankText(r)
+                                          : scoring::isPlacedCode(r.code) ? plainPoints(r)
+                                                                          : codeText(r);
+                    const bool marked = r.isDiscarded() && !place.isEmpty();
+                    page.text((marked ? QLatin1Char('(') + place + QLatin1Char(')') : place) + markText(r), true);
+                    page.text(timeText(r.sailedTime), true);
+                    page.text(correctedText(r), true);
                 } else {
+                    // A points list: the points (a code in place of points), discards in parentheses.
                     page.text(pointsOrCode(r) + markText(r), true);
-                    if (s.times) {
-                        page.text(timeText(r.sailedTime), true);
-                        page.text(correctedText(r), true);
-                    }
                 }
             }
         }
