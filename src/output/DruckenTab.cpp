@@ -486,7 +486,9 @@ void DruckenTab::storeClassField(const char* field, const QVariant& value, const
             if (!view.locate(QStringLiteral("KlNr"), n) || !view.edit())
                 continue;
             view.setValue(QString::fromLatin1(field), value);
-            if (!view.post())
+            if (view.post())
+                m_dm.markModified();
+            else
                 view.cancel();
         }
     } catch (const store::StoreError&) {
