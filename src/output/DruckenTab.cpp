@@ -168,12 +168,16 @@ DruckenTab::DruckenTab(store::DataModule& dm, platform::Prompter& prompter, plat
     , m_unavailable(prompter)
     , m_reports(&m_unavailable)
     , m_multi(dm.classSettings())
-    , m_rules(std::make_unique<Rules>(*this))
 {
     chooseList();
 }
 
 DruckenTab::~DruckenTab() = default;
+
+std::unique_ptr<entry::WorkspaceTab> DruckenTab::createTabRules()
+{
+    return std::make_unique<Rules>(*this);
+}
 
 void DruckenTab::RBtnDrGruppeClick(int group)
 {

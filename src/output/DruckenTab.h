@@ -157,7 +157,8 @@ public:
     // Tab rules: entering chooses the list again; opening or closing a group starts afresh.
     void enter();
     void reset();
-    entry::WorkspaceTab& tabRules() { return *m_rules; }
+    // The tab's rules for the workspace (they forward to this presenter, which must outlive them).
+    std::unique_ptr<entry::WorkspaceTab> createTabRules();
 
 signals:
     void changed();
@@ -184,7 +185,6 @@ private:
     UnavailableReports m_unavailable;
     ReportPort* m_reports;
     entry::MultiClassDialog m_multi;
-    std::unique_ptr<entry::WorkspaceTab> m_rules;
 
     int m_group = 3;
     std::array<int, 4> m_listIndex{1, 0, 2, 1};

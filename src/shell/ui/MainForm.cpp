@@ -14,6 +14,8 @@
 #include "entry/ui/EntryEditors.h"
 #include "entry/ui/KlassenPage.h"
 #include "entry/ui/SeglerPage.h"
+#include "output/DruckenTab.h"
+#include "output/ui/DruckenPage.h"
 #include "platform/ui/WaitCursor.h"
 #include "scoring/WertungTab.h"
 #include "shell/WertungTabHooks.h"
@@ -45,6 +47,7 @@ MainForm::MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidg
     registerCommands();
     installWertung();
     installEntryEditors();
+    installDrucken();
     MainPresenter::Extensions& ext = presenter.extensions();
     ext.waitCursor = [](bool on) { platform::ui::WaitCursor::set(on); };
     ext.atQuit.push_back([this](MainSettings&) { m_placements->captureAll(); });
@@ -105,6 +108,19 @@ void MainForm::installWertung()
     // Every run reads the current factor as the options keep it at that moment.
     m_wertung->run().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
     m_options.effects().scoringGridCleared = [this] { m_wertung->WeAbbrechenClick(); };
+}
+
+void MainForm::installDrucken()
+{
+    m_drucken = std::make_unique<output::DruckenTab>(m_presenter.dataModule(), m_presenter.prompter(),
+                                                     m_presenter.errorReport(), m_presenter.dialogs());
+    output::ListProducer& producer = m_drucken->producer();
+    producer.seriesRun().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
+    producer.setPageSettings([this] {
+        const ClubData club = m_presenter.settings().club();
+        return output::PageSettings{club.name, club.area, m_presenter.settings().fontSizes()};
+    });
+    installTab(TabId::Drucken, m_drucken->createTabRules(), new output::ui::DruckenPage(*m_drucken));
 }
 
 void MainForm::installEntryEditors()

@@ -17,6 +17,9 @@ class WorkspaceTab;
 namespace scoring {
 class WertungTab;
 }
+namespace output {
+class DruckenTab;
+}
 namespace entry {
 class MasterDatabases;
 }
@@ -70,6 +73,7 @@ protected:
 private:
     void registerCommands();
     void installWertung();
+    void installDrucken();
     void installEntryEditors();
     void openOptions(std::optional<OptionsPresenter::Page> page);
 
@@ -84,6 +88,7 @@ private:
     UserPathDialog* m_userPathDialog = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<scoring::WertungTab> m_wertung;
+    std::unique_ptr<output::DruckenTab> m_drucken;
     std::unique_ptr<entry::ui::EntryEditors> m_entry;
     std::unique_ptr<entry::MasterDatabases> m_masters;
     std::vector<std::pair<TabId, std::unique_ptr<entry::WorkspaceTab>>> m_tabs;
