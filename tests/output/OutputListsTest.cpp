@@ -201,22 +201,44 @@ TEST_F(OutputLists, englishYardstickListsMatchTheirGoldenFiles)
     expectGolden(list(3, 12, FileKind::Html, 0, en), QStringLiteral("yardstick-en/12.htm"));
 }
 
+TEST_F(OutputLists, crewSideBySideGivesEveryPersonItsColumns)
+{
+    build.setHeader({{"NamenNeben", true}, {"DSV", true}});
+    build.updateClass(1, {{"Msch_St", QStringLiteral("3")}, {"Jahrgang", false}});
+    loadClasses();
+    for (const int type : {12, 235}) {
+        const QStringList lines = platform::cp1252::decode(list(1, type, FileKind::Text)).split(QStringLiteral("\r\n"));
+        SCOPED_TRACE(type);
+        const QString header = lines.value(10);
+        EXPECT_TRUE(header.contains(QStringLiteral("Steuermann/frau\tClub\tVorschoter\tClub\t3.Mann/Frau\tClub\t")))
+            << header.toStdString();
+        EXPECT_FALSE(header.contains(QStringLiteral("DSV-Nr")));
+        // No crew lines of their own: every line after the header is a boat.
+        const QString first = lines.value(12);
+        EXPECT_TRUE(first.contains(QStringLiteral("\tPaula Herzog\tSCN\t\t\t"))) << first.toStdString();
+        EXPECT_TRUE(lines.value(13).at(0).isDigit()) << lines.value(13).toStdString();
+    }
+}
+
 TEST_F(OutputLists, singleRaceListWritesNothingBack)
 {
     list(1, 235, FileKind::Text); // the series as stored
-    const QString key = build.value(store::TableId::Segler, {}, "SSNr").toString();
-    const QString before = build.text(store::TableId::Klassen, {1}, "Gewert_Wf");
-    list(1, 131, FileKind::Text, 2);
-    EXPECT_EQ(build.text(store::TableId::Klassen, {1}, "Gewert_Wf"), before);
-    EXPECT_EQ(build.text(store::TableId::Klassen, {1}, "Anz_Strei"), QStringLiteral("1"));
-    (void)key;
+    auto snapshot = [this] {
+        std::vector<store::Row> rows;
+        for (const store::TableId id : {store::TableId::Klassen, store::TableId::Segler, store::TableId::Ergeb})
+            for (const auto& [rowId, row] : dm.table(id).rows())
+                rows.push_back(row);
+        return rows;
+    };
+    const auto before = snapshot();
+    const QString single = platform::cp1252::decode(list(1, 131, FileKind::Text, 2));
+    EXPECT_TRUE(single.contains(QStringLiteral("\r\n1\tGER\t53482\t"))) << "ranked by race 2 alone";
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(OutputLists, regattaTextIsEscapedInEveryHtmlList)
 {
     const QString evil = QStringLiteral("<script>alert('x')</script> & \"Söhne\"");
-    const QString key = build.value(store::TableId::Segler, {}, "SSNr").toString();
-    (void)key;
     store::Table& t = dm.table(store::TableId::Segler);
     for (const auto& [id, row] : t.rows()) {
         store::Row changed = row;
