@@ -25,6 +25,7 @@ struct Fixture {
         group.setWorkingFolder(dir.path());
         group.newGroup();
         bench::fillRegatta(dm, 2000, 15);
+        dm.classSettings().load(dm.Klass());
     }
 
     // Writes one list type for every class; returns the bytes written.
@@ -71,6 +72,8 @@ void BM_EveryResultList(benchmark::State& state)
         bytes += f.writeAll(249, output::FileKind::Html);
         bytes += f.writeAll(250, output::FileKind::Html);
     }
+    if (bytes == 0)
+        state.SkipWithError("no list was written");
     state.counters["MiB_written"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
     state.counters["peak_MiB"] = bench::peakMemoryMiB();
 }
@@ -81,10 +84,13 @@ void BM_OneListAllClasses(benchmark::State& state)
 {
     Fixture f;
     const auto kind = state.range(1) ? output::FileKind::Html : output::FileKind::Text;
+    qint64 bytes = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(f.writeAll(static_cast<int>(state.range(0)), kind));
+        bytes = f.writeAll(static_cast<int>(state.range(0)), kind);
+    if (bytes == 0)
+        state.SkipWithError("no list was written");
 }
-BENCHMARK(BM_OneListAllClasses)->Args({235, 0})->Args({235, 1})->Args({131, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneListAllClasses)->Args({235, 0})->Args({235, 1})->Args({131, 0})->Args({12, 0})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
