@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <map>
 #include <set>
@@ -31,8 +32,15 @@ struct Options {
     ConsolePrompter::Policy policy = ConsolePrompter::Policy::Default;
 };
 
+const QString kOverwrite = QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?");
+
 // Everything one command needs: the ports for the console and a data module with its file group.
+// A new group is made in a folder of its own for this run, so that runs side by side, or a
+// current folder that cannot be written, do not matter; it moves beside its name when saved.
 class Session {
+    // First, so that it goes last, after the group has been closed.
+    QTemporaryDir m_private;
+
 public:
     Session(ConsolePrompter::Policy policy, std::FILE* err)
         : prompter(policy, err)
@@ -41,18 +49,38 @@ public:
         , csv(dm, prompter, dialogs, report)
         , m_policy(policy)
         , m_err(err)
-    {}
+    {
+        m_private.setAutoRemove(true);
+        group.setWorkingFolder(m_private.path());
+    }
 
-    // Opens a group. Working files beside it mean the program has it open or ended abnormally:
-    // the batch tool does not decide about them unless told by --yes (take them over) or --no.
+    // False, with the message said, when this run got no private working folder.
+    bool ready()
+    {
+        if (m_private.isValid())
+            return true;
+        say(QStringLiteral("Es konnte kein Arbeitsverzeichnis für diesen Aufruf angelegt werden (%1).")
+                .arg(m_private.errorString()));
+        return false;
+    }
+
+    // Opens a group. A group that another program or run holds is refused. Working files beside it
+    // mean that a program ended abnormally: the batch tool does not decide about them unless told
+    // by --yes (take them over) or --no.
     bool open(const QString& path)
     {
         const QString base = path.left(path.size() - 4);
+        store::GroupLock probe;
+        if (!probe.acquire(base, path)) {
+            prompter.warning(probe.refusal());
+            return false;
+        }
+        probe.release();
         if (QFileInfo::exists(store::FileGroup::workingFile(base, store::TableId::Regatta)) &&
             m_policy == ConsolePrompter::Policy::Default) {
-            say(QStringLiteral("Neben der Datei-Gruppe %1 liegen Arbeitsdateien: sie ist in Luvora geöffnet oder "
-                               "wurde nicht ordnungsgemäß geschlossen.\nSchließen Sie sie in Luvora, oder "
-                               "übernehmen Sie die ungesicherten Änderungen mit --yes bzw. verwerfen Sie sie mit --no.")
+            say(QStringLiteral("Neben der Datei-Gruppe %1 liegen Arbeitsdateien: sie wurde nicht ordnungsgemäß "
+                               "geschlossen.\nÜbernehmen Sie die ungesicherten Änderungen mit --yes, oder verwerfen "
+                               "Sie sie mit --no.")
                     .arg(path));
             return false;
         }
@@ -66,6 +94,9 @@ public:
             return;
         dm.setModified(false);
         group.close();
+        // A declined overwrite skips one close.
+        if (group.isOpen())
+            group.close();
     }
 
     bool saveAs(const QString& path)
@@ -86,6 +117,30 @@ public:
     platform::ErrorReport report;
     store::FileGroup group;
     store::CsvExchange csv;
+
+    // A file this run is about to write: never one of an open group, nor a pipe or device; an
+    // existing file only when the overwrite question is answered yes. False (said why) to stop.
+    bool mayWrite(const QString& path)
+    {
+        const QFileInfo info(path);
+        if (group.isFileOfAnOpenGroup(path)) {
+            prompter.error(QStringLiteral("Die Datei  \"%1\"  gehört zu einer geöffneten Datei-Gruppe und wird nicht "
+                                          "überschrieben!")
+                               .arg(info.absoluteFilePath()));
+            return false;
+        }
+        if (!info.exists())
+            return true;
+        if (!info.isFile()) {
+            prompter.error(QStringLiteral("\"%1\"  ist keine gewöhnliche Datei und wird nicht überschrieben!")
+                               .arg(info.absoluteFilePath()));
+            return false;
+        }
+        if (prompter.ask(platform::MessageKind::Warning, kOverwrite, platform::Buttons::YesNo) == platform::Answer::Yes)
+            return true;
+        say(QStringLiteral("Die Datei %1 wurde nicht geschrieben.").arg(info.absoluteFilePath()));
+        return false;
+    }
 
 private:
     ConsolePrompter::Policy m_policy;
@@ -197,6 +252,10 @@ int exportCsv(Session& s, const QString& file, const QString& target)
 {
     if (!s.open(file))
         return 1;
+    if (!s.mayWrite(target)) {
+        s.closeDiscarding();
+        return 1;
+    }
     const bool ok = s.csv.exportTo(QFileInfo(target).absoluteFilePath());
     s.group.close();
     return ok ? 0 : 1;
@@ -237,8 +296,13 @@ int score(Session& s, const QString& file, const QStringList& arguments, std::FI
     }
     if (!s.open(file))
         return 1;
+    // Asked before anything is scored, so that a "no" leaves the group as it was.
+    if (!options->json.isEmpty() && options->json != QLatin1String("-") && !s.mayWrite(options->json)) {
+        s.closeDiscarding();
+        return 1;
+    }
     if (!settingsHome.isEmpty()) {
-        shell::DiskStorage storage;
+        shell::DiskStorage storage(&s.prompter);
         shell::MainSettings settings(storage, shell::SettingsLocator::findMainFile(storage, settingsHome));
         settings.load();
         options->currentFactor = settings.currentFactor();
@@ -342,7 +406,16 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
         std::fprintf(out, "%s\n", usage().toLocal8Bit().constData());
         return 0;
     }
+    for (const QString& file : options.files) {
+        if (file.trimmed().isEmpty()) {
+            std::fprintf(err, "%s\n%s\n", "Ein Dateiname ist leer: bitte geben Sie jede Datei mit ihrem Namen an.",
+                         usage().toLocal8Bit().constData());
+            return 2;
+        }
+    }
     Session session(options.policy, err);
+    if (!session.ready())
+        return 1;
     if (options.command == QLatin1String("new"))
         return need(1) ? newGroup(session, groupPath(options.files[0])) : 2;
     if (options.command == QLatin1String("info"))

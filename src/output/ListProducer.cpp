@@ -53,9 +53,16 @@ std::optional<ProducedList> ListProducer::produce(int classNumber, ListRequest& 
 
 bool ListProducer::writeFile(const QString& path, const QByteArray& bytes, FileKind kind)
 {
-    if (QFileInfo::exists(path) &&
-        m_prompter.confirm(QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?")) !=
-            platform::Answer::Yes)
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        m_prompter.error(QStringLiteral("\"%1\"  ist keine gewöhnliche Datei und wird nicht überschrieben!")
+                             .arg(info.absoluteFilePath()));
+        return false;
+    }
+    if (info.exists() &&
+        m_prompter.ask(platform::MessageKind::Warning,
+                       QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?"),
+                       platform::Buttons::YesNo) != platform::Answer::Yes)
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

@@ -69,7 +69,9 @@ std::vector<ActionSpec> build()
              "Meldedaten Ini-Datei|Die Zuordnung der Felder für den Meldedaten-Import bearbeiten.", R::Always),
         make("ActNennwerkImport", M::Datei, "Nennwerk-Meldedaten-Import...", key("Ctrl+R"),
              "Nennwerk-Import|Meldungen aus dem Export von Nennwerk übernehmen.", R::Group),
-        sep(make("KaenguruhStart", M::Datei, "Känguruh-Startliste erstellen...", key("Ctrl+U"),
+        // Not Ctrl+U nor Ctrl+K: text fields take those for deleting to the start or the end of the
+        // line, and the key would empty the field instead of opening the window.
+        sep(make("KaenguruhStart", M::Datei, "Känguruh-Startliste erstellen...", key("Ctrl+Shift+K"),
                  "Känguruh-Start|Die Startliste für einen Känguruh-Start erstellen.", R::Group)),
         sep(make("DateiSetPrinter", M::Datei, "Drucker&einrichtung...", none,
                  "Druckereinrichtung|Drucker und Papier einstellen.", R::Always)),
@@ -211,7 +213,8 @@ QString ActionCatalog::menuTitle(Menu menu)
     case Menu::Bearbeiten:
         return QStringLiteral("&Bearbeiten");
     case Menu::Stammdaten:
-        return QStringLiteral("&Stammdaten");
+        // Alt+S belongs to the buttons of the tabs ("&Start", "&Speichern").
+        return QStringLiteral("Sta&mmdaten");
     case Menu::Clubs:
         return QStringLiteral("&Clubs");
     case Menu::Boote:

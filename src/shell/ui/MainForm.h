@@ -13,7 +13,9 @@ class QPrinter;
 
 namespace entry {
 class WorkspaceTab;
-}
+class ProtocolRules;
+class WfProtokollTab;
+} // namespace entry
 namespace scoring {
 class WertungTab;
 }
@@ -59,6 +61,7 @@ public:
     OptionsDialog& optionsDialog();
     QPrinter& printer();
     scoring::WertungTab& wertung() { return *m_wertung; }
+    entry::ui::EntryEditors& entryEditors() { return *m_entry; }
 
     // Shows the resolution message on a screen of 640 pixels width.
     void checkScreen();
@@ -75,6 +78,8 @@ private:
     void installWertung();
     void installDrucken();
     void installEntryEditors();
+    void installProtocol();
+    void applyCurrentFactor(const QString& text);
     void openOptions(std::optional<OptionsPresenter::Page> page);
 
     MainPresenter& m_presenter;
@@ -91,6 +96,8 @@ private:
     std::unique_ptr<output::DruckenTab> m_drucken;
     std::unique_ptr<entry::ui::EntryEditors> m_entry;
     std::unique_ptr<entry::MasterDatabases> m_masters;
+    std::unique_ptr<entry::ProtocolRules> m_protocolRules;
+    std::unique_ptr<entry::WfProtokollTab> m_protocol;
     std::vector<std::pair<TabId, std::unique_ptr<entry::WorkspaceTab>>> m_tabs;
 };
 
