@@ -141,7 +141,7 @@ const QList<DruckenTab::ListChoice>& DruckenTab::lists(int group)
         {{21, QStringLiteral("Check-Liste für Start ...")},
          {22, QStringLiteral("Liste für Zieleinlauf ...")},
          {23, QStringLiteral("Bahnmarken-Kontrolle mit Segel-Nrn. ...")},
-         {24, QStringLiteral("Bahnmarken-Konkrolle ohne Segel-Nrn. ...")},
+         {24, QStringLiteral("Bahnmarken-Kontrolle ohne Segel-Nrn. ...")},
          {25, QStringLiteral("Zieleinlauf-Liste")},
          {26, QStringLiteral("Boote Check-Out / Check-In ...")},
          {249, QStringLiteral("Ergebnisliste für Siegerehrung ...")},

@@ -90,7 +90,7 @@ QWidget* DruckenPage::buildLists()
         m_listPanels->addWidget(panel);
     }
     layout->addWidget(m_listPanels, 1);
-    auto* description = new QGroupBox(QStringLiteral(" Bescheibung ... "), column);
+    auto* description = new QGroupBox(QStringLiteral(" Beschreibung ... "), column);
     auto* descriptionLayout = new QVBoxLayout(description);
     m_MemoDrBeschreibung = new QPlainTextEdit(description);
     m_MemoDrBeschreibung->setObjectName(QStringLiteral("MemoDrBeschreibung"));
@@ -303,7 +303,8 @@ QWidget* DruckenPage::buildSide()
         return p;
     };
     m_BtnDrVorschau = button("BtnDrVorschau", "&Vorschau");
-    m_BtnDrDrucken = button("BtnDrDrucken", "&Drucken");
+    // Alt+D is the menu "Datei": the print button takes Alt+R.
+    m_BtnDrDrucken = button("BtnDrDrucken", "D&rucken");
     m_BtnDrText = button("BtnDrText", "&Text-Datei");
     m_BtnDrHtml = button("BtnDrHtml", "&HTML-Datei");
     layout->addWidget(buttons);
