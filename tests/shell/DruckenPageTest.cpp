@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 
 using namespace shell;
@@ -77,6 +78,18 @@ TEST_F(DruckenPageTest, WritesTheHtmlPageOfAChosenClass)
     QFile written(dir.filePath(s("Erg_420er.htm")));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().contains("420er"));
+
+    // The panels of the entry list and of the prize-giving list.
+    page->findChild<QRadioButton*>(s("RBtnDrGruppe1"))->click();
+    page->findChild<QRadioButton*>(s("RBtnDrListe1_12"))->click();
+    EXPECT_TRUE(page->findChild<QRadioButton*>(s("RBtnDrBoot"))->isVisible());
+    screenshot("main-drucken-meldeliste");
+    page->findChild<QRadioButton*>(s("RBtnDrGruppe2"))->click();
+    page->findChild<QRadioButton*>(s("RBtnDrListe2_249"))->click();
+    EXPECT_TRUE(page->findChild<QSpinBox*>(s("SpinEdDrErsten"))->isVisible());
+    EXPECT_FALSE(page->textButton()->isEnabled()); // the prize-giving list has no text form
+    EXPECT_TRUE(page->htmlButton()->isEnabled());
+    screenshot("main-drucken-siegerehrung");
 
     // Printing is not there yet and says so.
     page->findChild<QPushButton*>(s("BtnDrVorschau"))->click();
