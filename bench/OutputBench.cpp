@@ -90,7 +90,12 @@ void BM_OneListAllClasses(benchmark::State& state)
     if (bytes == 0)
         state.SkipWithError("no list was written");
 }
-BENCHMARK(BM_OneListAllClasses)->Args({235, 0})->Args({235, 1})->Args({131, 0})->Args({12, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneListAllClasses)
+    ->Args({235, 0})
+    ->Args({235, 1})
+    ->Args({131, 0})
+    ->Args({12, 0})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
