@@ -12,3 +12,6 @@ rm -f out/Beispiel.* out/Beispiel-Ergebnisse.json
 "$cli" import-csv data/sample/Beispiel.csv out/Beispiel.R04
 "$cli" info out/Beispiel.R04
 "$cli" score out/Beispiel.R04 --json out/Beispiel-Ergebnisse.json
+# The result pages of every class, for the club's web site.
+rm -rf out/html
+"$cli" list out/Beispiel.R04 --type 245 --html out/html

@@ -1,6 +1,7 @@
 #include "BatchTool.h"
 
 #include "EnterCommand.h"
+#include "ListCommand.h"
 #include "ScoreCommand.h"
 #include "platform/ConsoleFileDialogs.h"
 #include "platform/ConsolePrompter.h"
@@ -284,6 +285,18 @@ int importCsv(Session& s, const QString& source, const QString& target)
     return 0;
 }
 
+// The current factor of the program's settings, which every scoring run reads; empty without a
+// settings folder.
+QString currentFactorSetting(Session& s, const QString& settingsHome)
+{
+    if (settingsHome.isEmpty())
+        return {};
+    shell::DiskStorage storage(&s.prompter);
+    shell::MainSettings settings(storage, shell::SettingsLocator::findMainFile(storage, settingsHome));
+    settings.load();
+    return settings.currentFactor();
+}
+
 // Scores the classes as batch runs, saves the group and prints the tables (and the JSON).
 int score(Session& s, const QString& file, const QStringList& arguments, std::FILE* out, const QString& settingsHome)
 {
@@ -301,12 +314,7 @@ int score(Session& s, const QString& file, const QStringList& arguments, std::FI
         s.closeDiscarding();
         return 1;
     }
-    if (!settingsHome.isEmpty()) {
-        shell::DiskStorage storage(&s.prompter);
-        shell::MainSettings settings(storage, shell::SettingsLocator::findMainFile(storage, settingsHome));
-        settings.load();
-        options->currentFactor = settings.currentFactor();
-    }
+    options->currentFactor = currentFactorSetting(s, settingsHome);
     QTextStream stream(out);
     QByteArray json;
     const bool ok =
@@ -367,6 +375,27 @@ int enter(Session& s, const QString& file, const QStringList& arguments)
     return 0;
 }
 
+// Writes text or HTML lists of the classes into a folder, each result list after its re-score.
+// The group itself is not changed.
+int list(Session& s, const QString& file, const QStringList& arguments, std::FILE* out, const QString& settingsHome)
+{
+    QString error;
+    auto options = parseListOptions(arguments, error);
+    if (!options) {
+        s.say(error);
+        s.say(usage());
+        return 2;
+    }
+    if (!s.open(file))
+        return 1;
+    options->currentFactor = currentFactorSetting(s, settingsHome);
+    QTextStream stream(out);
+    const bool ok = writeLists(s.dm, s.prompter, s.report, *options, stream);
+    stream.flush();
+    s.closeDiscarding();
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 QString usage()
@@ -382,6 +411,9 @@ QString usage()
         "  enter GRUPPE.R04 --class N --race R DATEI\n"
         "                                 Ergebnisse einer Wettfahrt aus DATEI eintragen, je Zeile\n"
         "                                 Segel-Nr;Nat;Rang;Zeit;Code;Punkte;ZFP\n"
+        "  list GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en]\n"
+        "       (--text ORDNER | --html ORDNER)\n"
+        "                                 Listen als Text- oder HTML-Dateien in ORDNER schreiben\n"
         "Fragen beantwortet --yes mit Ja, --no mit Nein (ohne Angabe: die sichere Antwort).\n"
         "Meldungen gehen auf die Standardfehlerausgabe; Exit-Status 0: erledigt, 1: Fehler, 2: falscher Aufruf.");
 }
@@ -398,7 +430,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
             options.command = QStringLiteral("help");
         else if (options.command.isEmpty())
             options.command = argument;
-        else if ((options.command == QLatin1String("score") || options.command == QLatin1String("enter")) &&
+        else if ((options.command == QLatin1String("score") || options.command == QLatin1String("enter") ||
+                  options.command == QLatin1String("list")) &&
                  !options.files.isEmpty())
             options.scoreArguments << argument;
         else
@@ -434,6 +467,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
         return need(1) ? score(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
     if (options.command == QLatin1String("enter"))
         return need(1) ? enter(session, groupPath(options.files[0]), options.scoreArguments) : 2;
+    if (options.command == QLatin1String("list"))
+        return need(1) ? list(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
     if (options.command == QLatin1String("import-csv"))
         return need(2) ? importCsv(session, options.files[0], groupPath(options.files[1])) : 2;
     std::fprintf(err, "%s\n", usage().toLocal8Bit().constData());

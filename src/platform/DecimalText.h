@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 namespace platform::numbers {
@@ -44,7 +43,15 @@ inline std::string fixedDecimalText(double value, int decimals)
                 digits = digits * 10 + (*p - '0');
             }
         }
-        exponent = p < end ? std::atoi(p + 1) : 0;
+        // to_chars writes no terminating zero: read the exponent within the written characters.
+        exponent = 0;
+        if (p < end) {
+            const char* first = p + 1;
+            if (first < end && *first == '+') {
+                ++first;
+            }
+            std::from_chars(first, end, exponent);
+        }
         if (exponent + decimals > 15) {
             return fallback(); // beyond what the digits can hold; no program number is that large
         }

@@ -3,6 +3,7 @@
 #include "RegattaBuilder.h"
 #include "ScriptedFileDialogs.h"
 #include "ScriptedPrompter.h"
+#include "platform/Cp1252.h"
 #include "platform/ErrorReport.h"
 #include "store/DataModule.h"
 #include "store/FileGroup.h"
@@ -922,4 +923,161 @@ TEST_F(ScoreCommand, ExitStatusSaysWhetherEveryChosenClassWasScored)
         EXPECT_FALSE(r.out.contains(QStringLiteral("Klasse 8")));
         EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.db")}).isEmpty());
     }
+}
+
+namespace {
+
+// Reads a written results text list: its column captions and the boat rows (those that begin with
+// a rank), cells split at the tabs.
+struct TextList {
+    QStringList header;
+    QList<QStringList> rows;
+};
+
+TextList readTextList(const QString& path)
+{
+    QFile file(path);
+    TextList list;
+    if (!file.open(QIODevice::ReadOnly))
+        return list;
+    const QStringList lines = platform::cp1252::decode(file.readAll()).split(QStringLiteral("\r\n"));
+    for (const QString& line : lines) {
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        if (list.header.isEmpty() && cells.size() > 3)
+            list.header = cells;
+        else if (!list.header.isEmpty() && !line.isEmpty() && line.at(0).isDigit())
+            list.rows << cells;
+    }
+    return list;
+}
+
+double decimal(QString text)
+{
+    return text.remove(QLatin1Char('('))
+        .remove(QLatin1Char(')'))
+        .replace(QLatin1Char(','), QLatin1Char('.'))
+        .toDouble();
+}
+
+} // namespace
+
+TEST(ListCommand, EveryNumberOfTheResultListsIsTheScoredOne)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath(QStringLiteral("Beispiel.R04"));
+    ASSERT_EQ(runTool({QStringLiteral("import-csv"), sample(), group}).status, 0);
+    const QString json = dir.filePath(QStringLiteral("Ergebnisse.json"));
+    ASSERT_EQ(runTool({QStringLiteral("score"), group, QStringLiteral("--json"), json}).status, 0);
+    const QString folder = dir.filePath(QStringLiteral("Listen"));
+    const Result written = runTool({QStringLiteral("list"), group, QStringLiteral("--type"), QStringLiteral("235"),
+                                    QStringLiteral("--text"), folder});
+    ASSERT_EQ(written.status, 0) << written.err.toStdString();
+
+    QFile jsonFile(json);
+    ASSERT_TRUE(jsonFile.open(QIODevice::ReadOnly));
+    const QJsonArray classes =
+        QJsonDocument::fromJson(jsonFile.readAll()).object()[QStringLiteral("classes")].toArray();
+    ASSERT_FALSE(classes.isEmpty());
+    for (const QJsonValue scored : classes) {
+        const QString name = scored[QStringLiteral("name")].toString();
+        const QString path = QDir(folder).filePath(QStringLiteral("Erg_%1.txt").arg(name));
+        EXPECT_TRUE(written.out.contains(path)) << path.toStdString();
+        const TextList list = readTextList(path);
+        const QJsonArray entries = scored[QStringLiteral("entries")].toArray();
+        ASSERT_EQ(list.rows.size(), entries.size()) << name.toStdString();
+        const qsizetype sail = list.header.indexOf(QStringLiteral("Segel_Nr"));
+        const qsizetype total = list.header.indexOf(QStringLiteral("Ges.Pkt"));
+        ASSERT_GE(sail, 0);
+        ASSERT_GE(total, 0);
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const QJsonValue e = entries[i];
+            const QStringList& row = list.rows[i];
+            SCOPED_TRACE(name.toStdString() + " " + e[QStringLiteral("sailNumber")].toString().toStdString());
+            EXPECT_EQ(row[0].toInt(), e[QStringLiteral("rank")].toInt());
+            EXPECT_EQ(row[sail], e[QStringLiteral("sailNumber")].toString());
+            EXPECT_DOUBLE_EQ(decimal(row[total]), e[QStringLiteral("total")].toDouble());
+            for (const QJsonValue race : e[QStringLiteral("races")].toArray()) {
+                const int r = race[QStringLiteral("race")].toInt();
+                const qsizetype place = list.header.indexOf(QStringLiteral("W%1 Pl").arg(r));
+                const qsizetype points = list.header.indexOf(QStringLiteral("W%1 Pkt").arg(r));
+                ASSERT_GE(place, 0);
+                ASSERT_GE(points, 0);
+                const QString code = race[QStringLiteral("code")].toString();
+                const int rank = race[QStringLiteral("rank")].toInt();
+                EXPECT_EQ(row[place], code.isEmpty() ? (rank ? QString::number(rank) : QString()) : code);
+                QString cell = row[points];
+                const QString mark = race[QStringLiteral("mark")].toString();
+                EXPECT_TRUE(cell.endsWith(mark));
+                cell.chop(mark.size());
+                EXPECT_EQ(cell.startsWith(QLatin1Char('(')), race[QStringLiteral("discarded")].toBool());
+                EXPECT_NEAR(decimal(cell), race[QStringLiteral("points")].toDouble(), 0.05);
+            }
+        }
+    }
+}
+
+TEST(ListCommand, WrongCallsExitWithTwo)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath(QStringLiteral("Beispiel.R04"));
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{QStringLiteral("--type"), QStringLiteral("11"), QStringLiteral("--text"), dir.path()},
+         "Der Listentyp 11 hat keine Text-Datei."},
+        {{QStringLiteral("--type"), QStringLiteral("248"), QStringLiteral("--html"), dir.path()},
+         "Der Listentyp 248 hat keine HTML-Datei."},
+        {{QStringLiteral("--type"), QStringLiteral("249"), QStringLiteral("--text"), dir.path()},
+         "Der Listentyp 249 hat keine Text-Datei."},
+        {{QStringLiteral("--type"), QStringLiteral("131"), QStringLiteral("--html"), dir.path()},
+         "Bitte eine Wettfahrt-Nr. eingegeben!"},
+        {{QStringLiteral("--type"), QStringLiteral("235")}, "Bitte genau eine Ausgabe angeben"},
+        {{QStringLiteral("--type"), QStringLiteral("235"), QStringLiteral("--text"), dir.path(),
+          QStringLiteral("--html"), dir.path()},
+         "Bitte genau eine Ausgabe angeben"},
+        {{QStringLiteral("--text"), dir.path()}, "Bitte den Listentyp mit --type angeben."},
+        {{QStringLiteral("--type"), QStringLiteral("235"), QStringLiteral("--class"), QStringLiteral("16"),
+          QStringLiteral("--text"), dir.path()},
+         "Ungültige Klassen-Nr. \"16\""},
+        {{QStringLiteral("--type"), QStringLiteral("131"), QStringLiteral("--race"), QStringLiteral("0"),
+          QStringLiteral("--text"), dir.path()},
+         "Ungültige Wettfahrt-Nr. \"0\""},
+        {{QStringLiteral("--type"), QStringLiteral("235"), QStringLiteral("--lang"), QStringLiteral("fr"),
+          QStringLiteral("--text"), dir.path()},
+         "Ungültige Sprache \"fr\""},
+        {{QStringLiteral("--type"), QStringLiteral("235"), QStringLiteral("--status"), QStringLiteral("3"),
+          QStringLiteral("--text"), dir.path()},
+         "Ungültiger Ergebnis-Status \"3\""},
+    };
+    for (const auto& c : cases) {
+        const Result r = runTool(QStringList{QStringLiteral("list"), group} + c.arguments);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.message))) << r.err.toStdString();
+    }
+}
+
+TEST(ListCommand, AsksBeforeReplacingAListAndWritesEnglishPages)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath(QStringLiteral("Beispiel.R04"));
+    ASSERT_EQ(runTool({QStringLiteral("import-csv"), sample(), group}).status, 0);
+    const QStringList call{QStringLiteral("list"),    group,
+                           QStringLiteral("--type"),  QStringLiteral("245"),
+                           QStringLiteral("--class"), QStringLiteral("5"),
+                           QStringLiteral("--lang"),  QStringLiteral("en"),
+                           QStringLiteral("--html"),  dir.path()};
+    ASSERT_EQ(runTool(call).status, 0);
+    const QString page = dir.filePath(QStringLiteral("Erg_Pirat.htm"));
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray first = file.readAll();
+    EXPECT_TRUE(first.contains("Results:  Pirat") || first.contains("Preliminary Results:  Pirat"));
+    file.close();
+    // Without an answer the file stays; --no says the same; --yes replaces it.
+    const Result kept = runTool(call);
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_TRUE(kept.err.contains(QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?")));
+    EXPECT_EQ(runTool(QStringList{QStringLiteral("--no")} + call).status, 1);
+    EXPECT_EQ(runTool(QStringList{QStringLiteral("--yes")} + call).status, 0);
 }

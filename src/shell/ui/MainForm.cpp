@@ -21,6 +21,8 @@
 #include "entry/ui/SeglerPage.h"
 #include "entry/ui/StartTimeWindow.h"
 #include "entry/ui/WfProtokollPage.h"
+#include "output/DruckenTab.h"
+#include "output/ui/DruckenPage.h"
 #include "platform/ui/WaitCursor.h"
 #include "scoring/WertungTab.h"
 #include "shell/WertungTabHooks.h"
@@ -54,6 +56,7 @@ MainForm::MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidg
     installEntryEditors();
     installErgebnisse();
     installProtocol();
+    installDrucken();
     MainPresenter::Extensions& ext = presenter.extensions();
     ext.waitCursor = [](bool on) { platform::ui::WaitCursor::set(on); };
     ext.atQuit.push_back([this](MainSettings&) { m_placements->captureAll(); });
@@ -114,6 +117,19 @@ void MainForm::installWertung()
     // Every run reads the current factor as the options keep it at that moment.
     m_wertung->run().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
     m_options.effects().scoringGridCleared = [this] { m_wertung->WeAbbrechenClick(); };
+}
+
+void MainForm::installDrucken()
+{
+    m_drucken = std::make_unique<output::DruckenTab>(m_presenter.dataModule(), m_presenter.prompter(),
+                                                     m_presenter.errorReport(), m_presenter.dialogs());
+    output::ListProducer& producer = m_drucken->producer();
+    producer.seriesRun().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
+    producer.setPageSettings([this] {
+        const ClubData club = m_presenter.settings().club();
+        return output::PageSettings{club.name, club.area, m_presenter.settings().fontSizes()};
+    });
+    installTab(TabId::Drucken, m_drucken->createTabRules(), new output::ui::DruckenPage(*m_drucken));
 }
 
 void MainForm::installEntryEditors()

@@ -19,6 +19,9 @@ class WfProtokollTab;
 namespace scoring {
 class WertungTab;
 }
+namespace output {
+class DruckenTab;
+}
 namespace entry {
 class MasterDatabases;
 class ErgebnisseTab;
@@ -75,6 +78,7 @@ protected:
 private:
     void registerCommands();
     void installWertung();
+    void installDrucken();
     void installEntryEditors();
     void installErgebnisse();
     void installProtocol();
@@ -92,6 +96,7 @@ private:
     UserPathDialog* m_userPathDialog = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<scoring::WertungTab> m_wertung;
+    std::unique_ptr<output::DruckenTab> m_drucken;
     std::unique_ptr<entry::ui::EntryEditors> m_entry;
     std::unique_ptr<entry::MasterDatabases> m_masters;
     std::unique_ptr<entry::ErgebnisseTab> m_ergebnisse;
