@@ -156,6 +156,131 @@ TEST_F(EntryPagesTest, KlassenPageTakesHeaderAndClassesFromTheKeyboard)
     EXPECT_EQ(focusName(), QStringLiteral("EdQFakt"));
 }
 
+// Collects what QAbstractItemModelTester reports while it watches a model.
+class ModelTesterFailures {
+public:
+    ModelTesterFailures() { m_previous = qInstallMessageHandler(&ModelTesterFailures::handle); }
+    ~ModelTesterFailures() { qInstallMessageHandler(m_previous); }
+    ModelTesterFailures(const ModelTesterFailures&) = delete;
+    ModelTesterFailures& operator=(const ModelTesterFailures&) = delete;
+    static QStringList& failures()
+    {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        if (message.contains(QLatin1String("FAIL")))
+            failures() << message;
+    }
+    QtMessageHandler m_previous = nullptr;
+};
+
+// Deleting a class takes exactly its row out of the grid, wherever the row stands; the grid keeps
+// showing the classes that remain and the one that follows becomes the current one.
+TEST_F(EntryPagesTest, KlassenPageDeletesAnyRow)
+{
+    struct Case {
+        int classes;
+        int row;
+        const char* remaining;
+    };
+    for (const Case c : {Case{2, 1, "1"}, Case{2, 0, "2"}, Case{3, 1, "1 3"}, Case{1, 0, ""}}) {
+        SCOPED_TRACE(testing::Message() << c.classes << " classes, row " << c.row);
+        for (int n = 1; n <= c.classes; ++n)
+            addClassRow(n);
+        editors->klassen().groupOpened();
+        KlassenPage* page = klassenPage();
+        ModelTesterFailures failures;
+        QAbstractItemModelTester tester(page->grid()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        QTableView* grid = page->grid();
+        grid->setFocus();
+        grid->selectRow(c.row);
+        ASSERT_EQ(dm.Klassen().integer(QStringLiteral("KlNr")), c.row + 1);
+        prompter.queue(platform::Answer::Yes);
+        child<QPushButton>(page, "NavKlDelete")->click();
+        QCoreApplication::processEvents();
+        QStringList numbers;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            numbers << grid->model()->index(row, 0).data().toString();
+        EXPECT_EQ(numbers.join(u' '), QString::fromLatin1(c.remaining));
+        EXPECT_EQ(countRows(store::TableId::Klassen), c.classes - 1);
+        if (c.classes > 1) {
+            EXPECT_EQ(grid->currentIndex().row(), std::min(c.row, c.classes - 2));
+            EXPECT_EQ(grid->currentIndex().data().toString(), dm.Klassen().text(QStringLiteral("KlNr")));
+        }
+        EXPECT_TRUE(ModelTesterFailures::failures().isEmpty())
+            << ModelTesterFailures::failures().join(u'\n').toStdString();
+        ModelTesterFailures::failures().clear();
+        shown.clear();
+        store::View& k = dm.Klass();
+        while (k.first(), k.hasCurrent())
+            k.remove();
+    }
+}
+
+// Every way of deleting entries takes exactly their rows out of the grid, the last row too.
+TEST_F(EntryPagesTest, SeglerGridDeletesAnyRow)
+{
+    addClasses();
+    SeglerTab& tab = editors->segler();
+    const auto addEntries = [&](std::initializer_list<const char*> sails) {
+        tab.Ed2KlNrExit(QStringLiteral("1"));
+        for (const char* sail : sails) {
+            tab.newEntry();
+            tab.setText(QStringLiteral("EdSNr"), QString::fromLatin1(sail));
+            ASSERT_TRUE(tab.storeEntry());
+        }
+    };
+    addEntries({"1", "2", "3"});
+    SeglerPage* page = seglerPage();
+    QTableView* grid = page->grid();
+    ModelTesterFailures failures;
+    QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    const int sailColumn = page->model()->columnOf(QStringLiteral("SNr"));
+    const auto sails = [&] {
+        QStringList numbers;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            numbers << grid->model()->index(row, sailColumn).data().toString();
+        return numbers.join(u' ');
+    };
+
+    // One entry, the last row.
+    grid->setFocus();
+    grid->selectRow(2);
+    ASSERT_EQ(dm.Segler().text(QStringLiteral("SNr")), QStringLiteral("3"));
+    prompter.queue(platform::Answer::Yes);
+    child<QPushButton>(page, "NavSeDelete")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sails(), QStringLiteral("1 2"));
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(dm.Segler().text(QStringLiteral("SNr")), QStringLiteral("2"));
+
+    // Marked entries, the last row among them.
+    addEntries({"3", "4"});
+    child<QToolButton>(page, "TBtnSeMultiSelect")->click();
+    for (const int row : {1, 3})
+        grid->selectionModel()->select(grid->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(tab.markedCount(), 2);
+    prompter.queue(platform::Answer::Yes);
+    child<QToolButton>(page, "TBtnSeDelMarked")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sails(), QStringLiteral("1 3"));
+    EXPECT_EQ(countRows(store::TableId::Segler), 2);
+    EXPECT_EQ(tab.markedCount(), 0);
+
+    // All entries of the class.
+    prompter.queue(platform::Answer::Yes);
+    child<QToolButton>(page, "TBtnSeDelAll")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(countRows(store::TableId::Segler), 0);
+    EXPECT_TRUE(ModelTesterFailures::failures().isEmpty()) << ModelTesterFailures::failures().join(u'\n').toStdString();
+}
+
 TEST_F(EntryPagesTest, SeglerPageChoosesClassStoresAndRefusesEntries)
 {
     addClasses();
@@ -291,28 +416,6 @@ TEST_F(EntryPagesTest, SeglerPageModesAndBulkEditing)
     const QModelIndex lnr = grid->model()->index(0, 0);
     EXPECT_FALSE(grid->model()->flags(lnr) & Qt::ItemIsEditable);
 }
-
-// Collects what QAbstractItemModelTester reports while it watches a model.
-class ModelTesterFailures {
-public:
-    ModelTesterFailures() { m_previous = qInstallMessageHandler(&ModelTesterFailures::handle); }
-    ~ModelTesterFailures() { qInstallMessageHandler(m_previous); }
-    ModelTesterFailures(const ModelTesterFailures&) = delete;
-    ModelTesterFailures& operator=(const ModelTesterFailures&) = delete;
-    static QStringList& failures()
-    {
-        static QStringList list;
-        return list;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        if (message.contains(QLatin1String("FAIL")))
-            failures() << message;
-    }
-    QtMessageHandler m_previous = nullptr;
-};
 
 class GridInsertTest : public EntryPagesTest {
 protected:

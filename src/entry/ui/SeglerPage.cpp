@@ -222,7 +222,7 @@ void SeglerPage::buildGrid(QVBoxLayout* layout)
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (m_showing || !m_tab || !current.isValid() || m_tab->mode() == GridMode::MultiSelection ||
-                    m_model->isInsertRow(current.row()))
+                    m_model->isRefreshing() || m_model->isInsertRow(current.row()))
                     return;
                 const store::RowId wanted = m_model->rowId(current.row());
                 m_moving = true;
@@ -234,7 +234,11 @@ void SeglerPage::buildGrid(QVBoxLayout* layout)
                     QMetaObject::invokeMethod(this, &SeglerPage::showCurrentRow, Qt::QueuedConnection);
             });
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SeglerPage::marksChanged);
-    connect(m_model, &ViewTableModel::refreshed, this, &SeglerPage::showCurrentRow);
+    connect(m_model, &ViewTableModel::refreshed, this, [this] {
+        showCurrentRow();
+        // Marks that the grid moved or dropped with their rows are taken over afterwards.
+        marksChanged();
+    });
     m_grid->setBelowLastRow([this] {
         if (!m_tab || !gridModeProperties(m_tab->mode()).insertingInGrid || !m_insert->isEnabled())
             return false;
@@ -507,7 +511,7 @@ void SeglerPage::showCurrentRow()
 
 void SeglerPage::marksChanged()
 {
-    if (!m_tab || m_showing || m_tab->mode() != GridMode::MultiSelection)
+    if (!m_tab || m_showing || m_tab->mode() != GridMode::MultiSelection || m_model->isRefreshing())
         return;
     QList<int> rows;
     for (const QModelIndex& index : m_grid->selectionModel()->selectedRows())
