@@ -11,7 +11,9 @@
 #include "store/DataModule.h"
 #include "store/rules/ValueChecks.h"
 
+#include <QSignalBlocker>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace entry {
@@ -70,6 +72,57 @@ QString birthKey(const QString& year, const QString& date, bool longDates)
 }
 
 } // namespace
+
+// A run over many entries: one transaction for the entries, their results and crew rows; the
+// grid and the panel are told once, at the end, instead of after every row, and the results of
+// deleted entries and the running numbers are settled once as well. Left by an exception, the
+// writes are rolled back.
+class SeglerTab::BulkRun {
+public:
+    explicit BulkRun(SeglerTab& tab)
+        : m_tab(tab)
+    {
+        std::vector<store::Table*> tables;
+        for (store::TableId id : {store::TableId::Segler, store::TableId::Ergeb, store::TableId::Crew})
+            tables.push_back(&tab.m_dm.table(id));
+        m_tx.emplace(tables);
+        emit m_tab.longRunStarted();
+        m_blocker.emplace(&tab);
+        m_tab.m_dm.Segler().disableControls();
+        // The crew view need not follow every row the run passes.
+        store::View& crew = m_tab.m_dm.Crew();
+        m_crewLinked = crew.masterLinkActive();
+        crew.setMasterLinkActive(false);
+        m_tab.m_rules.beginBulkRun();
+    }
+    BulkRun(const BulkRun&) = delete;
+    BulkRun& operator=(const BulkRun&) = delete;
+
+    void finish()
+    {
+        m_tab.m_rules.endBulkRun();
+        m_tx->commit();
+    }
+
+    ~BulkRun()
+    {
+        m_tab.m_rules.endBulkRun(false);
+        m_tx.reset();
+        // Linked again, the crew view shows the crew row of the entry the run ended on.
+        m_tab.m_dm.Crew().setMasterLinkActive(m_crewLinked);
+        m_tab.m_dm.Segler().enableControls();
+        m_blocker.reset();
+        emit m_tab.actionsChanged();
+        emit m_tab.panelChanged();
+        emit m_tab.longRunFinished();
+    }
+
+private:
+    SeglerTab& m_tab;
+    std::optional<QSignalBlocker> m_blocker;
+    std::optional<store::Transaction> m_tx;
+    bool m_crewLinked = false;
+};
 
 SeglerTab::SeglerTab(store::DataModule& dm, platform::Prompter& prompter, EntryRules& rules, LookupDialogs* dialogs)
     : m_dm(dm)
@@ -1080,6 +1133,7 @@ bool SeglerTab::postBulk()
             break;
     bool ok = true;
     if (!m_bulk.isEmpty()) {
+        BulkRun run(*this);
         View& s = m_dm.Segler();
         const QList<store::RowId> marked = m_marked;
         for (const store::RowId id : marked) {
@@ -1112,6 +1166,8 @@ bool SeglerTab::postBulk()
                 break;
             }
         }
+        // Rows stored before a refused one keep their new values.
+        run.finish();
     }
     clearBulk();
     emit actionsChanged();
@@ -1127,13 +1183,15 @@ bool SeglerTab::deleteMarked()
         return false;
     View& s = m_dm.Segler();
     const QList<store::RowId> marked = m_marked;
-    for (const store::RowId id : marked)
-        if (s.gotoRow(id))
-            s.remove();
-    clearBulk();
-    m_rules.renumber(0);
-    emit actionsChanged();
-    emit panelChanged();
+    {
+        BulkRun run(*this);
+        for (const store::RowId id : marked)
+            if (s.gotoRow(id))
+                s.remove();
+        clearBulk();
+        m_rules.renumber(0);
+        run.finish();
+    }
     return true;
 }
 
@@ -1147,11 +1205,15 @@ bool SeglerTab::deleteAll()
                        Buttons::YesNo) != Answer::Yes)
         return false;
     s.cancel();
-    // From the last row up, so that renumbering after each delete has nothing to move.
-    const std::vector<store::RowId> ids = s.rowIds();
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
-        if (s.gotoRow(*it))
-            s.remove();
+    {
+        BulkRun run(*this);
+        // From the last row up, so that renumbering after each delete has nothing to move.
+        const std::vector<store::RowId> ids = s.rowIds();
+        for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+            if (s.gotoRow(*it))
+                s.remove();
+        run.finish();
+    }
     m_typed.clear();
     m_pending.clear();
     setMode(GridMode::SingleSelection);

@@ -139,8 +139,12 @@ signals:
     void actionsChanged();
     void modeChanged(GridMode mode);
     void sortChanged();
+    // A run over many entries begins and ends (the window shows the wait cursor meanwhile).
+    void longRunStarted();
+    void longRunFinished();
 
 private:
+    class BulkRun;
     store::View& viewFor(const EntryControl& c) const;
     bool ensureEditing(const EntryControl& c);
     QString fieldText(const EntryControl& c) const;

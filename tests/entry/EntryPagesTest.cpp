@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
@@ -279,6 +280,94 @@ TEST_F(EntryPagesTest, SeglerGridDeletesAnyRow)
     EXPECT_EQ(grid->model()->rowCount(), 0);
     EXPECT_EQ(countRows(store::TableId::Segler), 0);
     EXPECT_TRUE(ModelTesterFailures::failures().isEmpty()) << ModelTesterFailures::failures().join(u'\n').toStdString();
+}
+
+// A run over many entries shows the wait cursor while it stores or deletes each row and refreshes
+// the grid once at its end, not after every row.
+TEST_F(EntryPagesTest, BulkRunsShowTheWaitCursorAndRefreshTheGridOnce)
+{
+    addClasses();
+    SeglerTab& tab = editors->segler();
+    tab.Ed2KlNrExit(QStringLiteral("1"));
+    for (int sail = 1; sail <= 6; ++sail) {
+        tab.newEntry();
+        tab.setText(QStringLiteral("EdSNr"), QString::number(sail));
+        ASSERT_TRUE(tab.storeEntry());
+    }
+    // Two results of every entry.
+    store::Table& results = dm.table(store::TableId::Ergeb);
+    for (const auto& [id, entry] : dm.table(store::TableId::Segler).rows()) {
+        for (int race = 1; race <= 2; ++race) {
+            store::Row result(static_cast<size_t>(results.def().fieldCount()));
+            result[0] = entry[0];
+            result[static_cast<size_t>(results.def().fieldIndex(QStringLiteral("Wfx")))] = race;
+            results.insert(result);
+        }
+    }
+    SeglerPage* page = seglerPage();
+    QTableView* grid = page->grid();
+    int rowSteps = 0;
+    int stepsWithoutCursor = 0;
+    const auto step = [&](View&) {
+        ++rowSteps;
+        stepsWithoutCursor += QApplication::overrideCursor() ? 0 : 1;
+    };
+    dm.Segler().events().afterPost.push_back(step);
+    dm.Segler().events().afterDelete.push_back(step);
+    const auto markFirstRows = [&](int rows) {
+        child<QToolButton>(page, "TBtnSeMultiSelect")->click();
+        grid->selectionModel()->select(QItemSelection(grid->model()->index(0, 0), grid->model()->index(rows - 1, 0)),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        ASSERT_EQ(tab.markedCount(), rows);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        int rowsLeft;
+    };
+    const Case cases[] = {
+        {"bulk edit",
+         [&] {
+             markFirstRows(4);
+             page->panel()->control(QStringLiteral("EdStGeld"))->setFocus();
+             field(QStringLiteral("25"));
+             child<QPushButton>(page, "NavSePost")->click();
+             int paid = 0;
+             const int fee = dm.table(store::TableId::Segler).def().fieldIndex(QStringLiteral("StGeld"));
+             for (const auto& [id, row] : dm.table(store::TableId::Segler).rows())
+                 paid += row[static_cast<size_t>(fee)].toDouble() == 25.0 ? 1 : 0;
+             EXPECT_EQ(paid, 4);
+         },
+         6},
+        {"delete marked",
+         [&] {
+             markFirstRows(3);
+             prompter.queue(platform::Answer::Yes);
+             child<QToolButton>(page, "TBtnSeDelMarked")->click();
+             EXPECT_EQ(countRows(store::TableId::Ergeb), 6) << "the results of the entries kept stay";
+         },
+         3},
+        {"delete all",
+         [&] {
+             prompter.queue(platform::Answer::Yes);
+             child<QToolButton>(page, "TBtnSeDelAll")->click();
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rowSteps = 0;
+        stepsWithoutCursor = 0;
+        QSignalSpy refreshes(page->model(), &ViewTableModel::refreshed);
+        c.run();
+        EXPECT_GE(rowSteps, 3);
+        EXPECT_EQ(stepsWithoutCursor, 0) << "the wait cursor shows while the rows are stored or deleted";
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "and goes afterwards";
+        EXPECT_LE(refreshes.count(), 2) << "the grid is refreshed at the end, not per row";
+        EXPECT_EQ(grid->model()->rowCount(), c.rowsLeft);
+        EXPECT_EQ(countRows(store::TableId::Segler), c.rowsLeft);
+    }
+    EXPECT_EQ(countRows(store::TableId::Ergeb), 0) << "deleted entries take their results with them";
 }
 
 TEST_F(EntryPagesTest, SeglerPageChoosesClassStoresAndRefusesEntries)

@@ -7,6 +7,7 @@
 #include "FormLayout.h"
 #include "entry/ClassPickList.h"
 #include "entry/EntryGridModel.h"
+#include "platform/ui/WaitCursor.h"
 #include "store/DataModule.h"
 
 #include <QAction>
@@ -109,6 +110,8 @@ SeglerPage::SeglerPage(SeglerTab& tab, store::DataModule& dm, QWidget* parent)
     connect(&tab, &SeglerTab::layoutChanged, this, &SeglerPage::showLayout);
     connect(&tab, &SeglerTab::modeChanged, this, &SeglerPage::showMode);
     connect(&tab, &SeglerTab::actionsChanged, this, &SeglerPage::updateCommands);
+    connect(&tab, &SeglerTab::longRunStarted, this, [] { platform::ui::WaitCursor::set(true); });
+    connect(&tab, &SeglerTab::longRunFinished, this, [] { platform::ui::WaitCursor::set(false); });
     connect(&tab, &SeglerTab::sortChanged, this, [this] {
         if (m_tab)
             m_model->setDescending(m_tab->descending());
