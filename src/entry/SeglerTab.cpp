@@ -193,6 +193,7 @@ void SeglerTab::entriesClosed()
     m_bulk.clear();
     emit classChanged();
     emit panelChanged();
+    emit actionsChanged();
 }
 
 // ---- class choice ---------------------------------------------------------------------------
@@ -258,6 +259,7 @@ bool SeglerTab::Ed2KlNrExit(const QString& input)
                 .arg(number));
     } else {
         setMode(m_mode);
+        followEmptyGrid();
     }
     m_rules.renumber(0);
     emit classChanged();
@@ -784,6 +786,7 @@ bool SeglerTab::deleteEntry()
     store::Transaction tx(tables);
     const bool ok = s.remove();
     tx.commit();
+    followEmptyGrid();
     emit panelChanged();
     return ok;
 }
@@ -1087,6 +1090,29 @@ void SeglerTab::setMode(GridMode mode)
     emit actionsChanged();
 }
 
+bool SeglerTab::commandEnabled(SegCommand command) const
+{
+    const View& s = m_dm.Segler();
+    if (!s.isActive())
+        return false;
+    if (!m_classChosenEnabled || s.isEmpty())
+        return command == SegCommand::SingleSelection;
+    switch (command) {
+    case SegCommand::DeleteMarked:
+        return m_mode == GridMode::MultiSelection ? !m_marked.isEmpty() : s.hasCurrent();
+    default:
+        return true;
+    }
+}
+
+void SeglerTab::followEmptyGrid()
+{
+    const View& s = m_dm.Segler();
+    const bool secondary = m_chosenClass >= 1 && m_dm.classSettings()[m_chosenClass].kind == QLatin1Char('S');
+    if (s.isActive() && m_classChosenEnabled && s.isEmpty() && m_mode != GridMode::SingleSelection && !secondary)
+        setMode(GridMode::SingleSelection);
+}
+
 void SeglerTab::clearBulk()
 {
     m_marked.clear();
@@ -1177,12 +1203,17 @@ bool SeglerTab::postBulk()
 
 bool SeglerTab::deleteMarked()
 {
-    if (m_marked.isEmpty())
+    View& s = m_dm.Segler();
+    if (!commandEnabled(SegCommand::DeleteMarked))
         return false;
+    // Outside multiple selection the entry chosen in the grid is the marked one.
+    const QList<store::RowId> marked =
+        m_mode == GridMode::MultiSelection ? m_marked : QList<store::RowId>{s.currentId()};
     if (m_prompter.confirm(QStringLiteral("Möchten Sie die markierten Datensätze löschen ?")) != Answer::Yes)
         return false;
-    View& s = m_dm.Segler();
-    const QList<store::RowId> marked = m_marked;
+    s.cancel();
+    m_typed.clear();
+    m_pending.clear();
     {
         BulkRun run(*this);
         for (const store::RowId id : marked)
@@ -1192,6 +1223,7 @@ bool SeglerTab::deleteMarked()
         m_rules.renumber(0);
         run.finish();
     }
+    followEmptyGrid();
     return true;
 }
 

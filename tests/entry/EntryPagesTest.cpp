@@ -642,25 +642,36 @@ TEST_F(GridInsertTest, KeyboardTypesNewEntriesIntoTheGrid)
     EXPECT_EQ(countRows(store::TableId::Segler), 4);
 }
 
-// "Alle löschen" needs an entry: it wakes with the first stored one and sleeps again without.
-TEST_F(EntryPagesTest, DeleteAllFollowsTheFirstAndLastEntry)
+// The grid's commands need an entry: they wake with the first stored one and sleep again without;
+// an empty grid offers single selection only, and closed entries nothing.
+TEST_F(EntryPagesTest, CommandsFollowTheFirstAndLastEntry)
 {
     addClasses();
     SeglerPage* page = seglerPage();
-    auto* deleteAll = child<QToolButton>(page, "TBtnSeDelAll");
+    const auto enabledButtons = [&] {
+        QStringList names;
+        for (const char* name : {"TBtnSeSearch", "TBtnSeEdit", "TBtnSeSingleSelect", "TBtnSeMultiSelect",
+                                 "TBtnSeDelMarked", "TBtnSeDelAll"})
+            if (child<QToolButton>(page, name)->isEnabled())
+                names << QString::fromLatin1(name).mid(6);
+        return names.join(u' ').toStdString();
+    };
     child<QLineEdit>(page, "Ed2KlNr")->setFocus();
     field(QStringLiteral("1"));
-    EXPECT_FALSE(deleteAll->isEnabled());
+    EXPECT_EQ(enabledButtons(), "SingleSelect");
     press(Qt::Key_Insert);
-    EXPECT_FALSE(deleteAll->isEnabled()) << "a new entry not yet stored";
+    EXPECT_EQ(enabledButtons(), "SingleSelect") << "a new entry not yet stored";
     field(QStringLiteral("GER"));
     field(QStringLiteral("7"));
     ASSERT_EQ(countRows(store::TableId::Segler), 1);
-    EXPECT_TRUE(deleteAll->isEnabled());
+    EXPECT_EQ(enabledButtons(), "Search Edit SingleSelect MultiSelect DelMarked DelAll");
     prompter.queue(platform::Answer::Yes);
     child<QPushButton>(page, "NavSeDelete")->click();
     ASSERT_EQ(countRows(store::TableId::Segler), 0);
-    EXPECT_FALSE(deleteAll->isEnabled());
+    EXPECT_EQ(enabledButtons(), "SingleSelect");
+
+    dm.closeViews(store::TableId::Segler);
+    EXPECT_EQ(enabledButtons(), "") << "closing the regatta puts the commands to sleep";
 }
 
 TEST_F(EntryPagesTest, MultiClassWindowKeepsSecondaryClassesOutOfResults)

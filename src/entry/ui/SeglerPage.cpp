@@ -354,13 +354,17 @@ QStringList SeglerPage::commandNames()
 
 bool SeglerPage::commandEnabled(const QString& name) const
 {
-    if (!m_tab || !m_dm.Segler().isActive())
-        return false;
-    if (name == kDeleteMarked)
-        return m_tab->bulkCommandsEnabled();
-    if (name == kDeleteAll)
-        return m_tab->gridEnabled() && !m_dm.Segler().isEmpty();
-    return commandNames().contains(name);
+    static const std::pair<QString, SegCommand> commands[] = {
+        {QStringLiteral("ActSegSearch"), SegCommand::Search},
+        {QStringLiteral("ActSegEdit"), SegCommand::Edit},
+        {QStringLiteral("ActSegSingleSel"), SegCommand::SingleSelection},
+        {QStringLiteral("ActSegMultiSel"), SegCommand::MultiSelection},
+        {kDeleteMarked, SegCommand::DeleteMarked},
+        {kDeleteAll, SegCommand::DeleteAll}};
+    for (const auto& [command, id] : commands)
+        if (command == name)
+            return m_tab && m_tab->commandEnabled(id);
+    return false;
 }
 
 void SeglerPage::runCommand(const QString& name)
@@ -398,8 +402,8 @@ void SeglerPage::updateCommands()
             action->setEnabled(commandEnabled(action->objectName()));
     m_deleteMarked->setEnabled(commandEnabled(kDeleteMarked));
     m_deleteAll->setEnabled(commandEnabled(kDeleteAll));
-    for (QToolButton* b : m_modeButtons)
-        b->setEnabled(m_dm.Segler().isActive());
+    for (int i = 0; i < 4; ++i)
+        m_modeButtons[i]->setEnabled(commandEnabled(QString::fromLatin1(kModes[i].command)));
 }
 
 void SeglerPage::showClass()
