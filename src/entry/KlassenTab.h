@@ -95,6 +95,7 @@ public:
     bool classNumberModified() const override { return m_klNrModified; }
     void clearClassNumberModified() override { m_klNrModified = false; }
     void focusClassNumber(bool selectAll) override { emit focusRequested(QStringLiteral("EdKlNr"), selectAll); }
+    void focusClassName() override { emit focusRequested(QStringLiteral("EdKlName"), false); }
 
 signals:
     void formChanged();

@@ -442,6 +442,38 @@ TEST_F(EntryPagesTest, SeglerPageChoosesClassStoresAndRefusesEntries)
     EXPECT_EQ(s.text(QStringLiteral("SK1")), QStringLiteral("4"));
 }
 
+// A birth year with a letter is refused as it is typed: the message, and the field is empty again
+// with the focus in it, as the stored value is.
+TEST_F(EntryPagesTest, RefusedBirthYearLeavesTheField)
+{
+    addClasses();
+    View& k = dm.Klass();
+    k.first();
+    k.edit();
+    k.setValue(QStringLiteral("Jahrgang"), true);
+    k.post();
+    dm.classSettings().load(dm.Klass());
+    SeglerTab& tab = editors->segler();
+    tab.Ed2KlNrExit(QStringLiteral("1"));
+    tab.newEntry();
+    tab.setText(QStringLiteral("EdSNr"), QStringLiteral("7"));
+    tab.setText(QStringLiteral("EdStmJG"), QStringLiteral("85"));
+    ASSERT_TRUE(tab.storeEntry());
+    SeglerPage* page = seglerPage();
+    auto* year = qobject_cast<QLineEdit*>(page->panel()->control(QStringLiteral("EdStmJG")));
+    ASSERT_TRUE(year && year->isVisible());
+    year->setFocus();
+    year->selectAll();
+    keys(QStringLiteral("8a"));
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Bitte die letzten beiden Stellen des Geburtsjahrganges")));
+    EXPECT_EQ(year->text(), QString());
+    EXPECT_EQ(focusName(), QStringLiteral("EdStmJG"));
+    EXPECT_TRUE(dm.Segler().isNull(QStringLiteral("StmJG")));
+    keys(QStringLiteral("91"));
+    press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(dm.Segler().text(QStringLiteral("StmJG")), QStringLiteral("91"));
+}
+
 TEST_F(EntryPagesTest, SeglerPageModesAndBulkEditing)
 {
     addClasses();

@@ -306,6 +306,9 @@ void SeglerPage::wirePanel()
                 m_typing = name;
                 m_tab->setText(name, text);
                 m_typing.clear();
+                // A value refused while it is typed (a birth year with a letter) leaves the field.
+                if (!m_tab->isPending(name))
+                    showPanel();
             });
             FieldEvents::onExit(edit, [this, name] {
                 if (m_tab)
