@@ -2,6 +2,7 @@
 
 #include "MemoryStorage.h"
 #include "ShellFixture.h"
+#include "WidgetChecks.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPrompter.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -331,17 +333,54 @@ TEST_F(MainFormTest, OptionsDialogShowsTheRulesOfItsControls)
     EXPECT_FALSE(shell.dataModule().Regatta().boolean(s("CheckIn")));
 }
 
+// The settings-folder and information windows show their texts whole and their controls apart:
+// the folder in use, "Übernehmen" asleep until it changes; the product, its version and OK.
 TEST_F(MainFormTest, SmallDialogsLookTidy)
 {
     UserPathPresenter presenter(storage, prompter, dialogs, shell.location());
     ui::UserPathDialog userPath(presenter, form.get());
     presenter.show();
     userPath.show();
+    QApplication::processEvents();
     screenshot(userPath, "userpath");
+    testsupport::expectTidy(&userPath);
+    EXPECT_EQ(userPath.field()->text(), shell.location().settingsFolder);
+    EXPECT_FALSE(userPath.applyButton()->isEnabled());
+
     ui::AboutDialog about(form.get());
     about.show();
+    QApplication::processEvents();
     screenshot(about, "about");
-    SUCCEED();
+    testsupport::expectTidy(&about);
+    QStringList texts;
+    for (const QLabel* label : about.findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.join(u'\n').contains(s("Version 4.6a"))) << texts.join(u'|').toStdString();
+    auto* ok = about.findChild<QPushButton*>(s("OKButton"));
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+// On the Segler tab of a new regatta the grid is empty: the menu offers single selection only;
+// with the regatta closed, none of the grid commands.
+TEST_F(MainFormTest, SeglerMenuFollowsTheEmptyGridAndTheClosedRegatta)
+{
+    action("ActFileNew")->trigger();
+    tabs()->setCurrentIndex(tabIndex(TabId::Segler));
+    ASSERT_EQ(shell.workspace().current(), TabId::Segler);
+    const auto enabled = [&] {
+        QStringList names;
+        for (const char* name :
+             {"ActSegSearch", "ActSegEdit", "ActSegSingleSel", "ActSegMultiSel", "ActMultSegDelete", "ActAllSegDelete"})
+            if (action(name)->isEnabled())
+                names << s(name);
+        return names.join(u' ').toStdString();
+    };
+    EXPECT_EQ(enabled(), "ActSegSingleSel");
+    action("ActFileClose")->trigger();
+    EXPECT_EQ(enabled(), "");
 }
 
 // As a new user would: a new regatta filled from the sample's CSV file, saved, reopened, every

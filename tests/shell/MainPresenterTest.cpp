@@ -94,23 +94,6 @@ TEST_F(MainPresenterTest, EditItemsShowOnTheirOwnTab)
     EXPECT_FALSE(shell.menuEnabled(Menu::Bearbeiten));
 }
 
-TEST_F(MainPresenterTest, EmptyEntriesOfferOnlySingleSelectionUntilTheTabHasItsEditor)
-{
-    shell.trigger(s("ActFileNew"));
-    EXPECT_EQ(shell.actionEnabled(s("ActSegSingleSel")), true);
-    EXPECT_EQ(shell.actionEnabled(s("ActSegMultiSel")), false);
-    EXPECT_EQ(shell.actionEnabled(s("ActAllSegDelete")), false);
-
-    struct EditorTab : entry::WorkspaceTab {
-        QString caption() const override { return s("Segler"); }
-    } editor;
-    shell.workspace().setTab(TabId::Segler, &editor);
-    // From now on the tab keeps its commands itself.
-    EXPECT_EQ(shell.actionEnabled(s("ActSegMultiSel")), std::nullopt);
-    EXPECT_EQ(shell.actionEnabled(s("ActKlBemerk")), true);
-    shell.workspace().setTab(TabId::Segler, nullptr);
-}
-
 TEST_F(MainPresenterTest, QuitWithAModifiedGroupAsksFirstThenOffersToSave)
 {
     savedGroup();
