@@ -414,6 +414,11 @@ TEST_F(MainFormTest, SampleRegattaFromNewToScoredAndQuit)
     auto* page = qobject_cast<ui::WertungPage*>(form->workspaceView().page(TabId::Wertung));
     ASSERT_NE(page, nullptr);
     int scored = 0;
+    // The run shows the wait cursor until its results are shown.
+    int shownWithoutCursor = 0;
+    bool running = false;
+    QObject::connect(&form->wertung(), &scoring::WertungTab::changed, form.get(),
+                     [&] { shownWithoutCursor += running && !QApplication::overrideCursor() ? 1 : 0; });
     for (int k = 1; k <= 15; ++k) {
         if (!shell.dataModule().classSettings().isDefined(k))
             continue;
@@ -425,7 +430,10 @@ TEST_F(MainFormTest, SampleRegattaFromNewToScoredAndQuit)
         QApplication::processEvents();
         EXPECT_LE(form->minimumSizeHint().width(), 1024);
         EXPECT_EQ(form->width(), 1024);
+        running = true;
         page->startButton()->click();
+        running = false;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         if (form->wertung().lastRun()) {
             ++scored;
             EXPECT_GT(page->grid()->model()->rowCount(), 2);
@@ -434,6 +442,7 @@ TEST_F(MainFormTest, SampleRegattaFromNewToScoredAndQuit)
             screenshot(*form, "main-wertung");
     }
     EXPECT_GT(scored, 0);
+    EXPECT_EQ(shownWithoutCursor, 0) << "the scoring run shows the wait cursor";
 
     // Quitting: the question first; the save question when the run changed the group.
     const bool modified = shell.fileGroup().isModified();

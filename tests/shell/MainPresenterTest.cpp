@@ -94,6 +94,18 @@ TEST_F(MainPresenterTest, EditItemsShowOnTheirOwnTab)
     EXPECT_FALSE(shell.menuEnabled(Menu::Bearbeiten));
 }
 
+// Saving copies every file of the group: the wait cursor shows meanwhile, and goes afterwards.
+TEST_F(MainPresenterTest, SaveShowsTheWaitCursor)
+{
+    savedGroup();
+    changeHeader();
+    QList<bool> cursor;
+    shell.extensions().waitCursor = [&](bool on) { cursor << on; };
+    shell.trigger(s("ActFileSave"));
+    EXPECT_FALSE(shell.fileGroup().isModified());
+    EXPECT_EQ(cursor, (QList<bool>{true, false}));
+}
+
 TEST_F(MainPresenterTest, QuitWithAModifiedGroupAsksFirstThenOffersToSave)
 {
     savedGroup();
