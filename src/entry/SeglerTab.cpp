@@ -1269,6 +1269,12 @@ void SeglerTab::sortByBirth()
     View& s = m_dm.Segler();
     if (!s.isActive() || !s.postIfEditing())
         return;
+    // Writing the key of every entry is a walk through the whole table.
+    emit longRunStarted();
+    struct Finished {
+        SeglerTab& tab;
+        ~Finished() { emit tab.longRunFinished(); }
+    } finished{*this};
     const bool longDates = m_dm.Regatta().isActive() && m_dm.Regatta().boolean(QStringLiteral("JGLang"));
     store::Table& table = s.table();
     const int sortField = table.def().fieldIndex(QStringLiteral("Sort"));

@@ -477,7 +477,11 @@ TEST_F(EntryEditingTest, BirthSortPutsYearsUpToThirtyInThisCentury)
         dm.Segler().setValue(QStringLiteral("StmJG"), QString::fromLatin1(year));
         dm.Segler().post();
     }
+    int longRuns = 0;
+    QObject::connect(tab.get(), &SeglerTab::longRunStarted, [&] { ++longRuns; });
+    QObject::connect(tab.get(), &SeglerTab::longRunFinished, [&] { longRuns += 10; });
     tab->sortByBirth();
+    EXPECT_EQ(longRuns, 11) << "writing every key shows the wait cursor";
     QStringList order;
     for (const store::RowId id : dm.Segler().rowIds())
         order << dm.table(TableId::Segler).row(id)->at(dm.Segler().fieldIndex(QStringLiteral("Sort"))).toString();
