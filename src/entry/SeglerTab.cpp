@@ -1099,7 +1099,9 @@ bool SeglerTab::commandEnabled(SegCommand command) const
         return command == SegCommand::SingleSelection;
     switch (command) {
     case SegCommand::DeleteMarked:
-        return m_mode == GridMode::MultiSelection ? !m_marked.isEmpty() : s.hasCurrent();
+        // A new entry being typed is dropped with "Abbrechen", not deleted as the marked one.
+        return m_mode == GridMode::MultiSelection ? !m_marked.isEmpty()
+                                                  : s.hasCurrent() && s.state() != View::State::Insert;
     default:
         return true;
     }

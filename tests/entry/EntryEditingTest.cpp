@@ -448,8 +448,12 @@ TEST_F(EntryEditingTest, CommandsFollowTheGrid)
     tab->setMarked({1});
     EXPECT_EQ(offered(), "search edit single multi marked all");
 
-    // Outside multiple selection the current entry is the marked one.
+    // Outside multiple selection the current entry is the marked one; a new one is not marked.
     tab->setMode(GridMode::SingleSelection);
+    tab->newEntry();
+    EXPECT_FALSE(tab->commandEnabled(C::DeleteMarked));
+    EXPECT_FALSE(tab->deleteMarked());
+    tab->cancelEntry();
     tab->selectRow(0);
     prompter.queue(Answer::Yes);
     EXPECT_TRUE(tab->deleteMarked());

@@ -697,6 +697,10 @@ TEST_F(EntryPagesTest, CommandsFollowTheFirstAndLastEntry)
     field(QStringLiteral("7"));
     ASSERT_EQ(countRows(store::TableId::Segler), 1);
     EXPECT_EQ(enabledButtons(), "Search Edit SingleSelect MultiSelect DelMarked DelAll");
+    press(Qt::Key_Insert);
+    EXPECT_EQ(enabledButtons(), "Search Edit SingleSelect MultiSelect DelAll") << "a new entry is not marked";
+    press(Qt::Key_Escape);
+    EXPECT_EQ(enabledButtons(), "Search Edit SingleSelect MultiSelect DelMarked DelAll");
     prompter.queue(platform::Answer::Yes);
     child<QPushButton>(page, "NavSeDelete")->click();
     ASSERT_EQ(countRows(store::TableId::Segler), 0);

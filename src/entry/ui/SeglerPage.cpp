@@ -497,6 +497,8 @@ void SeglerPage::showPanel()
     m_post->setEnabled(open && (multi ? m_tab->bulkPending() || m_tab->markedCount() > 0 : s.isEditing()));
     m_cancel->setEnabled(open && (multi ? m_tab->bulkPending() : s.isEditing()));
     m_showing = false;
+    // Starting or dropping a new entry changes what the grid's commands can do.
+    updateCommands();
 }
 
 void SeglerPage::showCurrentRow()
