@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 #include "scoring/SeriesRun.h"
 #include "scoring/core/RaceScoring.h"
+#include "scoring/core/TimeText.h"
 #include "store/DataModule.h"
 
 #include <QJsonArray>
@@ -82,19 +83,31 @@ QJsonObject classJson(const scoring::ClassRun& run, const QString& name)
     for (int r = 1; r <= scoring::kRaces; ++r)
         if (scoring::isCountedStatus(run.settings.status(r)))
             races.append(r);
+    // Classes whose results are times show the times each race was scored with.
+    const bool byTime = run.settings.rules.resultType != 'R';
+    const auto timeValue = [](int seconds) {
+        return seconds > 0 ? QJsonValue(text(scoring::timeTextOfSeconds(seconds))) : QJsonValue();
+    };
     QJsonArray entries;
     for (const scoring::ScoringEntry& e : run.entries) {
         QJsonArray results;
+        float gross = 0.0f;
         for (const QJsonValue race : races) {
             const scoring::RaceResult& r = e.race(race.toInt());
-            results.append(QJsonObject{
+            gross += std::fabs(r.points);
+            QJsonObject result{
                 {QStringLiteral("race"), race.toInt()},
                 {QStringLiteral("code"), text(std::string(scoring::codeText(r.code)))},
                 {QStringLiteral("rank"), r.computedRank},
                 {QStringLiteral("points"), hundredths(std::fabs(r.points))},
                 {QStringLiteral("discarded"), r.isDiscarded()},
                 {QStringLiteral("mark"), QString(QLatin1Char(scoring::pointsMark(r))).trimmed()},
-            });
+            };
+            if (byTime) {
+                result.insert(QStringLiteral("sailedTime"), timeValue(r.sailedTime));
+                result.insert(QStringLiteral("correctedTime"), timeValue(r.correctedTime));
+            }
+            results.append(result);
         }
         entries.append(QJsonObject{
             {QStringLiteral("key"), text(e.key)},
@@ -103,6 +116,7 @@ QJsonObject classJson(const scoring::ClassRun& run, const QString& name)
             {QStringLiteral("helmsman"), text(e.helmsman)},
             {QStringLiteral("rank"), e.seriesRank},
             {QStringLiteral("total"), hundredths(e.totalPoints)},
+            {QStringLiteral("grossTotal"), hundredths(gross)},
             {QStringLiteral("rankingListPoints"),
              run.settings.rules.rankingList ? QJsonValue(hundredths(e.rankingListPoints)) : QJsonValue()},
             {QStringLiteral("races"), results},
@@ -172,6 +186,10 @@ std::optional<ScoreOptions> parseScoreOptions(const QStringList& arguments, QStr
             }
             options.discards = k;
         } else if (a == QLatin1String("--json") && hasValue) {
+            if (value.trimmed().isEmpty()) {
+                error = QStringLiteral("Bei --json fehlt der Dateiname (oder \"-\" für die Standardausgabe).");
+                return std::nullopt;
+            }
             options.json = value;
         } else {
             error = QStringLiteral("Unbekannte oder unvollständige Angabe \"%1\".").arg(a);
@@ -186,6 +204,7 @@ bool scoreClasses(store::DataModule& dm, platform::Prompter& prompter, platform:
                   const ScoreOptions& options, QTextStream& out, QByteArray* json)
 {
     scoring::SeriesRun run(dm, prompter, report);
+    run.setCurrentFactorSource([&options] { return options.currentFactor; });
     store::ClassSettings& classes = dm.classSettings();
     QList<int> chosen = options.classes;
     const bool all = chosen.isEmpty();
@@ -201,7 +220,7 @@ bool scoreClasses(store::DataModule& dm, platform::Prompter& prompter, platform:
             ok = false;
             continue;
         }
-        const auto loaded = run.load(n);
+        auto loaded = run.load(n);
         if (!loaded) {
             ok = false;
             continue;
@@ -225,7 +244,9 @@ bool scoreClasses(store::DataModule& dm, platform::Prompter& prompter, platform:
             }
             request.statuses = statuses;
         }
-        const scoring::ClassRun result = run.batch(n, request);
+        // The class as loaded: loading it again would tell its messages (a negative sailed time)
+        // a second time.
+        const scoring::ClassRun result = run.batch(std::move(*loaded), request);
         if (!result.scored()) {
             ok = false;
             continue;

@@ -24,6 +24,9 @@ struct ScoreOptions {
     std::optional<QList<int>> races; // the races to score instead of the stored statuses
     std::optional<int> discards;
     QString json; // "" none, "-" standard output, else a file
+    // The current factor of the yardstick/current formula as the program's options keep it
+    // ("0,75"); empty is 1,00. Not an option of the command: taken from the settings.
+    QString currentFactor;
 };
 
 // Reads the options that follow the group; nullopt with a German error text for a wrong call.

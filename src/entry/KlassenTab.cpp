@@ -155,6 +155,13 @@ void KlassenTab::EdKlNrChange(const QString& text)
     emit formChanged();
 }
 
+void KlassenTab::focusClassNumber(bool selectAll)
+{
+    // The class rules ask for the number field after refusing it (and when a class is inserted).
+    m_numberRefused = true;
+    emit focusRequested(QStringLiteral("EdKlNr"), selectAll);
+}
+
 void KlassenTab::EdKlNrExit()
 {
     if (!m_klNrModified || !isEditing())
@@ -163,7 +170,10 @@ void KlassenTab::EdKlNrExit()
         m_klNrModified = false;
         emit formChanged();
     } else {
+        // A refused number takes the pending edit back, so that neither leaving the field again,
+        // "Abbrechen" nor another tab brings the message back.
         focusClassNumber(true);
+        cancelClass();
     }
 }
 
@@ -283,10 +293,14 @@ bool KlassenTab::postClass()
     View& k = m_dm.Klassen();
     if (!k.isActive() || !k.isEditing())
         return true;
+    m_numberRefused = false;
     const bool ok = k.post();
     if (ok) {
         m_klNrModified = false;
         m_klNrTyped = false;
+    } else if (m_numberRefused) {
+        cancelClass();
+        return false;
     }
     emit formChanged();
     return ok;
@@ -393,7 +407,8 @@ bool KlassenTab::leave()
     View& k = m_dm.Klassen();
     if (k.isActive() && k.isEditing()) {
         EdKlNrExit();
-        if (!postClass())
+        // A refused class number has taken its edit back; any other refusal keeps the input.
+        if (!postClass() && k.isEditing())
             return false;
     }
     View& r = m_dm.Regatta();

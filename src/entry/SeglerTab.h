@@ -50,6 +50,7 @@ public:
 
     // "Yardstick immer einsteuern ?" of the program settings.
     void setAlwaysYardstick(bool on) { m_alwaysYardstick = on; }
+    bool alwaysYardstick() const { return m_alwaysYardstick; }
 
     // WorkspaceTab
     QString caption() const override { return QStringLiteral("Segler"); }
@@ -57,6 +58,7 @@ public:
     void enter() override;
     void groupOpened() override;
     void groupClosed() override;
+    void optionsChanged() override { relayout(); }
 
     // Class choice (Ed2KlNr).
     void Ed2KlNrChange(const QString& text);

@@ -1,5 +1,7 @@
 #include "Numbers.h"
 
+#include "DecimalText.h"
+
 #include <QLocale>
 #include <charconv>
 #include <cmath>
@@ -17,7 +19,7 @@ QString formatShortest(double value)
 
 QString formatFixed(double value, int decimals)
 {
-    QString text = QString::number(value, 'f', decimals);
+    QString text = QString::fromStdString(fixedDecimalText(value, decimals));
     text.replace(QLatin1Char('.'), QLatin1Char(','));
     return text;
 }

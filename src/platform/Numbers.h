@@ -12,7 +12,8 @@ namespace numbers {
 // Shortest text that reads back as the same double, with a comma ("1,25", "0", "1e+20" → "1e+20").
 QString formatShortest(double value);
 
-// Fixed-point text with the given number of decimals and a comma.
+// Fixed-point text with the given number of decimals and a comma, its decimal value rounded with
+// halves away from zero (see fixedDecimalText()).
 QString formatFixed(double value, int decimals);
 
 // Parses "12,5", "12.5", " 7 ", "-3", "1e3". Empty or malformed text gives nullopt.

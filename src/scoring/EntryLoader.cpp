@@ -229,6 +229,7 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
             QString text;
         };
         std::vector<EnteredPoints> entered;
+        std::vector<EnteredPoints> unknown;
         for (const auto& [id, res] : ergeb.rows()) {
             const int wfx = res[static_cast<size_t>(ef.wfx)].toInt();
             if (wfx < 1 || wfx > kRaces)
@@ -257,7 +258,11 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
             result.hasRow = true;
             result.sailedRank = integerOf(res, ef.sailedRank);
             result.sailedTime = sailed.seconds;
-            result.code = codeFromText(utf8(textOf(res, ef.code))).value_or(Code::None);
+            const QString codeText = textOf(res, ef.code);
+            const std::optional<Code> code = codeFromText(utf8(codeText));
+            result.code = code.value_or(Code::None);
+            if (!code)
+                unknown.push_back({i, wfx, race, codeText.trimmed()});
             result.enteredPoints = -1.0f;
             result.zfpCount = std::max(0, res[static_cast<size_t>(ef.zfpCount)].toInt());
             const QString computed = textOf(res, ef.computedRank).trimmed();
@@ -271,6 +276,9 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
         std::sort(entered.begin(), entered.end(), [](const EnteredPoints& a, const EnteredPoints& b) {
             return a.entry != b.entry ? a.entry < b.entry : a.wfx < b.wfx;
         });
+        for (const EnteredPoints& u : unknown)
+            if (owner[u.entry][static_cast<size_t>(u.race - 1)] == u.wfx)
+                loaded.unknownCodes.push_back({u.entry, u.race, u.text});
         for (const EnteredPoints& p : entered) {
             const float value = store::valuechecks::decimalNumber(m_prompter, p.text, store::valuechecks::Points);
             if (owner[p.entry][static_cast<size_t>(p.race - 1)] == p.wfx)

@@ -12,6 +12,13 @@ namespace scoring {
 // The class numbers an entry belongs to: PKl, then SK1 ... SK5 (0 where empty).
 using EntryClasses = std::array<int, 6>;
 
+// A code text that is no result code, as loaded: entry (index into entries), race and the text.
+struct UnknownCode {
+    size_t entry = 0;
+    int race = 0;
+    QString text;
+};
+
 // The scoring entries of one class as loaded from the tables, with what the run needs beside them.
 // Lives from choosing a class until another one is chosen or the tab is reset.
 struct LoadedClass {
@@ -25,6 +32,7 @@ struct LoadedClass {
     std::array<std::optional<float>, kRaces> courseKm{};
     std::array<std::optional<float>, kRaces> courseNm{};
     std::array<std::optional<float>, kRaces> current{};
+    std::vector<UnknownCode> unknownCodes; // scored as no code, refused by the validation
 
     bool isEmpty() const { return entries.empty(); }
 };

@@ -177,7 +177,7 @@ QString ResultGridModel::entryCell(const ScoringEntry& e, const Column& c) const
         if (c.kind == Kind::RaceSailed)
             return r.sailedTime > 0 ? text(timeTextOfSeconds(r.sailedTime)) : QString();
         if (c.kind == Kind::RaceCorrected)
-            return r.correctedTime > 0 ? text(timeTextOfSeconds(r.correctedTime)) : QString();
+            return text(correctedTimeText(r.correctedTime));
         const QString points = number(std::fabs(r.points), 1);
         return r.isDiscarded() ? QLatin1Char('(') + points + QLatin1Char(')') : points;
     }

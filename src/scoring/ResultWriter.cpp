@@ -73,6 +73,14 @@ private:
     std::optional<Row> m_changed;
 };
 
+// The total with one decimal as long as it fits the five characters of the field; from 1000 on
+// ("1215,4" would be cut to "1215,") the whole number.
+QString totalPointsText(float total)
+{
+    const QString oneDecimal = platform::numbers::formatFixed(total, 1);
+    return oneDecimal.size() <= 5 ? oneDecimal : platform::numbers::formatFixed(total, 0);
+}
+
 QString oneDecimalOrEmpty(float value)
 {
     return value == 0.0f ? QString() : platform::numbers::formatFixed(value, 1);
@@ -133,7 +141,7 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
                 continue;
             RowChange row(d, *segler.row(*id));
             row.set(rank, std::max(0, e.seriesRank));
-            row.set(total, platform::numbers::formatFixed(e.totalPoints, 1));
+            row.set(total, totalPointsText(e.totalPoints));
             row.set(rl,
                     settings.rules.rankingList ? platform::numbers::formatFixed(e.rankingListPoints, 2) : QString());
             if (row.differs()) {
@@ -168,8 +176,7 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
                                      : stored                  ? QString()
                                                                : QStringLiteral("0");
             row.set(computedRank, rankText);
-            row.set(correctedTime,
-                    result.correctedTime > 0 ? text(timeTextOfSeconds(result.correctedTime)) : QString());
+            row.set(correctedTime, text(correctedTimeText(result.correctedTime)));
             if (result.sailedTime > 0)
                 row.set(sailedTime, text(timeTextOfSeconds(result.sailedTime)));
             row.set(points, text(racePointsText(result)));

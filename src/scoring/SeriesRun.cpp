@@ -1,14 +1,17 @@
 #include "scoring/SeriesRun.h"
 
 #include "platform/ErrorReport.h"
+#include "platform/Numbers.h"
 #include "platform/Prompter.h"
 #include "scoring/EntryLoader.h"
 #include "scoring/ResultWriter.h"
+#include "scoring/core/Handicap.h"
 #include "scoring/core/SeriesRanking.h"
 #include "store/DataModule.h"
 #include "store/StoreError.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,6 +30,12 @@ const QString kCannotRun = QStringLiteral("Auswertung kann nicht durchgeführt w
 QString text(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
+}
+
+// A value as it was typed: "10", "1,3" (six significant digits drop the float's binary tail).
+QString entered(float value)
+{
+    return QString::number(static_cast<double>(value), 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 // Keeps a class's ranking-list settings replaced for the length of a primary takeover.
@@ -116,6 +125,19 @@ ClassRun SeriesRun::batch(int classNumber, const RunRequest& request)
     return execute(std::move(*loaded), request);
 }
 
+ClassRun SeriesRun::batch(LoadedClass loaded, const RunRequest& request)
+{
+    return execute(std::move(loaded), request);
+}
+
+float SeriesRun::currentFactorOf(const QString& text)
+{
+    const std::optional<double> value = platform::numbers::parseDecimal(text.trimmed());
+    if (!value || !std::isfinite(*value))
+        return 1.0f;
+    return static_cast<float>(std::clamp(*value, 0.75, 1.0));
+}
+
 ClassRun SeriesRun::rescoreForOutput(int classNumber, int singleRace)
 {
     auto loaded = load(classNumber);
@@ -170,7 +192,7 @@ SeriesSettings SeriesRun::settingsFor(const LoadedClass& scored, const store::Cl
         settings.races[i].courseLengthNm = scored.courseNm[i];
         settings.races[i].current = scored.current[i];
     }
-    settings.currentFactor = m_currentFactor;
+    settings.currentFactor = currentFactorOf(m_currentFactorSource ? m_currentFactorSource() : QString());
 
     const store::Table& header = m_dm.table(store::TableId::Regatta);
     GroupSplit groups;
@@ -205,9 +227,10 @@ SeriesSettings SeriesRun::settingsFor(const LoadedClass& scored, const store::Cl
     return settings;
 }
 
-ClassRun::Outcome SeriesRun::validate(const std::vector<ScoringEntry>& entries, const SeriesSettings& settings,
-                                      int classNumber, const store::FinalSeriesSettings& finalSeries)
+ClassRun::Outcome SeriesRun::validate(const LoadedClass& scored, const SeriesSettings& settings, int classNumber,
+                                      const store::FinalSeriesSettings& finalSeries)
 {
+    const std::vector<ScoringEntry>& entries = scored.entries;
     const store::ClassSetting& own = m_dm.classSettings()[classNumber];
     if (finalSeries.planned && !own.championshipFinal) {
         m_prompter.error(
@@ -229,7 +252,13 @@ ClassRun::Outcome SeriesRun::validate(const std::vector<ScoringEntry>& entries, 
     };
     const char scoringType = settings.rules.scoringType;
     const bool byRank = settings.rules.resultType == 'R';
-    for (const ScoringEntry& e : entries) {
+    // Code texts that are no result code, by entry and race (imported data can hold anything).
+    std::vector<std::array<const QString*, kRaces>> unknownCodes(entries.size());
+    for (const UnknownCode& u : scored.unknownCodes)
+        if (u.entry < entries.size() && u.race >= 1 && u.race <= kRaces)
+            unknownCodes[u.entry][static_cast<size_t>(u.race - 1)] = &u.text;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ScoringEntry& e = entries[i];
         // The message texts are put together only for a failing item: most entries pass.
         const auto p = [&e] {
             return QStringLiteral("Segel-Nr. ") + text(e.nationality) + QLatin1Char(' ') + text(e.sailNumber);
@@ -258,6 +287,16 @@ ClassRun::Outcome SeriesRun::validate(const std::vector<ScoringEntry>& entries, 
                 continue;
             const RaceResult& result = e.race(r);
             const auto q = [&p, r] { return p() + QStringLiteral("\r   Wettfahrt %1\r").arg(r); };
+            // An unknown code is told by name; the checks that read the code would name a wrong cause.
+            if (const QString* unknown = unknownCodes[i][static_cast<size_t>(r - 1)]) {
+                if (!item(q() +
+                          QStringLiteral("Das Kennzeichen \"%1\" ist kein gültiges Kennzeichen!\r").arg(*unknown) +
+                          QStringLiteral("Gültig sind RDG, ZFP, SCP, DNF, RAF, OCS, DSQ, DNE, BFD, SRS, DNS, DNC, "
+                                         "DNA, DGM und DPL.\r") +
+                          kCannotRun))
+                    return ClassRun::Outcome::Cancelled;
+                continue;
+            }
             const bool noResult = byRank ? result.sailedRank == 0 : result.sailedTime == 0;
             // A fleet final that was not held needs no results, but only in that race.
             const bool resultsWaived = status == '4' && settings.fleetFinalNotHeld;
@@ -282,6 +321,28 @@ ClassRun::Outcome SeriesRun::validate(const std::vector<ScoringEntry>& entries, 
                                      "gesegelter Rang \rbzw. keine gesegelte Zeit eingegeben!\r") +
                       kCannotRun))
                 return ClassRun::Outcome::Cancelled;
+            // The current formula divides by its factor k: at 0 or below the slowest boat would win.
+            const RaceSettings& course = settings.race(r);
+            if (scoringType == 'S' && isComputedStatus(status) && result.sailedTime > 0 && course.courseLengthKm &&
+                course.current) {
+                HandicapInput input;
+                input.courseLengthKm = course.courseLengthKm;
+                input.current = course.current;
+                input.currentFactor = settings.currentFactor;
+                const float k = currentFormulaFactor(result.sailedTime, input);
+                if (k <= 0.0f &&
+                    !item(q() +
+                          QStringLiteral("Die Schabrod-Strom-Formel ergibt keine Berechnete Zeit: Bei %1 km Bahnlänge "
+                                         "und %2 km/h Strom\r"
+                                         "ist der Strom so stark wie die Fahrt des Bootes oder stärker "
+                                         "(Faktor 1 - Zeit x Strom-Faktor / Bahnlänge x Strom = %3).\r"
+                                         "Bitte überprüfen Sie die Stromstärke und die Bahnlänge im "
+                                         "Wettfahrt-Protokoll.\r")
+                              .arg(entered(*course.courseLengthKm), entered(*course.current),
+                                   platform::numbers::formatFixed(k, 2)) +
+                          kCannotRun))
+                    return ClassRun::Outcome::Cancelled;
+            }
         }
     }
 
@@ -461,7 +522,7 @@ ClassRun SeriesRun::execute(LoadedClass loaded, RunRequest request)
     // The legend flags of the class start afresh with every run.
     own.rdgUsed = own.scpOrDplUsed = own.zfpUsed = own.nonFinisherUsed = own.dnaUsed = false;
 
-    run.outcome = validate(scored->entries, run.settings, n, fs);
+    run.outcome = validate(*scored, run.settings, n, fs);
     if (run.outcome != ClassRun::Outcome::Scored)
         return run;
 

@@ -4,6 +4,7 @@
 #include "scoring/LoadedClass.h"
 #include "store/FinalSeriesSettings.h"
 
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -36,8 +37,12 @@ public:
 
     // Qualification class of a final series (kept in the settings file, handed in by the shell).
     void setQualificationClass(int classNumber) { m_qualificationClass = classNumber; }
-    // Current factor of the yardstick/current formula (0.75 to 1.00).
-    void setCurrentFactor(float factor) { m_currentFactor = factor; }
+    // Where the current factor of the yardstick/current formula is kept (the text of the options,
+    // "0,75"): it is read at every run, so that a changed option counts from the next run on.
+    void setCurrentFactorSource(std::function<QString()> source) { m_currentFactorSource = std::move(source); }
+    // The factor of a stored text: 1.00 when empty or unreadable, else held to 0.75 ... 1.00 as
+    // the options dialog shows it.
+    static float currentFactorOf(const QString& text);
 
     // Loads the scoring entries of a class (choosing a class on the Wertung tab).
     std::optional<LoadedClass> load(int classNumber);
@@ -48,6 +53,8 @@ public:
     // Batch run (several classes in turn, the batch tool): loads the class and scores it with the
     // request's values or the stored ones.
     ClassRun batch(int classNumber, const RunRequest& request = {});
+    // A batch run of a class already loaded (the loading's messages are not shown again).
+    ClassRun batch(LoadedClass loaded, const RunRequest& request = {});
 
     // Re-score before a list is produced; with singleRace only that race is scored and nothing is
     // written back. Warns when the class has no results.
@@ -62,8 +69,8 @@ private:
     SeriesSettings settingsFor(const LoadedClass& scored, const store::ClassSetting& rules,
                                const store::ClassSetting& own, const QString& statuses, int discards,
                                const store::FinalSeriesSettings& finalSeries);
-    ClassRun::Outcome validate(const std::vector<ScoringEntry>& entries, const SeriesSettings& settings,
-                               int classNumber, const store::FinalSeriesSettings& finalSeries);
+    ClassRun::Outcome validate(const LoadedClass& scored, const SeriesSettings& settings, int classNumber,
+                               const store::FinalSeriesSettings& finalSeries);
     QString scoredStatuses(int classNumber, const QString& stored, int singleRace,
                            const store::FinalSeriesSettings& finalSeries);
     void markFinalScored(store::FinalSeriesSettings finalSeries);
@@ -72,7 +79,7 @@ private:
     platform::Prompter& m_prompter;
     platform::ErrorReport& m_report;
     int m_qualificationClass = 0;
-    float m_currentFactor = 1.0f;
+    std::function<QString()> m_currentFactorSource;
     int m_depth = 0;
 };
 

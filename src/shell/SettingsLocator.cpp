@@ -52,6 +52,19 @@ QString SettingsLocator::sampleFolder(const QString& home)
     return pathtext::asFolder(pathtext::join(home, QStringLiteral("Beisp-Daten")));
 }
 
+QString SettingsLocator::findMainFile(SettingsStorage& storage, const QString& home)
+{
+    const QString homeFolder = pathtext::asFolder(home);
+    QString folder = IniFile::load(storage, homeFolder + kPointerFile).text(kCommon, kFolder).trimmed();
+    if (folder.isEmpty())
+        folder = IniFile::load(storage, homeFolder + kPointerBackup).text(kCommon, kFolder).trimmed();
+    folder = pathtext::asFolder(folder.isEmpty() ? homeFolder : folder);
+    const QString named = IniFile::load(storage, folder + kSecondPointer).text(kIniSection, kIniFile).trimmed();
+    if (!named.isEmpty() && storage.exists(named))
+        return named;
+    return folder + mainFileName(QStringLiteral("luvora"));
+}
+
 QString SettingsLocator::findSettingsFolder()
 {
     const QString pointerPath = m_home + kPointerFile;

@@ -37,6 +37,11 @@ public:
     static QString mainFileName(const QString& programFileName);
     static QString sampleFolder(const QString& home);
 
+    // The main settings file the program found at its last start from this home, looked up without
+    // writing anything (for the batch tool): the settings folder of the pointer file or its backup
+    // (else the home), there the main file named in the second pointer file, else "luvora.ini".
+    static QString findMainFile(SettingsStorage& storage, const QString& home);
+
     // Writes the default folders of a first start into the main settings file.
     static void writeDefaultFolders(SettingsStorage& storage, const SettingsLocation& location);
 

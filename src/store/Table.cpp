@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -209,8 +210,8 @@ void Table::open(const QString& path)
 {
     if (isOpen())
         close();
-    if (!QFile::exists(path))
-        throw StoreError(QStringLiteral("Die Datei %1 fehlt").arg(path));
+    if (!QFileInfo(path).isFile())
+        throw StoreError(QStringLiteral("Die Datei %1 fehlt oder ist keine gewöhnliche Datei").arg(path));
     m_db.open(path, false);
     try {
         useWriteAheadLog();
@@ -320,8 +321,8 @@ void Table::attach(const QString& path)
 {
     if (isOpen())
         throw StoreError(QStringLiteral("Die Tabelle %1 ist schon geöffnet").arg(m_def.name));
-    if (!QFile::exists(path))
-        throw StoreError(QStringLiteral("Die Datei %1 fehlt").arg(path));
+    if (!QFileInfo(path).isFile())
+        throw StoreError(QStringLiteral("Die Datei %1 fehlt oder ist keine gewöhnliche Datei").arg(path));
     m_db.open(path, false);
     try {
         useWriteAheadLog();
@@ -337,6 +338,51 @@ void Table::attach(const QString& path)
         m_path.clear();
         throw;
     }
+}
+
+void Table::rebuild(const QString& path)
+{
+    if (isOpen())
+        throw StoreError(QStringLiteral("Die Tabelle %1 ist schon geöffnet").arg(m_def.name));
+    std::map<RowId, Row> rows = m_rows;
+    const QHash<QString, RowId> keys = m_keyIndex;
+    try {
+        create(path);
+        QStringList columns{QStringLiteral("rowid")};
+        QStringList marks{QStringLiteral("?")};
+        for (const FieldDef& field : m_def.fields) {
+            columns << quoted(field.name);
+            marks << QStringLiteral("?");
+        }
+        auto insert = m_db.prepare(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(quoted(m_def.name), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        begin();
+        for (const auto& [id, row] : rows) {
+            insert.reset();
+            insert.bind(1, QVariant::fromValue(id));
+            for (int i = 0; i < m_def.fieldCount(); ++i)
+                insert.bind(i + 2, row[i]);
+            insert.step();
+        }
+        commit();
+    } catch (...) {
+        if (m_txDepth > 0) {
+            m_txDepth = 0;
+            try {
+                m_db.exec(QStringLiteral("ROLLBACK"));
+            } catch (const StoreError&) {
+            }
+        }
+        if (isOpen())
+            detach();
+        m_rows = std::move(rows);
+        m_keyIndex = keys;
+        throw;
+    }
+    m_rows = std::move(rows);
+    m_keyIndex = keys;
+    touchStructure();
 }
 
 void Table::close()

@@ -46,6 +46,9 @@ public:
     // keeps the rows, attach opens the file again (or its byte copy) without reading it again.
     void detach();
     void attach(const QString& path);
+    // For a detached table whose file is gone or was replaced: writes the rows held in memory to a
+    // new file (replacing whatever is there) and opens it. Row ids stay as they were.
+    void rebuild(const QString& path);
 
     bool isOpen() const { return m_db.isOpen(); }
     const QString& path() const { return m_path; }

@@ -7,15 +7,22 @@
 #include "store/DataModule.h"
 #include "store/FileGroup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -39,12 +46,12 @@ QString slurp(std::FILE* f)
     return QString::fromLocal8Bit(bytes);
 }
 
-Result runTool(const QStringList& arguments)
+Result runTool(const QStringList& arguments, const QString& settingsHome = QString())
 {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     Result r;
-    r.status = cli::run(arguments, out, err);
+    r.status = cli::run(arguments, out, err, settingsHome);
     r.out = slurp(out);
     r.err = slurp(err);
     return r;
@@ -127,6 +134,325 @@ TEST(BatchTool, ABrokenCsvFileStoresNoGroup)
     EXPECT_EQ(runTool({QStringLiteral("import-csv"), dir.filePath(QStringLiteral("fehlt.csv")), group}).status, 1);
 }
 
+namespace {
+
+// Puts the current folder back when the test ends.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const QString& folder)
+        : m_previous(QDir::currentPath())
+    {
+        QDir::setCurrent(folder);
+    }
+    ~CurrentFolder() { QDir::setCurrent(m_previous); }
+
+private:
+    QString m_previous;
+};
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// What `info` tells about a group, without the line naming its file.
+QString classesOf(const QString& group)
+{
+    const Result r = runTool({QStringLiteral("info"), group});
+    return r.out.section(QLatin1Char('\n'), 1);
+}
+
+} // namespace
+
+TEST(BatchTool, NewAndImportWorkInAFolderOfTheirOwn)
+{
+    QTemporaryDir dir;
+    const QString current = dir.filePath(QStringLiteral("aktuell"));
+    const QString out = dir.filePath(QStringLiteral("ziel"));
+    QDir().mkpath(current);
+    QDir().mkpath(out);
+    CurrentFolder cd(current);
+
+    // The window program has an untitled group open in the current folder, with a class in it.
+    store::DataModule dm;
+    testsupport::ScriptedPrompter prompter;
+    testsupport::ScriptedFileDialogs dialogs;
+    platform::ErrorReport report(prompter);
+    store::FileGroup window(dm, prompter, dialogs, report);
+    window.setWorkingFolder(current);
+    window.newGroup();
+    ASSERT_TRUE(window.isOpen());
+    store::View& k = dm.Klassen();
+    ASSERT_TRUE(k.insert());
+    k.setValue(QStringLiteral("KlNr"), 4);
+    k.setValue(QStringLiteral("KlName"), QStringLiteral("Fenster"));
+    ASSERT_TRUE(k.post());
+    const QStringList windowFiles = filesIn(current);
+
+    const struct {
+        const char* what;
+        QStringList arguments;
+        int status;
+        bool sample; // the group holds the sample's classes, else none
+    } cases[] = {
+        {"new", {QStringLiteral("new"), QStringLiteral("../ziel/Neu.R04")}, 0, false},
+        {"new refused", {QStringLiteral("new"), QStringLiteral("../ziel/Neu.R04")}, 1, false},
+        {"new --no", {QStringLiteral("--no"), QStringLiteral("new"), QStringLiteral("../ziel/Neu.R04")}, 1, false},
+        {"import", {QStringLiteral("import-csv"), sample(), QStringLiteral("../ziel/Import.R04")}, 0, true},
+        {"import refused", {QStringLiteral("import-csv"), sample(), QStringLiteral("../ziel/Neu.R04")}, 1, false},
+        {"import --yes",
+         {QStringLiteral("--yes"), QStringLiteral("import-csv"), sample(), out + QStringLiteral("/Neu.R04")},
+         0,
+         true},
+        {"new --yes", {QStringLiteral("--yes"), QStringLiteral("new"), QStringLiteral("../ziel/Import.R04")}, 0, false},
+    };
+    const QString sampleClasses = [&] {
+        const QString g = dir.filePath(QStringLiteral("Beispiel.R04"));
+        EXPECT_EQ(runTool({QStringLiteral("import-csv"), sample(), g}).status, 0);
+        return classesOf(g);
+    }();
+    const QString noClasses = [&] {
+        const QString g = dir.filePath(QStringLiteral("Leer.R04"));
+        EXPECT_EQ(runTool({QStringLiteral("new"), g}).status, 0);
+        return classesOf(g);
+    }();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = runTool(c.arguments);
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        // Nothing of the run stays behind, in the current folder or beside the group; the window
+        // program's working files are untouched and its class went into no group.
+        EXPECT_EQ(filesIn(current), windowFiles);
+        const QString target = out + QLatin1Char('/') + QFileInfo(c.arguments.last()).fileName();
+        EXPECT_EQ(classesOf(target), c.sample ? sampleClasses : noClasses);
+        EXPECT_TRUE(
+            QDir(out).entryList({QStringLiteral("*.db"), QStringLiteral("*.lck"), QStringLiteral("*~")}).isEmpty());
+    }
+    EXPECT_EQ(dm.table(store::TableId::Klassen).rowCount(), 1);
+    prompter.queue(platform::Answer::No);
+    window.close();
+
+#ifdef Q_OS_UNIX
+    // A current folder that cannot be written is no obstacle (unless the tests run with the rights
+    // to write anywhere).
+    QFile::setPermissions(current, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const Result r = runTool({QStringLiteral("import-csv"), sample(), out + QStringLiteral("/NurLesen.R04")});
+    QFile::setPermissions(current, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(classesOf(out + QStringLiteral("/NurLesen.R04")), sampleClasses);
+#endif
+}
+
+// The child half of the parallel-run test: one batch run in the folder and with the arguments given.
+TEST(BatchToolChild, Run)
+{
+    const QString arguments = qEnvironmentVariable("LUVORA_CLI_ARGUMENTS");
+    if (arguments.isEmpty())
+        GTEST_SKIP() << "runs only as a child of the parallel-run test";
+    const int status = cli::run(arguments.split(QLatin1Char('|')));
+    std::printf("status=%d\n", status);
+}
+
+TEST(BatchTool, RunsSideBySideInOneFolderKeepTheirGroupsApart)
+{
+    QTemporaryDir dir;
+    const QStringList runs[] = {
+        {QStringLiteral("import-csv"), sample(), QStringLiteral("A.R04")},
+        {QStringLiteral("new"), QStringLiteral("B.R04")},
+        {QStringLiteral("import-csv"), sample(), QStringLiteral("C.R04")},
+        {QStringLiteral("new"), QStringLiteral("D.R04")},
+    };
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (const QStringList& arguments : runs) {
+        auto child = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LUVORA_CLI_ARGUMENTS"), arguments.join(QLatin1Char('|')));
+        child->setProcessEnvironment(env);
+        child->setWorkingDirectory(dir.path());
+        child->start(QFileInfo(QString::fromStdString(::testing::internal::GetArgvs()[0])).absoluteFilePath(),
+                     {QStringLiteral("--gtest_filter=BatchToolChild.Run")});
+        children.push_back(std::move(child));
+    }
+    for (auto& child : children) {
+        ASSERT_TRUE(child->waitForFinished(300000));
+        const QByteArray output = child->readAllStandardOutput();
+        EXPECT_TRUE(output.contains("status=0")) << output.constData() << child->readAllStandardError().constData();
+    }
+    const QString sampleClasses = classesOf(dir.filePath(QStringLiteral("A.R04")));
+    EXPECT_FALSE(sampleClasses.contains(QStringLiteral("Meldungen: 0,")));
+    EXPECT_EQ(classesOf(dir.filePath(QStringLiteral("C.R04"))), sampleClasses);
+    for (const char* name : {"B.R04", "D.R04"})
+        EXPECT_TRUE(classesOf(dir.filePath(QString::fromLatin1(name))).contains(QStringLiteral("Meldungen: 0,")));
+    EXPECT_TRUE(
+        QDir(dir.path()).entryList({QStringLiteral("*.db"), QStringLiteral("*.lck"), QStringLiteral("*~")}).isEmpty());
+}
+
+TEST(BatchTool, AGroupOpenElsewhereIsLeftAloneAndAStaleLockIsTakenOver)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath(QStringLiteral("Offen.R04"));
+    ASSERT_EQ(runTool({QStringLiteral("new"), group}).status, 0);
+    const QString before = classesOf(group);
+
+    store::DataModule dm;
+    testsupport::ScriptedPrompter prompter;
+    testsupport::ScriptedFileDialogs dialogs;
+    platform::ErrorReport report(prompter);
+    store::FileGroup window(dm, prompter, dialogs, report);
+    ASSERT_TRUE(window.openFile(group));
+    const QString holder = QStringLiteral("Prozess-Nr. %1").arg(QCoreApplication::applicationPid());
+    const QString csv = dir.filePath(QStringLiteral("Offen.csv"));
+    const QStringList calls[] = {
+        {QStringLiteral("info"), group},
+        {QStringLiteral("--yes"), QStringLiteral("score"), group},
+        {QStringLiteral("--no"), QStringLiteral("export-csv"), group, csv},
+        {QStringLiteral("--yes"), QStringLiteral("new"), group},
+        {QStringLiteral("--yes"), QStringLiteral("import-csv"), sample(), group},
+    };
+    for (const QStringList& call : calls) {
+        SCOPED_TRACE(call.join(QLatin1Char(' ')).toStdString());
+        const Result r = runTool(call);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("wird gerade von einem anderen Programm bearbeitet")))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(holder));
+    }
+    EXPECT_FALSE(QFileInfo::exists(csv));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("OffenK.db"))));
+    window.close();
+    EXPECT_EQ(classesOf(group), before);
+
+    // A lock whose holder has ended (here: a finished process) no longer counts.
+    QProcess finished;
+    finished.start(QString::fromStdString(::testing::internal::GetArgvs()[0]), {QStringLiteral("--gtest_list_tests")});
+    ASSERT_TRUE(finished.waitForStarted());
+    const qint64 gone = finished.processId();
+    ASSERT_TRUE(finished.waitForFinished());
+    const QString lockFile = dir.filePath(QStringLiteral("Offen.lck"));
+    QByteArray contents;
+    {
+        QLockFile lock(lockFile);
+        ASSERT_TRUE(lock.tryLock(0));
+        QFile file(lockFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        contents = file.readAll();
+        lock.unlock();
+    }
+    contents = QByteArray::number(gone) + contents.mid(contents.indexOf('\n'));
+    QFile stale(lockFile);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(contents);
+    stale.close();
+    const Result r = runTool({QStringLiteral("info"), group});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
+}
+
+TEST(BatchTool, AsksBeforeOverwritingAndNeverWritesOverAFileOfAnOpenGroup)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath(QStringLiteral("Regatta.R04"));
+    ASSERT_EQ(runTool({QStringLiteral("import-csv"), sample(), group}).status, 0);
+    const QString classes = classesOf(group);
+    // Another group, open in the window program.
+    const QString other = dir.filePath(QStringLiteral("Andere.R04"));
+    ASSERT_EQ(runTool({QStringLiteral("new"), other}).status, 0);
+    store::DataModule dm;
+    testsupport::ScriptedPrompter prompter;
+    testsupport::ScriptedFileDialogs dialogs;
+    platform::ErrorReport report(prompter);
+    store::FileGroup window(dm, prompter, dialogs, report);
+    ASSERT_TRUE(window.openFile(other));
+
+    const QString existing = dir.filePath(QStringLiteral("Vorhanden.txt"));
+    const QString pipe = dir.filePath(QStringLiteral("Rohr"));
+#ifdef Q_OS_UNIX
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+#endif
+    const QString question = QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?");
+    const QString ownFile = QStringLiteral("gehört zu einer geöffneten Datei-Gruppe und wird nicht überschrieben!");
+    const struct {
+        const char* policy;
+        const char* target;
+        int status;
+        bool written;
+        QString message;
+    } cases[] = {
+        {"", "Vorhanden.txt", 1, false, question + QStringLiteral(" -> Nein")},
+        {"--no", "Vorhanden.txt", 1, false, question + QStringLiteral(" -> Nein")},
+        {"--yes", "Vorhanden.txt", 0, true, question + QStringLiteral(" -> Ja")},
+        {"--yes", "Regatta.S04", 1, false, ownFile},
+        {"--yes", "regatta.k04", 1, false, ownFile},
+        {"--yes", "RegattaE.db", 1, false, ownFile},
+        {"--yes", "Regatta.lck", 1, false, ownFile},
+        {"--yes", "Andere.W04", 1, false, ownFile},
+        {"--yes", "AndereR.db", 1, false, ownFile},
+#ifdef Q_OS_UNIX
+        {"--yes", "Rohr", 1, false, QStringLiteral("ist keine gewöhnliche Datei und wird nicht überschrieben!")},
+#endif
+    };
+    for (const char* command : {"export-csv", "score"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(command) + ' ' + c.policy + ' ' + c.target);
+            const QString target = dir.filePath(QString::fromLatin1(c.target));
+            QFile file(existing);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("alt");
+            file.close();
+            const QFileInfo info(target);
+            const QDateTime stamp = info.lastModified();
+            const qint64 size = info.size();
+            QStringList arguments;
+            if (*c.policy)
+                arguments << QString::fromLatin1(c.policy);
+            if (qstrcmp(command, "score") == 0)
+                arguments << QStringLiteral("score") << group << QStringLiteral("--json") << target;
+            else
+                arguments << QStringLiteral("export-csv") << group << target;
+            const Result r = runTool(arguments);
+            EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+            if (c.written) {
+                EXPECT_NE(QFileInfo(target).size(), 3);
+            } else {
+                EXPECT_EQ(QFileInfo(target).size(), size);
+                EXPECT_EQ(QFileInfo(target).lastModified(), stamp);
+                // Nothing was scored when the results could not be written.
+                EXPECT_FALSE(r.out.contains(QStringLiteral("Klasse")));
+            }
+        }
+    }
+    EXPECT_EQ(classesOf(group), classes);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("AndereR.db"))));
+    window.close();
+}
+
+TEST(BatchTool, EmptyFileNamesAreRefused)
+{
+    QTemporaryDir dir;
+    CurrentFolder cd(dir.path());
+    const QString group = dir.filePath(QStringLiteral("G.R04"));
+    ASSERT_EQ(runTool({QStringLiteral("new"), group}).status, 0);
+    const QStringList calls[] = {
+        {QStringLiteral("new"), QString()},
+        {QStringLiteral("--yes"), QStringLiteral("new"), QStringLiteral("  ")},
+        {QStringLiteral("info"), QString()},
+        {QStringLiteral("export-csv"), group, QString()},
+        {QStringLiteral("import-csv"), sample(), QString()},
+        {QStringLiteral("import-csv"), QString(), group},
+        {QStringLiteral("score"), group, QStringLiteral("--json"), QString()},
+    };
+    for (const QStringList& call : calls) {
+        SCOPED_TRACE(call.join(QLatin1Char('|')).toStdString());
+        const Result r = runTool(call);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Aufruf: luvora-cli")));
+        EXPECT_EQ(filesIn(dir.path()),
+                  (QStringList{QStringLiteral("G.E04"), QStringLiteral("G.K04"), QStringLiteral("G.R04"),
+                               QStringLiteral("G.S04"), QStringLiteral("G.W04")}));
+    }
+}
+
 // ---- score --------------------------------------------------------------------------------------
 
 namespace {
@@ -203,13 +529,28 @@ protected:
         ASSERT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
     }
 
-    Result score(QStringList arguments, const QString& policy = {})
+    Result score(QStringList arguments, const QString& policy = {}, const QString& settingsHome = {})
     {
         arguments.prepend(group);
         arguments.prepend(QStringLiteral("score"));
         if (!policy.isEmpty())
             arguments.prepend(policy);
-        return runTool(arguments);
+        return runTool(arguments, settingsHome);
+    }
+
+    // A field of a stored row, read from the saved group.
+    QString stored(store::TableId table, const store::Row& key, const char* field)
+    {
+        store::DataModule dm;
+        testsupport::ScriptedPrompter prompter;
+        testsupport::ScriptedFileDialogs dialogs;
+        platform::ErrorReport report(prompter);
+        store::FileGroup files(dm, prompter, dialogs, report);
+        if (!files.openFile(group))
+            return QStringLiteral("(nicht geöffnet)");
+        const QString text = RegattaBuilder(dm).text(table, key, field);
+        files.close();
+        return text;
     }
 
     // The results as JSON, through a file.
@@ -270,6 +611,54 @@ TEST_F(ScoreCommand, PrintsAResultsTablePerClassAndSavesTheGroup)
     EXPECT_EQ(again.out, r.out);
 }
 
+// A yardstick class on stop-watch times: the start offset of the race and the yardsticks give
+// sailed and corrected times, which the JSON carries per race.
+TEST_F(ScoreCommand, JsonCarriesTheTimesOfClassesScoredByTime)
+{
+    fill([](RegattaBuilder& b) {
+        b.addClass(9, QStringLiteral("Jollen"),
+                   {{"Wert_Art", QStringLiteral("Y")},
+                    {"Erg_Art", QStringLiteral("Z")},
+                    {"Gewert_Wf", QStringLiteral("11")},
+                    {"StartZeit", QStringLiteral("00:10:00") + QStringLiteral("00:00:00").repeated(14)}});
+        const QString fast =
+            b.addEntry(QStringLiteral("9001"), QStringLiteral("GER"), 9, {{"Ystck", QStringLiteral("100")}});
+        const QString slow =
+            b.addEntry(QStringLiteral("9002"), QStringLiteral("GER"), 9, {{"Ystck", QStringLiteral("110")}});
+        b.addResult(fast, 1, {{"GestopZeit", QStringLiteral("01:10:00")}});
+        b.addResult(slow, 1, {{"GestopZeit", QStringLiteral("01:15:00")}});
+        b.addResult(fast, 2, {{"GestopZeit", QStringLiteral("01:00:00")}});
+        b.addResult(slow, 2, {{"DNF", QStringLiteral("DNF")}});
+    });
+    const QJsonArray classes = scoredClasses({QStringLiteral("--class"), QStringLiteral("9")});
+    ASSERT_EQ(classes.size(), 1);
+    const QJsonArray entries = classes[0][QStringLiteral("entries")].toArray();
+    ASSERT_EQ(entries.size(), 2);
+    struct Expected {
+        int entry;
+        int race;
+        const char* sailed; // nullptr: null
+        const char* corrected;
+    } expected[] = {
+        {0, 1, "01:00:00", "01:00:00"},
+        {1, 1, "01:05:00", "00:59:05"}, // 3900 s x 100 / 110
+        {0, 2, "01:00:00", "01:00:00"},
+        {1, 2, nullptr, nullptr},
+    };
+    ASSERT_EQ(entries[0][QStringLiteral("sailNumber")].toString(), QStringLiteral("9001"));
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(testing::Message() << "entry " << e.entry << ", race " << e.race);
+        const QJsonObject r = entries[e.entry][QStringLiteral("races")][e.race - 1].toObject();
+        if (e.sailed) {
+            EXPECT_EQ(r.value(QStringLiteral("sailedTime")).toString(), QString::fromLatin1(e.sailed));
+            EXPECT_EQ(r.value(QStringLiteral("correctedTime")).toString(), QString::fromLatin1(e.corrected));
+        } else {
+            EXPECT_TRUE(r.value(QStringLiteral("sailedTime")).isNull());
+            EXPECT_TRUE(r.value(QStringLiteral("correctedTime")).isNull());
+        }
+    }
+}
+
 TEST_F(ScoreCommand, WritesTheResultsAsJson)
 {
     const QJsonArray classes = scoredClasses();
@@ -320,6 +709,10 @@ TEST_F(ScoreCommand, WritesTheResultsAsJson)
         EXPECT_EQ(r.value(QStringLiteral("mark")).toString(), QString::fromLatin1(expected.mark));
     }
     EXPECT_DOUBLE_EQ(entries[4][QStringLiteral("total")].toDouble(), 13.5);
+    // The gross total counts the discarded race too; a class scored by ranks has no times.
+    EXPECT_DOUBLE_EQ(berg[QStringLiteral("grossTotal")].toDouble(), 6.0);
+    EXPECT_DOUBLE_EQ(entries[4][QStringLiteral("grossTotal")].toDouble(), 19.5);
+    EXPECT_FALSE(entries[0][QStringLiteral("races")][0].toObject().contains(QStringLiteral("sailedTime")));
 
     // "-" puts the same document on standard output after the tables.
     const Result r = score({QStringLiteral("--json"), QStringLiteral("-")});
@@ -387,6 +780,69 @@ TEST_F(ScoreCommand, WrongCallsAreRefusedBeforeTheGroupIsOpened)
     // Nothing was scored by any of them.
     EXPECT_EQ(scoredClasses({QStringLiteral("--class"), QStringLiteral("3")})[0][QStringLiteral("races")].toArray(),
               (QJsonArray{1, 2, 3, 4}));
+}
+
+// A class with a finish before the start: the loading tells it once, the run does not load again.
+TEST_F(ScoreCommand, TellsANegativeSailedTimeOncePerClass)
+{
+    fill([](RegattaBuilder& b) {
+        b.addClass(9, QStringLiteral("Uhrzeit"),
+                   {{"Erg_Art", QStringLiteral("U")},
+                    {"StartZeit", QStringLiteral("10:30:00").repeated(15)},
+                    {"Gewert_Wf", QStringLiteral("1")}});
+        b.addResult(b.addEntry(QStringLiteral("901"), QStringLiteral("GER"), 9), 1,
+                    {{"GestopZeit", QStringLiteral("10:29:59")}, {"DNF", QStringLiteral("DNF")}});
+        b.addResult(b.addEntry(QStringLiteral("902"), QStringLiteral("GER"), 9), 1,
+                    {{"GestopZeit", QStringLiteral("11:00:00")}});
+    });
+    const Result r = score({QStringLiteral("--class"), QStringLiteral("9")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QStringLiteral("Die errechnete gesegelte Zeit hat einen negativen Wert!")), 1)
+        << r.err.toStdString();
+}
+
+// The current factor is an option of the program, kept in its main settings file: the batch tool
+// finds that file as the program does and scores with it.
+TEST_F(ScoreCommand, CurrentFormulaTakesTheFactorOfTheProgramsSettings)
+{
+    QString key;
+    fill([&key](RegattaBuilder& b) {
+        b.addClass(
+            9, QStringLiteral("Fluss"),
+            {{"Wert_Art", QStringLiteral("S")}, {"Erg_Art", QStringLiteral("Z")}, {"Gewert_Wf", QStringLiteral("1")}});
+        key = b.addEntry(QStringLiteral("901"), QStringLiteral("GER"), 9, {{"Ystck", QStringLiteral("100")}});
+        b.addResult(key, 1, {{"GestopZeit", QStringLiteral("02:00:00")}});
+        b.addProtocol(9, 1, QStringLiteral("Gültige Wf"),
+                      {{"BahnL", QStringLiteral("10")}, {"StromG", QStringLiteral("1")}});
+    });
+    // The home holds the pointer file naming the settings folder, which holds the main file.
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString folder = dir.filePath(QStringLiteral("Einstellungen"));
+    ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(folder));
+    const auto write = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    ASSERT_TRUE(write(home + QStringLiteral("/IniDateiOrdner.ini"),
+                      "[Gemeinsamer]\r\nOrdner=" + folder.toLocal8Bit() + "/\r\nErsterStart=0\r\n"));
+    ASSERT_TRUE(write(folder + QStringLiteral("/luvora.ini"), "[Daten]\r\nStromFaktor=0,75\r\n"));
+
+    const struct {
+        QString home;
+        const char* corrected;
+    } cases[] = {
+        {QString(), "02:30:00"}, // no settings: 1,00
+        {home, "02:21:11"},      // 0,75: 8471 s
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.corrected);
+        const Result r = score({QStringLiteral("--class"), QStringLiteral("9")}, {}, c.home);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_EQ(stored(store::TableId::Ergeb, {key, 1}, "BerechZeit"), QString::fromLatin1(c.corrected));
+    }
+    // Nothing was written into the program's settings.
+    EXPECT_EQ(QDir(home).entryList(QDir::Files), QStringList{QStringLiteral("IniDateiOrdner.ini")});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("luvora.ini")});
 }
 
 TEST_F(ScoreCommand, ExitStatusSaysWhetherEveryChosenClassWasScored)

@@ -20,6 +20,43 @@ TEST(Numbers, FormatsWithCommaWhateverTheLocale)
     EXPECT_EQ(formatFixed(1.255, 2).left(3), QStringLiteral("1,2"));
 }
 
+// Points are single-precision values: 4.35f lies just below 4.35 and 12.35f just above 12.35, yet
+// both read as a half and round the same way, away from zero.
+TEST(Numbers, FixedTextRoundsTheDecimalValueHalvesAwayFromZero)
+{
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {4.35f, 1, "4,4"},
+        {12.35f, 1, "12,4"},
+        {4.25f, 1, "4,3"},
+        {0.05f, 1, "0,1"},
+        {1.0f + 3.35f, 1, "4,4"},
+        {-2.25f, 1, "-2,3"},
+        {-0.04f, 1, "0,0"},
+        {1215.35f, 1, "1215,4"},
+        {4.34f, 1, "4,3"},
+        {1.255, 2, "1,26"},
+        {85.714285f, 2, "85,71"},
+        {7.0, 1, "7,0"},
+        {0.0, 2, "0,00"},
+        {1215.0f, 0, "1215"},
+        {999.95f, 1, "1000,0"},
+        {0.004, 2, "0,00"},
+        {12345.678, 2, "12345,68"},
+        {-12345.675, 2, "-12345,68"},
+        {1e-9, 1, "0,0"},
+        {0.25, 0, "0"},
+        {2.5, 0, "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(formatFixed(c.value, c.decimals), QString::fromLatin1(c.text));
+    }
+}
+
 TEST(Numbers, ReadsCommaAndPoint)
 {
     struct Case {

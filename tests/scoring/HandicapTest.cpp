@@ -41,6 +41,11 @@ TEST(CorrectedTime, FollowsTheHandicapMethod)
         {"Schabrod: k = 0.8, 2.5 h", 'S', 7200, current, 9000},
         {"Schabrod with factor 0.75: k = 0.85", 'S', 7200, weakerFactor, 8471},
         {"Schabrod without course length corrects no current", 'S', 7200, noCourse, 7200},
+        {"time-on-distance faster than the allowance: below 0", 'G', 3000,
+         HandicapInput{0, 0, 1.0f, 600.0f, {}, 5.5f, {}, 1.0f}, -300},
+        {"time-on-distance far below 0 is bounded at -9:59:59", 'G', 60,
+         HandicapInput{0, 0, 1.0f, 600.0f, {}, 100.0f, {}, 1.0f}, kMinCorrectedSeconds},
+        {"time-on-distance without a time has no corrected time", 'G', 0, timeOnDistance, 0},
         {"no time, no corrected time", 'Y', 0, yardstick(95), 0},
         {"yardstick 0 and no time", 'Y', 0, yardstick(0), 0},
     };
@@ -49,6 +54,34 @@ TEST(CorrectedTime, FollowsTheHandicapMethod)
         const CorrectedTime t = correctedTime(c.scoringType, c.sailed, c.input, 1, "GER 1");
         EXPECT_EQ(t.seconds, c.seconds);
         EXPECT_FALSE(t.warning.has_value());
+    }
+}
+
+TEST(CurrentFormula, FactorFallsWithTimeAndCurrent)
+{
+    auto course = [](float km, float current, float factor) {
+        HandicapInput in;
+        in.yardstick = 100;
+        in.courseLengthKm = km;
+        in.current = current;
+        in.currentFactor = factor;
+        return in;
+    };
+    struct Case {
+        const char* name;
+        int sailed;
+        HandicapInput input;
+        float k;
+    } cases[] = {
+        {"2 h, 10 km, 1 km/h, factor 1", 7200, course(10.0f, 1.0f, 1.0f), 0.8f},
+        {"factor 0.75", 7200, course(10.0f, 1.0f, 0.75f), 0.85f},
+        {"current as strong as the boat", 7200, course(10.0f, 5.0f, 1.0f), 0.0f},
+        {"current stronger than the boat", 7200, course(10.0f, 6.0f, 1.0f), -0.2f},
+        {"no course length: no correction", 7200, course(0.0f, 6.0f, 1.0f), 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(currentFormulaFactor(c.sailed, c.input), c.k, 1e-6f);
     }
 }
 

@@ -239,7 +239,7 @@ TEST(RaceScoring, SetsTheLegendFlagsOfTheCodesUsed)
         LegendFlags expected;
     } cases[] = {
         {"RDG =1", {false, true, false, false, false, false, false}},
-        {"SCP =1", {false, false, true, false, false, false, false}},
+        {"SCP =1", {false, false, true, false, false, false, false, true}},
         {"DPL =1", {false, false, true, false, false, false, true}},
         {"ZFP 2/1", {false, false, false, true, false, false, false}},
         {"DNE", {false, false, false, false, true, false, false}},
@@ -255,6 +255,7 @@ TEST(RaceScoring, SetsTheLegendFlagsOfTheCodesUsed)
         EXPECT_EQ(flags.nonFinisher, c.expected.nonFinisher);
         EXPECT_EQ(flags.dna, c.expected.dna);
         EXPECT_EQ(flags.dpl, c.expected.dpl);
+        EXPECT_EQ(flags.scp, c.expected.scp);
     }
 }
 
@@ -282,8 +283,18 @@ TEST(RaceScoring, WritesThePointsTextWithItsMark)
         const char* result;
         const char* text;
     } cases[] = {
-        {"3", "3,0 "},     {"DNF -17", " (17,0) "}, {"RDG 4.5", "4,5w"}, {"RDG -4.5", " (4,5)w"},
-        {"SCP 6", "6,0s"}, {"DPL 6", "6,0d"},       {"ZFP 6", "6,0z"},   {"5.5666666", "5,6 "},
+        {"3", "3,0 "},
+        {"DNF -17", " (17,0) "},
+        {"RDG 4.5", "4,5w"},
+        {"RDG -4.5", " (4,5)w"},
+        {"SCP 6", "6,0s"},
+        {"DPL 6", "6,0d"},
+        {"ZFP 6", "6,0z"},
+        {"5.5666666", "5,6 "},
+        // Halves of the decimal value round away from zero, whichever side the float lies on.
+        {"4.35", "4,4 "},
+        {"12.35", "12,4 "},
+        {"DNF -4.35", " (4,4) "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.result);

@@ -90,10 +90,15 @@ TEST(SeriesRanking, BreaksTiesByBestPlacesThenByTheLastRaces)
          "11",
          {scoredBoat("A", {"5", "6"}), scoredBoat("B", {"1", "2"}), scoredBoat("C", {"5", "6"})},
          {"B", "A", "C"}},
-        {"totals 10.04 and 10.0 sort as equal and are not tie-broken",
+        {"the lower total goes first, also where one decimal shows both alike: 10.0 before 10.04",
          "11",
          {scoredBoat("X", {"5.04", "5"}), scoredBoat("Y", {"1", "9"})},
-         {"X", "Y"}},
+         {"Y", "X"}},
+        {"13.567 before 13.6", "11", {scoredBoat("X", {"6.6", "7"}), scoredBoat("Y", {"6.567", "7"})}, {"Y", "X"}},
+        {"totals equal to a hundredth are tie-broken: 6.85 (BPS dead heat) both ways",
+         "111",
+         {scoredBoat("X", {"2", "-9", "4.85"}), scoredBoat("Y", {"1", "5.85", "-9"})},
+         {"Y", "X"}},
         {"12 points each: places 1, 5, 6 beat 2, 4, 6",
          "111",
          {scoredBoat("B", {"2", "4", "6"}), scoredBoat("A", {"1", "5", "6"})},
@@ -264,12 +269,15 @@ TEST(RankingListPoints, ScaleTheRankToHundredPerStarter)
         EXPECT_FLOAT_EQ(find(entries, "absent").rankingListPoints, 0.0f);
     }
     {
-        // A DPL alone makes a series starter (S = 21) but earns no ranking-list points.
-        std::vector<ScoringEntry> entries = fleet;
-        entries.push_back(boat("DPL only", {"DPL =22"}));
-        scoreSeries(entries, settings);
-        EXPECT_FLOAT_EQ(find(entries, "B1").rankingListPoints, 100.0f);
-        EXPECT_FLOAT_EQ(find(entries, "DPL only").rankingListPoints, 0.0f);
+        // A DPL alone makes a series starter (S = 21) and earns the points of its rank, as SCP does.
+        for (const char* code : {"DPL =22", "SCP =22"}) {
+            SCOPED_TRACE(code);
+            std::vector<ScoringEntry> entries = fleet;
+            entries.push_back(boat("penalised", {code}));
+            scoreSeries(entries, settings);
+            EXPECT_FLOAT_EQ(find(entries, "B1").rankingListPoints, 100.0f);
+            EXPECT_FLOAT_EQ(find(entries, "penalised").rankingListPoints, 100.0f / 21.0f);
+        }
     }
     {
         std::vector<ScoringEntry> entries = fleet;
@@ -296,12 +304,15 @@ TEST(Legend, ListsTheMarksUsedInGermanOrEnglish)
     } cases[] = {
         {{}, "", ""},
         {{true, false, false, false, false, false, false}, "( ) = Streicher", "( ) = Discards"},
-        {{true, true, true, true, true, true, false},
+        {{true, true, true, true, true, true, false, true},
          "( ) = Streicher\nw = Wiedergutmachung (RDG)\ns = Wertungsstrafe (SCP)\nz = Z-Flaggenstrafe (ZFP)",
          "( ) = Discards\nw = Redress given (RDG)\ns = Scoring Penalty (SCP)\nz = Z-Flag Penalty (ZFP)"},
         {{false, false, true, false, false, false, true},
          "d = Discretionary Penalty (DPL)",
          "d = Discretionary Penalty (DPL)"},
+        {{false, false, true, false, false, false, true, true},
+         "d = Discretionary Penalty (DPL)\ns = Wertungsstrafe (SCP)",
+         "d = Discretionary Penalty (DPL)\ns = Scoring Penalty (SCP)"},
         {{false, false, false, false, true, true, false}, "", ""},
     };
     for (const auto& c : cases) {

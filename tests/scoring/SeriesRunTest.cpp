@@ -302,6 +302,140 @@ TEST_F(RunFixture, negativeSailedTimeIsToldOncePerLoading)
     EXPECT_EQ(loaded->entries[2].race(1).sailedTime, 1800);
 }
 
+// Imported data can hold any code text: the validation names it instead of scoring it as no code
+// or blaming a missing result or a missing code.
+TEST_F(RunFixture, unknownCodesAreReportedByName)
+{
+    build.addClass(1, QStringLiteral("Laser"), {{"Gewert_Wf", QStringLiteral("100000000000000")}});
+    build.addResult(build.addEntry(QStringLiteral("1"), QStringLiteral("GER"), 1), 1, {{"DNF", QStringLiteral("UFD")}});
+    build.addResult(build.addEntry(QStringLiteral("2"), QStringLiteral("GER"), 1), 1,
+                    {{"DNF", QStringLiteral("DPI ")}, {"WiedgutPkt", QStringLiteral("3")}});
+    build.addResult(build.addEntry(QStringLiteral("3"), QStringLiteral("GER"), 1), 1,
+                    {{"DNF", QStringLiteral("dnf")}, {"GesegRang", QStringLiteral("1")}});
+    loadClasses();
+    EXPECT_EQ(run.batch(1).outcome, ClassRun::Outcome::Refused);
+    const QStringList texts = prompter.texts();
+    ASSERT_EQ(texts.size(), 3) << texts.join(QLatin1Char('\n')).toStdString();
+    const QString valid = QStringLiteral("Gültig sind RDG, ZFP, SCP, DNF, RAF, OCS, DSQ, DNE, BFD, SRS, DNS, DNC, DNA, "
+                                         "DGM und DPL.\rAuswertung kann nicht durchgeführt werden!");
+    EXPECT_EQ(texts[0], QStringLiteral("Segel-Nr. GER 1\r   Wettfahrt 1\r"
+                                       "Das Kennzeichen \"UFD\" ist kein gültiges Kennzeichen!\r") +
+                            valid);
+    EXPECT_EQ(texts[1], QStringLiteral("Segel-Nr. GER 2\r   Wettfahrt 1\r"
+                                       "Das Kennzeichen \"DPI\" ist kein gültiges Kennzeichen!\r") +
+                            valid);
+    EXPECT_TRUE(texts[2].startsWith(QStringLiteral("Die gesegelten Ergebnisse für die zu wertenden Wettfahrten")));
+    EXPECT_FALSE(dm.isModified());
+}
+
+// The current formula weights the current by the factor of the options, read at every run; a
+// current as strong as a boat's way or stronger gives no usable time and is refused.
+TEST_F(RunFixture, currentFormulaTakesTheOptionsFactorAndRefusesACurrentTooStrong)
+{
+    QString factor;
+    run.setCurrentFactorSource([&factor] { return factor; });
+    const struct {
+        const char* factor;
+        const char* current;
+        const char* corrected; // nullptr: refused
+        const char* k;
+    } cases[] = {
+        {"", "1", "02:30:00", ""},         // 1,00 when not set: k = 0,8
+        {"0,75", "1", "02:21:11", ""},     // k = 0,85: 8471 s
+        {"1,00", "5", nullptr, "0,00"},    // as strong as the boat
+        {"1,00", "6", nullptr, "-0,20"},   // stronger
+        {"0,75", "6,7", nullptr, "-0,01"}, // 1 - 2 x 0,75 / 10 x 6,7
+    };
+    int number = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(number);
+        build.addClass(number, QStringLiteral("Fluss"),
+                       {{"Wert_Art", QStringLiteral("S")},
+                        {"Erg_Art", QStringLiteral("Z")},
+                        {"Gewert_Wf", QStringLiteral("100000000000000")}});
+        const QString key = build.addEntry(QStringLiteral("%1").arg(number), QStringLiteral("GER"), number,
+                                           {{"Ystck", QStringLiteral("100")}});
+        build.addResult(key, 1, {{"GestopZeit", QStringLiteral("02:00:00")}});
+        build.addProtocol(number, 1, QStringLiteral("Gültige Wf"),
+                          {{"BahnL", QStringLiteral("10")}, {"StromG", QString::fromLatin1(c.current)}});
+        loadClasses();
+        prompter.clear();
+        factor = QString::fromLatin1(c.factor);
+        const ClassRun result = run.batch(number);
+        if (c.corrected) {
+            EXPECT_EQ(result.outcome, ClassRun::Outcome::Scored);
+            EXPECT_EQ(resultText(key, 1, "BerechZeit"), QString::fromLatin1(c.corrected));
+        } else {
+            EXPECT_EQ(result.outcome, ClassRun::Outcome::Refused);
+            const QStringList texts = prompter.texts();
+            ASSERT_EQ(texts.size(), 2);
+            EXPECT_EQ(texts[0], QStringLiteral("Segel-Nr. GER %1\r   Wettfahrt 1\r"
+                                               "Die Schabrod-Strom-Formel ergibt keine Berechnete Zeit: Bei 10 km "
+                                               "Bahnlänge und %2 km/h Strom\r"
+                                               "ist der Strom so stark wie die Fahrt des Bootes oder stärker "
+                                               "(Faktor 1 - Zeit x Strom-Faktor / Bahnlänge x Strom = %3).\r"
+                                               "Bitte überprüfen Sie die Stromstärke und die Bahnlänge im "
+                                               "Wettfahrt-Protokoll.\rAuswertung kann nicht durchgeführt werden!")
+                                    .arg(number)
+                                    .arg(QString::fromLatin1(c.current), QString::fromLatin1(c.k)));
+            EXPECT_EQ(resultText(key, 1, "BerechZeit"), QString());
+        }
+        ++number;
+    }
+}
+
+TEST(CurrentFactor, IsReadAsTheOptionsDialogShowsIt)
+{
+    const struct {
+        const char* text;
+        float factor;
+    } cases[] = {{"0,75", 0.75f}, {"0,9", 0.9f},  {"0.85", 0.85f}, {"", 1.0f},
+                 {"x", 1.0f},     {"0,5", 0.75f}, {"1,2", 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_FLOAT_EQ(SeriesRun::currentFactorOf(QString::fromLatin1(c.text)), c.factor);
+    }
+}
+
+// Stored texts fit their fields and show the decimal value: a total of 1000 or more is stored
+// whole ("1215,4" would be cut to "1215,"), halves round up however the float lies, and a
+// time-on-distance time below 0 is stored with its sign.
+TEST_F(RunFixture, storedPointsAndTimesFitTheirFields)
+{
+    build.addClass(1, QStringLiteral("Punkte"), {{"Gewert_Wf", QStringLiteral("110000000000000")}});
+    const QString big = build.addEntry(QStringLiteral("1"), QStringLiteral("GER"), 1);
+    const QString half = build.addEntry(QStringLiteral("2"), QStringLiteral("GER"), 1);
+    for (int r = 1; r <= 2; ++r)
+        build.addResult(big, r, {{"DNF", QStringLiteral("SCP")}, {"WiedgutPkt", QStringLiteral("607,7")}});
+    build.addResult(half, 1, {{"DNF", QStringLiteral("RDG")}, {"WiedgutPkt", QStringLiteral("3,35")}});
+    build.addResult(half, 2, {{"GesegRang", QStringLiteral("1")}});
+
+    build.addClass(2, QStringLiteral("ORC"),
+                   {{"Wert_Art", QStringLiteral("G")},
+                    {"Erg_Art", QStringLiteral("Z")},
+                    {"Gewert_Wf", QStringLiteral("100000000000000")}});
+    const QString fast = build.addEntry(QStringLiteral("3"), QStringLiteral("GER"), 2, {{"PLT", 1.0}, {"PLD", 600.0}});
+    const QString slow = build.addEntry(QStringLiteral("4"), QStringLiteral("GER"), 2, {{"PLT", 1.0}, {"PLD", 600.0}});
+    build.addResult(fast, 1, {{"GestopZeit", QStringLiteral("00:50:00")}});
+    build.addResult(slow, 1, {{"GestopZeit", QStringLiteral("01:00:00")}});
+    build.addProtocol(2, 1, QStringLiteral("Gültige Wf"), {{"BahnLaenge", QStringLiteral("5,5")}});
+    loadClasses();
+
+    ASSERT_EQ(run.batch(1).outcome, ClassRun::Outcome::Scored);
+    EXPECT_EQ(entryText(big, "GesamtPk"), QStringLiteral("1215"));
+    EXPECT_EQ(entryText(half, "GesamtPk"), QStringLiteral("4,4"));
+    EXPECT_EQ(resultText(half, 1, "WfPkt"), QStringLiteral("3,4w"));
+
+    ASSERT_EQ(run.batch(2).outcome, ClassRun::Outcome::Scored);
+    EXPECT_EQ(resultText(fast, 1, "BerechZeit"), QStringLiteral("-0:05:00"));
+    EXPECT_EQ(resultText(slow, 1, "BerechZeit"), QStringLiteral("00:05:00"));
+    EXPECT_EQ(resultText(fast, 1, "BerechRang"), QStringLiteral("1"));
+    // Read back, the time is the same: a second run changes nothing.
+    dm.setModified(false);
+    ASSERT_EQ(run.batch(2).outcome, ClassRun::Outcome::Scored);
+    EXPECT_FALSE(dm.isModified());
+}
+
 // Results are read in the order they were stored, not entry by entry: whatever that order, each
 // entry gets its own rows, and of two rows naming the same race the one with the higher race key
 // counts, as if the races were read one after the other.

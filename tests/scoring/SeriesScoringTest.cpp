@@ -115,6 +115,37 @@ TEST(SeriesScoring, HandicapClassIsOrderedByCorrectedTime)
     EXPECT_EQ(result.messages[0].kind, Message::Kind::CorrectedTimeCapped);
 }
 
+// Time-on-distance over 5.5 nm with PLD 600 gives every boat an allowance of 3300 s: a fast boat
+// ends below 0, and a boat without a time must not be ordered by the allowance alone.
+TEST(SeriesScoring, TimeOnDistanceOrdersBoatsWithoutTimeAfterTheFinishers)
+{
+    auto yacht = [](const char* name, const char* result) {
+        ScoringEntry entry = boat(name, {result});
+        entry.plt = 1.0f;
+        entry.pld = 600.0f;
+        return entry;
+    };
+    std::vector<ScoringEntry> entries{yacht("redress", "RDG =2.5"), yacht("slow", "t3600"), yacht("retired", "DNF"),
+                                      yacht("fast", "t3000")};
+    SeriesSettings settings = settingsWithRaces(1);
+    settings.rules.scoringType = 'G';
+    settings.rules.resultType = 'Z';
+    settings.races[0].courseLengthNm = 5.5f;
+
+    scoreSeries(entries, settings);
+    EXPECT_EQ(keys(entries), (std::vector<std::string>{"fast", "slow", "redress", "retired"}));
+    const struct {
+        const char* boat;
+        int corrected;
+        float points;
+    } expected[] = {{"fast", -300, 1.0f}, {"slow", 300, 2.0f}, {"redress", 0, 2.5f}, {"retired", 0, 5.0f}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.boat);
+        EXPECT_EQ(find(entries, e.boat).race(1).correctedTime, e.corrected);
+        EXPECT_FLOAT_EQ(find(entries, e.boat).race(1).points, e.points);
+    }
+}
+
 TEST(SeriesScoring, FixedRacesKeepTheirStoredPoints)
 {
     // Race 1 was scored in an earlier group split; only race 2 is scored now.

@@ -27,6 +27,29 @@ TEST(TimeText, ConvertsBetweenTextAndSeconds)
     EXPECT_EQ(timeTextOfSeconds(0), "00:00:00");
 }
 
+// A corrected time below 0 (time-on-distance) is stored in the eight characters of the field and
+// read back as it was.
+TEST(TimeText, CorrectedTimesAreStoredWithTheirSign)
+{
+    struct Case {
+        int seconds;
+        const char* text;
+        int readBack;
+    } cases[] = {
+        {0, "", 0},
+        {3273, "00:54:33", 3273},
+        {-300, "-0:05:00", -300},
+        {-35999, "-9:59:59", -35999},
+        {-40000, "-9:59:59", -35999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(correctedTimeText(c.seconds), c.text);
+        EXPECT_LE(correctedTimeText(c.seconds).size(), 8u);
+        EXPECT_EQ(secondsOfTimeText(correctedTimeText(c.seconds)), c.readBack);
+    }
+}
+
 TEST(TimeText, DifferenceIsEmptyWithoutBothTimesAndZeroWhenNegative)
 {
     struct Case {

@@ -1,11 +1,13 @@
 #include "shell/ui/MainForm.h"
 
 #include "MemoryStorage.h"
+#include "RegattaBuilder.h"
 #include "ShellFixture.h"
 #include "WidgetChecks.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPrompter.h"
+#include "platform/ui/QtTranslation.h"
 #include "scoring/WertungTab.h"
 #include "shell/ui/AboutDialog.h"
 #include "shell/ui/ActionSet.h"
@@ -18,18 +20,30 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 using namespace shell;
@@ -117,6 +131,26 @@ TEST(QtPrompterTest, GermanButtonsGiveTheirAnswers)
     }
 }
 
+// Qt's own dialogs speak German where Qt's translations are installed (the build machines have
+// them: scripts/install-deps.sh), and a folder without them leaves Qt's texts as they are.
+TEST(QtTranslationTest, QtsOwnTextsInGerman)
+{
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    QTemporaryDir empty;
+    EXPECT_EQ(platform::ui::QtTranslation::install(*qApp, empty.path()), nullptr);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+
+    const QString folder = platform::ui::QtTranslation::defaultFolder();
+    if (!QFile::exists(QDir(folder).filePath(s("qtbase_de.qm"))))
+        GTEST_SKIP() << "Qt's translations are not installed in " << folder.toStdString();
+    QTranslator* translator = platform::ui::QtTranslation::install(*qApp);
+    ASSERT_NE(translator, nullptr);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), s("Abbrechen"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), s("Suchen in:"));
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+}
+
 TEST(WindowPlacementsTest, DialogsTakeTheirPlaceByNameAndTheMainWindowIsKept)
 {
     shelltest::MemoryStorage storage;
@@ -172,6 +206,52 @@ TEST(WindowPlacementsTest, DialogsMadeForEachOpeningKeepTheirPlace)
     EXPECT_EQ(settings.window(s("Option")).width, 540) << "an open dialog at quit";
 }
 
+// The settings file may hold any numbers: a window never comes up larger than the screen or
+// outside it (a size of 100000 took the program down at start).
+TEST(WindowPlacementsTest, PlacesFromTheSettingsFileStayOnTheScreen)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect available = screen->availableGeometry();
+    struct Case {
+        const char* stored;
+        bool sizeable;
+        bool maximized; // a window that does not fit comes up maximized
+    } cases[] = {
+        {"0,0,100000,100000,0", true, true},        {"0,0,100000,100000,2", true, true},
+        {"-100000,-100000,300,200,0", true, false}, {"99999,99999,300,200,0", true, false},
+        {"40,50,100000,200,0", true, true},         {"99999,40,300,200,0", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        QWidget window;
+        window.resize(300, 200);
+        if (!c.sizeable)
+            window.setFixedSize(300, 200);
+        ui::WindowPlacements::apply(window, WindowPlacement::parse(s(c.stored)), c.sizeable);
+        EXPECT_EQ(window.isMaximized(), c.maximized);
+        const QRect normal = window.isMaximized() ? window.normalGeometry() : window.geometry();
+        EXPECT_TRUE(available.contains(normal))
+            << normal.x() << "," << normal.y() << " " << normal.width() << "x" << normal.height();
+    }
+
+    // Through the settings, as at start and as a dialog opens.
+    shelltest::MemoryStorage storage;
+    MainSettings settings(storage, s("C:\\S\\luvora.ini"));
+    settings.setWindow(s("FormA"), WindowPlacement::parse(s("0,0,100000,100000,0")));
+    settings.setWindow(s("Option"), WindowPlacement::parse(s("0,0,100000,100000,0")));
+    QWidget main;
+    ui::WindowPlacements placements(settings, main);
+    placements.restoreMainWindow();
+    EXPECT_TRUE(main.isMaximized());
+    EXPECT_TRUE(available.contains(main.normalGeometry()));
+    QDialog dialog(&main);
+    dialog.setObjectName(s("TOption"));
+    dialog.show();
+    EXPECT_LE(dialog.width(), available.width());
+    EXPECT_LE(dialog.height(), available.height());
+}
+
 class MainFormTest : public ShellFixture {
 protected:
     MainFormTest()
@@ -205,7 +285,7 @@ TEST_F(MainFormTest, MenusWithAndWithoutAGroup)
     QStringList titles;
     for (QAction* m : form->menuBar()->actions())
         titles << m->text();
-    EXPECT_EQ(titles, (QStringList{s("&Datei"), s("&Bearbeiten"), s("&Stammdaten"), s("&Clubs"), s("B&oote"),
+    EXPECT_EQ(titles, (QStringList{s("&Datei"), s("&Bearbeiten"), s("Sta&mmdaten"), s("&Clubs"), s("B&oote"),
                                    s("O&ptionen"), s("&?")}));
     auto enabledAt = [&](bool open) {
         for (const char* name : {"ActFileNew", "ActFileOpen", "DateiBackup", "DateiDelete", "MnUserPath",
@@ -283,6 +363,75 @@ TEST_F(MainFormTest, TabsSwitchAndARefusedSwitchStays)
     screenshot(*form, "main-segler");
 }
 
+// A text field claims its editing keys before the menus see them: a command on such a key would
+// edit the field instead (Ctrl+U emptied the regatta name). Every shortcut of the window is checked
+// against the editing keys of this platform and of Windows, and against what the fields claim.
+TEST_F(MainFormTest, NoShortcutIsAnEditingKey)
+{
+    QList<QKeySequence> editing;
+    for (const QKeySequence::StandardKey key : {QKeySequence::Undo,
+                                                QKeySequence::Redo,
+                                                QKeySequence::Cut,
+                                                QKeySequence::Copy,
+                                                QKeySequence::Paste,
+                                                QKeySequence::SelectAll,
+                                                QKeySequence::Deselect,
+                                                QKeySequence::Delete,
+                                                QKeySequence::Backspace,
+                                                QKeySequence::DeleteStartOfWord,
+                                                QKeySequence::DeleteEndOfWord,
+                                                QKeySequence::DeleteEndOfLine,
+                                                QKeySequence::DeleteCompleteLine,
+                                                QKeySequence::InsertParagraphSeparator,
+                                                QKeySequence::InsertLineSeparator,
+                                                QKeySequence::MoveToNextChar,
+                                                QKeySequence::MoveToPreviousChar,
+                                                QKeySequence::MoveToNextWord,
+                                                QKeySequence::MoveToPreviousWord,
+                                                QKeySequence::MoveToStartOfLine,
+                                                QKeySequence::MoveToEndOfLine,
+                                                QKeySequence::MoveToStartOfDocument,
+                                                QKeySequence::MoveToEndOfDocument,
+                                                QKeySequence::SelectNextChar,
+                                                QKeySequence::SelectPreviousChar,
+                                                QKeySequence::SelectNextWord,
+                                                QKeySequence::SelectPreviousWord,
+                                                QKeySequence::SelectStartOfLine,
+                                                QKeySequence::SelectEndOfLine,
+                                                QKeySequence::SelectStartOfDocument,
+                                                QKeySequence::SelectEndOfDocument})
+        editing += QKeySequence::keyBindings(key);
+    for (const char* key : {"Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+Z", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A", "Ctrl+Ins",
+                            "Shift+Ins", "Shift+Del", "Ctrl+Backspace", "Ctrl+Del", "Ctrl+K", "Ctrl+U"})
+        editing += QKeySequence(s(key));
+
+    QLineEdit line(s("Herbstpokal"));
+    QPlainTextEdit memo(s("Bemerkung"));
+    QSpinBox spin;
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.addItem(s("Deutsch"));
+
+    QList<QKeySequence> shortcuts;
+    for (const QAction* a : form->findChildren<QAction*>())
+        shortcuts += a->shortcuts();
+    for (const QShortcut* shortcut : form->findChildren<QShortcut*>())
+        shortcuts += shortcut->keys();
+    ASSERT_TRUE(shortcuts.contains(QKeySequence(s("Ctrl+S"))));
+    for (const QKeySequence& shortcut : shortcuts) {
+        SCOPED_TRACE(shortcut.toString().toStdString());
+        EXPECT_FALSE(editing.contains(shortcut));
+        const QKeyCombination key = shortcut[0];
+        for (QWidget* field : std::initializer_list<QWidget*>{&line, &memo, &spin, &combo}) {
+            QKeyEvent probe(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
+            probe.ignore();
+            QApplication::sendEvent(field, &probe);
+            EXPECT_FALSE(probe.isAccepted()) << field->metaObject()->className() << " claims the key";
+        }
+    }
+    EXPECT_EQ(action("KaenguruhStart")->shortcut(), QKeySequence(s("Ctrl+Shift+K")));
+}
+
 TEST_F(MainFormTest, EnterMovesToTheNextField)
 {
     auto* page = new QWidget;
@@ -307,6 +456,120 @@ TEST_F(MainFormTest, EnterMovesToTheNextField)
     EXPECT_EQ(QApplication::focusWidget(), second);
 }
 
+// Enter behaves the same everywhere: it presses the focused button and moves on from any other
+// control. On a check box or radio button of the options it accepted the dialog; on the Wertung
+// tab's "Start" it did nothing.
+TEST_F(MainFormTest, EnterPressesTheFocusedButtonAndMovesOnFromOtherControls)
+{
+    action("ActFileNew")->trigger();
+    ui::OptionsDialog& dialog = form->optionsDialog();
+    dialog.load(OptionsPresenter::PageData);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const ui::OptionsWidgets& w = dialog.widgets();
+    for (QAbstractButton* control : std::initializer_list<QAbstractButton*>{w.CBLand, w.wind->button(1)}) {
+        SCOPED_TRACE(control->text().toStdString());
+        control->setFocus();
+        const bool checked = control->isChecked();
+        QTest::keyClick(control, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog was accepted";
+        EXPECT_NE(QApplication::focusWidget(), control);
+        EXPECT_EQ(control->isChecked(), checked);
+    }
+    auto* cancel = dialog.findChild<QPushButton*>(s("BtnAbbrechen"));
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    tabs()->setCurrentIndex(tabIndex(TabId::Wertung));
+    auto* page = qobject_cast<ui::WertungPage*>(form->workspaceView().page(TabId::Wertung));
+    ASSERT_NE(page, nullptr);
+    QSignalSpy started(page->startButton(), &QPushButton::clicked);
+    page->startButton()->setFocus();
+    QTest::keyClick(page->startButton(), Qt::Key_Return);
+    EXPECT_EQ(started.count(), 1) << "Enter on the focused button";
+    page->classNumber()->setFocus();
+    QTest::keyClick(page->classNumber(), Qt::Key_S, Qt::AltModifier);
+    // The key presses the button as a click does, drawn pressed for a moment first.
+    EXPECT_TRUE(started.count() == 2 || started.wait(2000)) << "its Alt key from a field of the page";
+    EXPECT_EQ(started.count(), 2);
+}
+
+// An Alt key that two controls of one window share only moves the focus between them: a button
+// behind it is never pressed (Alt+S of "Start" met Alt+S of the menu "Stammdaten"). On every tab a
+// button's key is its own: no menu and no other control of the tab takes it.
+TEST_F(MainFormTest, AltKeysOfButtonsAreTheirOwnOnEveryTab)
+{
+    action("ActFileNew")->trigger();
+    QHash<QKeySequence, QString> menus;
+    for (const QAction* menu : form->menuBar()->actions())
+        menus.insert(QKeySequence::mnemonic(menu->text()), menu->text());
+    ASSERT_EQ(menus.size(), form->menuBar()->actions().size());
+    for (const TabId id : kAllTabs) {
+        QWidget* page = form->workspaceView().page(id);
+        if (!page)
+            continue;
+        SCOPED_TRACE(tabCaption(id).toStdString());
+        QHash<QKeySequence, QString> taken = menus;
+        QHash<QKeySequence, QString> labels;
+        for (const QWidget* widget : page->findChildren<QWidget*>()) {
+            QString text;
+            if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+                text = button->text();
+            else if (const auto* label = qobject_cast<const QLabel*>(widget); label && label->buddy())
+                text = label->text();
+            else if (const auto* box = qobject_cast<const QGroupBox*>(widget))
+                text = box->title();
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            if (key.isEmpty())
+                continue;
+            if (qobject_cast<const QAbstractButton*>(widget)) {
+                EXPECT_FALSE(taken.contains(key) || labels.contains(key))
+                    << text.toStdString() << " shares its key with "
+                    << taken.value(key, labels.value(key)).toStdString();
+                taken.insert(key, text);
+            } else {
+                // A field's caption may share its key with a menu: the key then takes turns.
+                EXPECT_FALSE(taken.contains(key) && !menus.contains(key))
+                    << text.toStdString() << " shares its key with " << taken.value(key).toStdString();
+                labels.insert(key, text);
+            }
+        }
+    }
+}
+
+// Captions with plain spelling mistakes are mended where the user reads them.
+TEST_F(MainFormTest, CaptionsAreSpelledRight)
+{
+    action("ActFileNew")->trigger();
+    const QStringList mistakes = {s("Datails"), s("Mame "), s("Quadrad"), s("Konkrolle"), s("Bescheibung")};
+    const auto check = [&](const QWidget& window) {
+        for (const QWidget* widget : window.findChildren<QWidget*>()) {
+            QStringList texts = {widget->toolTip()};
+            if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+                texts << button->text();
+            if (const auto* label = qobject_cast<const QLabel*>(widget))
+                texts << label->text();
+            if (const auto* box = qobject_cast<const QGroupBox*>(widget))
+                texts << box->title();
+            if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+                for (int i = 0; i < combo->count(); ++i)
+                    texts << combo->itemText(i);
+            for (const QString& text : texts)
+                for (const QString& mistake : mistakes)
+                    EXPECT_FALSE(text.contains(mistake))
+                        << widget->objectName().toStdString() << ": " << text.toStdString();
+        }
+    };
+    check(*form);
+    check(form->optionsDialog());
+    EXPECT_EQ(form->optionsDialog().widgets().htmlLines[0]->text(), s("Name des veranstaltenden Clubs"));
+}
+
 TEST_F(MainFormTest, OptionsDialogShowsTheRulesOfItsControls)
 {
     action("ActFileNew")->trigger();
@@ -320,6 +583,9 @@ TEST_F(MainFormTest, OptionsDialogShowsTheRulesOfItsControls)
     EXPECT_TRUE(w.CBMeldeKarte->isEnabled());
     w.CBYachtName->click();
     EXPECT_FALSE(w.CBRumpfNr->isEnabled());
+    // A radio button of a unit (its handler took the program down under the address sanitizer).
+    w.wind->button(2)->click();
+    EXPECT_EQ(form->options().options().wind, 2);
     EXPECT_TRUE(w.CBYachtNameDr->isEnabled());
     screenshot(dialog, "options-data");
     dialog.pages()->setCurrentIndex(3);
@@ -381,6 +647,35 @@ TEST_F(MainFormTest, SeglerMenuFollowsTheEmptyGridAndTheClosedRegatta)
     EXPECT_EQ(enabled(), "ActSegSingleSel");
     action("ActFileClose")->trigger();
     EXPECT_EQ(enabled(), "");
+}
+
+// The current factor set in the options reaches the run of the Wertung tab.
+TEST_F(MainFormTest, WertungRunTakesTheCurrentFactorOfTheOptions)
+{
+    action("ActFileNew")->trigger();
+    ASSERT_TRUE(shell.fileGroup().isOpen());
+    store::DataModule& dm = shell.dataModule();
+    scoring::test::RegattaBuilder build(dm);
+    build.addClass(9, s("Fluss"),
+                   {{"Wert_Art", s("S")}, {"W_Art", s("Yardstick/Strom")}, {"Erg_Art", s("Z")}, {"Gewert_Wf", s("1")}});
+    const QString key = build.addEntry(s("901"), s("GER"), 9, {{"Ystck", s("100")}});
+    build.addResult(key, 1, {{"GestopZeit", s("02:00:00")}});
+    build.addProtocol(9, 1, s("Gültige Wf"), {{"BahnL", s("10")}, {"StromG", s("1")}});
+    dm.classSettings().clear();
+    dm.classSettings().load(dm.Klass());
+    shell.settings().setCurrentFactor(s("0,75"));
+
+    tabs()->setCurrentIndex(tabIndex(TabId::Wertung));
+    auto* page = qobject_cast<ui::WertungPage*>(form->workspaceView().page(TabId::Wertung));
+    ASSERT_NE(page, nullptr);
+    page->classNumber()->setText(s("9"));
+    form->wertung().EdWeKlNrChange(s("9"));
+    form->wertung().EdWeKlNrExit();
+    if (!page->raceBox(1)->isChecked())
+        page->raceBox(1)->click();
+    page->startButton()->click();
+    ASSERT_TRUE(form->wertung().lastRun().has_value()) << prompter.texts().join(s("\n")).toStdString();
+    EXPECT_EQ(build.text(store::TableId::Ergeb, {key, 1}, "BerechZeit"), s("02:21:11")); // 8471 s, not 9000
 }
 
 // As a new user would: a new regatta filled from the sample's CSV file, saved, reopened, every

@@ -8,6 +8,7 @@
 #include "platform/Numbers.h"
 #include "store/DataModule.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -283,7 +284,8 @@ void KlassenPage::buildEditor(QVBoxLayout* layout)
             m_tab->EdKlNrChange(t);
     });
     FieldEvents::onExit(m_klNr, [this] {
-        if (m_tab)
+        // On the way to "Abbrechen" the number is not checked: the edit is given up anyway.
+        if (m_tab && QApplication::focusWidget() != m_cancel)
             m_tab->EdKlNrExit();
     });
     connect(m_klName, &QLineEdit::textEdited, this, [this](const QString& t) {

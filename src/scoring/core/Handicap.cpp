@@ -50,17 +50,18 @@ int effectiveYardstick(int yardstick, int correction, bool individualCorrection)
 
 namespace {
 
-float schabrod(int sailedSeconds, const HandicapInput& in)
+float hoursOf(int sailedSeconds)
 {
     const int hours = sailedSeconds / 3600;
     const int minutes = sailedSeconds / 60 % 60;
     const int seconds = sailedSeconds % 60;
-    const float h =
-        static_cast<float>(hours) + static_cast<float>(minutes) / 60.0f + static_cast<float>(seconds) / 3600.0f;
-    const float length = in.courseLengthKm.value_or(0.0f);
-    const float current = in.current.value_or(0.0f);
-    // Without a course length there is nothing to correct for the current (and nothing to divide by).
-    const float k = length == 0.0f ? 1.0f : 1.0f - (h * in.currentFactor / length) * current;
+    return static_cast<float>(hours) + static_cast<float>(minutes) / 60.0f + static_cast<float>(seconds) / 3600.0f;
+}
+
+float schabrod(int sailedSeconds, const HandicapInput& in)
+{
+    const float h = hoursOf(sailedSeconds);
+    const float k = currentFormulaFactor(sailedSeconds, in);
     const float correctedHours = h * 100.0f / (k * static_cast<float>(in.yardstick));
     return correctedHours * 3600.0f;
 }
@@ -77,6 +78,17 @@ std::string wholeSecondsText(float value)
 }
 
 } // namespace
+
+float currentFormulaFactor(int sailedSeconds, const HandicapInput& in)
+{
+    const float length = in.courseLengthKm.value_or(0.0f);
+    const float current = in.current.value_or(0.0f);
+    // Without a course length there is nothing to correct for the current (and nothing to divide by).
+    if (length == 0.0f) {
+        return 1.0f;
+    }
+    return 1.0f - (hoursOf(sailedSeconds) * in.currentFactor / length) * current;
+}
 
 float correctedTimeValue(char scoringType, int sailedSeconds, const HandicapInput& in)
 {
@@ -108,19 +120,23 @@ Message correctedTimeCapMessage(std::string_view secondsText, int race, std::str
 CorrectedTime correctedTime(char scoringType, int sailedSeconds, const HandicapInput& input, int race,
                             std::string_view sailNumber)
 {
+    // A boat without a sailed time has no corrected time: time-on-distance would otherwise give
+    // it the negative allowance of the course alone.
+    if (sailedSeconds <= 0) {
+        return {0, std::nullopt};
+    }
     const float value = std::nearbyint(correctedTimeValue(scoringType, sailedSeconds, input));
     // A yardstick of 0 (after the individual correction) or a current as strong as the boat
-    // divides by zero. Without a sailed time that gives no time at all; with one, a time as
-    // unusable as a too long one, capped the same way. Absurdly negative times are bounded so that
-    // they stay usable as sort keys.
+    // divides by zero: a time as unusable as a too long one, capped the same way. Negative times
+    // are bounded so that they can be stored.
     if (std::isnan(value)) {
         return {0, std::nullopt};
     }
     if (value > static_cast<float>(kMaxCorrectedSeconds)) {
         return {kMaxCorrectedSeconds, correctedTimeCapMessage(wholeSecondsText(value), race, sailNumber)};
     }
-    if (value < -static_cast<float>(kMaxCorrectedSeconds)) {
-        return {-kMaxCorrectedSeconds, std::nullopt};
+    if (value < static_cast<float>(kMinCorrectedSeconds)) {
+        return {kMinCorrectedSeconds, std::nullopt};
     }
     return {static_cast<int>(value), std::nullopt};
 }

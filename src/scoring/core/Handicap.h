@@ -13,6 +13,9 @@ namespace scoring {
 
 // 99:59:59, the largest time a stored time text can show with two-digit hours.
 inline constexpr int kMaxCorrectedSeconds = 359999;
+// -9:59:59, the most negative time the eight characters of a stored time text can show. Only
+// time-on-distance gives negative corrected times (a boat faster than its handicap expects).
+inline constexpr int kMinCorrectedSeconds = -35999;
 
 // The eight characters of race r in a class's `StartZeit`; a short field is padded with
 // "00:00:00" first.
@@ -45,6 +48,12 @@ struct HandicapInput {
     float currentFactor = 1.0f;
 };
 
+// The factor k = 1 - (h x F / L) x C of the Schabrod current formula, with h the sailed time in
+// hours, F the current factor, L the course length in km and C the current in km/h; 1 without a
+// course length. The formula divides by k: at 0 or below (a current as strong as the boat's way or
+// stronger, or a mistyped current) it gives no usable time, and the run refuses such a race.
+float currentFormulaFactor(int sailedSeconds, const HandicapInput& input);
+
 // The corrected time before rounding, in single precision: yardstick ("Y"), yardstick with the
 // Schabrod current formula ("S"), ORC time-on-time ("I") and time-on-distance ("G").
 float correctedTimeValue(char scoringType, int sailedSeconds, const HandicapInput& input);
@@ -54,7 +63,8 @@ struct CorrectedTime {
     std::optional<Message> warning; // set when the time was capped at 99:59:59
 };
 
-// Rounds the corrected time to whole seconds (halves to even) and caps it at 99:59:59.
+// Rounds the corrected time to whole seconds (halves to even) and caps it at 99:59:59; a negative
+// time is bounded at -9:59:59. Without a sailed time there is no corrected time (0).
 CorrectedTime correctedTime(char scoringType, int sailedSeconds, const HandicapInput& input, int race,
                             std::string_view sailNumber);
 

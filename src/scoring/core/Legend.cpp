@@ -18,9 +18,11 @@ std::string composeLegend(const LegendFlags& flags, Language language)
     if (flags.rdg) {
         add(german ? "w = Wiedergutmachung (RDG)" : "w = Redress given (RDG)");
     }
+    // Each penalty code its own line: a list with both marks explains both.
     if (flags.dpl) {
         add("d = Discretionary Penalty (DPL)");
-    } else if (flags.scpOrDpl) {
+    }
+    if (flags.scp) {
         add(german ? "s = Wertungsstrafe (SCP)" : "s = Scoring Penalty (SCP)");
     }
     if (flags.zfp) {

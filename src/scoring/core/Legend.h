@@ -14,6 +14,7 @@ struct LegendFlags {
     bool nonFinisher = false; // a non-finisher or non-starter code used
     bool dna = false;         // DNA used
     bool dpl = false;         // DPL used
+    bool scp = false;         // SCP used
 };
 
 enum class Language { German, English };

@@ -1,5 +1,6 @@
 #include "scoring/core/RaceScoring.h"
 
+#include "platform/DecimalText.h"
 #include "scoring/core/EntryOrder.h"
 #include "scoring/core/Rounding.h"
 
@@ -39,6 +40,7 @@ void flagCode(Code code, LegendFlags& legend)
         break;
     case Code::SCP:
         legend.scpOrDpl = true;
+        legend.scp = true;
         break;
     case Code::DPL:
         legend.scpOrDpl = true;
@@ -227,9 +229,11 @@ RaceCounters countRace(const std::vector<ScoringEntry>& entries, int race)
 
 std::int32_t raceOrderKey(const RaceResult& result, const ClassRules& rules)
 {
-    const std::int32_t value = finisherValue(result, rules);
-    if (result.code == Code::None || (isPlacedCode(result.code) && value != 0)) {
-        return value;
+    // Whether a placed code has a place or time is read from what was sailed: a corrected time can
+    // be 0 or below for a boat that finished (time-on-distance) and is no sign of a result.
+    const bool sailed = rules.resultType == 'R' ? result.sailedRank != 0 : result.sailedTime != 0;
+    if (result.code == Code::None || (isPlacedCode(result.code) && sailed)) {
+        return finisherValue(result, rules);
     }
     return kCodedKeyBase + codeIndex(result.code);
 }
@@ -306,10 +310,7 @@ char pointsMark(const RaceResult& result)
 
 std::string racePointsText(const RaceResult& result)
 {
-    char buffer[64];
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(result.points), std::chars_format::fixed, 1).ptr;
-    std::string number(buffer, end);
+    std::string number = platform::numbers::fixedDecimalText(std::fabs(result.points), 1);
     std::replace(number.begin(), number.end(), '.', ',');
     const char mark = pointsMark(result);
     if (result.isDiscarded()) {

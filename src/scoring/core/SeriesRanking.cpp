@@ -19,6 +19,13 @@ bool isTied(float marker)
     return marker <= -static_cast<float>(kFirstTieGroup);
 }
 
+// The key boats are sorted and tie-broken by: the total in hundredths. Totals that differ are
+// never level, whatever a one-decimal text shows of them.
+long long totalKey(float total)
+{
+    return roundHalfEven(total * 100.0f);
+}
+
 bool isStarterResult(Code code)
 {
     return code == Code::None || isPlacedCode(code);
@@ -263,8 +270,7 @@ void rankSeries(std::vector<ScoringEntry>& entries, const SeriesSettings& settin
 {
     const int single = settings.singleRace;
     for (ScoringEntry& entry : entries) {
-        const float total = single > 0 ? entry.race(single).points : entry.totalPoints;
-        entry.sortKey = static_cast<std::int32_t>(roundHalfEven(total * 10.0f));
+        entry.sortKey = static_cast<std::int32_t>(totalKey(single > 0 ? entry.race(single).points : entry.totalPoints));
         entry.secondTieMarker = 0.0f;
     }
     sortBySortKey(entries);
@@ -273,7 +279,7 @@ void rankSeries(std::vector<ScoringEntry>& entries, const SeriesSettings& settin
     Items items(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         items[i].entry = i;
-        items[i].hundredths = roundHalfEven(entries[i].totalPoints * 100.0f);
+        items[i].hundredths = entries[i].sortKey;
         items[i].places = placesOf(entries[i], settings, entryCount);
     }
 
@@ -322,8 +328,7 @@ void computeRankingListPoints(std::vector<ScoringEntry>& entries, const SeriesSe
         bool qualifies = false;
         for (int r = 1; r <= kRaces && !qualifies; ++r) {
             const Code code = entry.race(r).code;
-            qualifies = isDiscardableStatus(settings.status(r)) &&
-                        (code == Code::None || code == Code::RDG || code == Code::SCP || code == Code::ZFP);
+            qualifies = isDiscardableStatus(settings.status(r)) && (code == Code::None || isPlacedCode(code));
         }
         if (!qualifies) {
             continue;

@@ -24,8 +24,8 @@ int placeValue(const RaceResult& result, int entryCount, PointsSystem system);
 // are negated and taken off the total.
 void applyDiscards(std::vector<ScoringEntry>& entries, const SeriesSettings& settings, LegendFlags& legend);
 
-// Sorts the boats by total points (rounded to a tenth), breaks ties between equal totals (to a
-// hundredth) by the best places, then by the last race and backwards. Boats still tied at the
+// Sorts the boats by total points (rounded to a hundredth), breaks ties between equal totals (the
+// same key) by the best places, then by the last race and backwards. Boats still tied at the
 // end are marked: adjacent boats with the same tieMarker <= -1000 form one tie.
 void rankSeries(std::vector<ScoringEntry>& entries, const SeriesSettings& settings);
 
@@ -34,7 +34,8 @@ void rankSeries(std::vector<ScoringEntry>& entries, const SeriesSettings& settin
 // class (final-series role 1) boats still tied share the rank of the first of them.
 void assignSeriesRanks(std::vector<ScoringEntry>& entries, const SeriesSettings& settings, int starters);
 
-// Ranking-list points: (S + 1 - r) x 100 / S, times the ranking factor when it is not 0.
+// Ranking-list points: (S + 1 - r) x 100 / S, times the ranking factor when it is not 0, for the
+// boats that in a race of status "1" or "2" finished or have RDG, ZFP, SCP or DPL.
 void computeRankingListPoints(std::vector<ScoringEntry>& entries, const SeriesSettings& settings, int starters);
 
 // The group and final-series settings that decide a class's rank offset.

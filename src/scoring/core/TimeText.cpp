@@ -35,7 +35,8 @@ int secondsOfTimeText(std::string_view text)
     if (text.empty()) {
         return 0;
     }
-    return fieldAt(text, 0) * 3600 + fieldAt(text, 3) * 60 + fieldAt(text, 6);
+    const int seconds = fieldAt(text, 0) * 3600 + fieldAt(text, 3) * 60 + fieldAt(text, 6);
+    return text.front() == '-' ? -seconds : seconds;
 }
 
 std::string timeTextOfSeconds(int seconds)
@@ -43,6 +44,20 @@ std::string timeTextOfSeconds(int seconds)
     seconds = std::max(seconds, 0);
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return buffer;
+}
+
+std::string correctedTimeText(int seconds)
+{
+    if (seconds == 0) {
+        return {};
+    }
+    if (seconds > 0) {
+        return timeTextOfSeconds(seconds);
+    }
+    seconds = std::min(-seconds, 9 * 3600 + 59 * 60 + 59);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "-%d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
     return buffer;
 }
 

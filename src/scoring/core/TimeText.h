@@ -14,11 +14,17 @@ bool isEmptyTimeText(std::string_view text);
 
 // Reads hours, minutes and seconds from the fixed positions 1-2, 4-5 and 7-8; the separators
 // are not looked at. A blank (or any other non-digit, or a missing character) counts as "0".
+// A leading "-" makes the time negative (a stored corrected time, see correctedTimeText()).
 int secondsOfTimeText(std::string_view text);
 
 // "hh:mm:ss" with at least two digits for the hours ("00:05:07", "123:00:00"). Negative
 // values give "00:00:00".
 std::string timeTextOfSeconds(int seconds);
+
+// The stored text of a corrected time: empty for 0, "hh:mm:ss" above, and "-h:mm:ss" below 0
+// (down to -9:59:59, which keeps it within the eight characters of the field and readable by
+// secondsOfTimeText()).
+std::string correctedTimeText(int seconds);
 
 struct TimeDifference {
     std::string text;      // empty when start or finish is empty

@@ -9,11 +9,18 @@
 #include "WertungPage.h"
 #include "WindowPlacements.h"
 #include "WorkspaceView.h"
+#include "entry/ErgebnisseTab.h"
 #include "entry/MasterDatabases.h"
+#include "entry/ProtocolRules.h"
+#include "entry/StartTimeDialog.h"
+#include "entry/WfProtokollTab.h"
 #include "entry/WorkspaceTab.h"
 #include "entry/ui/EntryEditors.h"
+#include "entry/ui/ErgebnissePage.h"
 #include "entry/ui/KlassenPage.h"
 #include "entry/ui/SeglerPage.h"
+#include "entry/ui/StartTimeWindow.h"
+#include "entry/ui/WfProtokollPage.h"
 #include "platform/ui/WaitCursor.h"
 #include "scoring/WertungTab.h"
 #include "shell/WertungTabHooks.h"
@@ -45,6 +52,8 @@ MainForm::MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidg
     registerCommands();
     installWertung();
     installEntryEditors();
+    installErgebnisse();
+    installProtocol();
     MainPresenter::Extensions& ext = presenter.extensions();
     ext.waitCursor = [](bool on) { platform::ui::WaitCursor::set(on); };
     ext.atQuit.push_back([this](MainSettings&) { m_placements->captureAll(); });
@@ -102,6 +111,8 @@ void MainForm::installWertung()
     m_wertung = std::make_unique<scoring::WertungTab>(m_presenter.dataModule(), m_presenter.prompter(),
                                                       m_presenter.errorReport());
     installTab(TabId::Wertung, std::make_unique<WertungTabHooks>(*m_wertung), new WertungPage(*m_wertung));
+    // Every run reads the current factor as the options keep it at that moment.
+    m_wertung->run().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
     m_options.effects().scoringGridCleared = [this] { m_wertung->WeAbbrechenClick(); };
 }
 
@@ -135,6 +146,11 @@ void MainForm::installEntryEditors()
         m_entry->segler().setAlwaysYardstick(m_presenter.settings().alwaysYardstick());
     };
     ext.closeMasters = [this] { m_masters->closeAll(); };
+    // "OK" in the options reaches the open tab at once, not only when it is entered again.
+    m_options.effects().relayout = [this] {
+        m_entry->segler().setAlwaysYardstick(m_presenter.settings().alwaysYardstick());
+        m_presenter.workspace().optionsChanged();
+    };
     // Saving closes and reopens the tables; the Segler tab keeps its class.
     ext.rememberSelections = [this, previous = ext.rememberSelections] {
         if (previous)
@@ -146,6 +162,76 @@ void MainForm::installEntryEditors()
             previous();
         m_entry->segler().restoreClass();
     };
+}
+
+void MainForm::installErgebnisse()
+{
+    m_ergebnisse = std::make_unique<entry::ErgebnisseTab>(m_presenter.dataModule(), m_presenter.prompter());
+    QPointer<entry::ui::ErgebnissePage> page = new entry::ui::ErgebnissePage(*m_ergebnisse);
+    installTab(TabId::Ergebnisse, entry::ui::EntryEditors::tabRules(*m_ergebnisse), page);
+    for (const QString& name : entry::ui::ErgebnissePage::commandNames()) {
+        m_presenter.setCommand(name, [page, name] {
+            if (page)
+                page->runCommand(name);
+        });
+    }
+    // The start time dialog of the open race; OK recomputes the sailed times shown on the tab.
+    m_startTimes = std::make_unique<entry::StartTimeDialog>(m_presenter.dataModule(), m_presenter.prompter());
+    m_ergebnisse->setStartTimeDialog([this, page](int race) {
+        if (entry::ui::editStartTimes(*m_startTimes, race, m_ergebnisse->isReady(), page))
+            m_ergebnisse->startValuesChanged();
+    });
+    MainPresenter::Extensions& ext = m_presenter.extensions();
+    ext.rememberSelections = [this, previous = ext.rememberSelections] {
+        if (previous)
+            previous();
+        m_ergebnisse->rememberRace();
+    };
+    ext.restoreSelections = [this, previous = ext.restoreSelections] {
+        if (previous)
+            previous();
+        m_ergebnisse->restoreRace();
+    };
+}
+
+void MainForm::installProtocol()
+{
+    store::DataModule& dm = m_presenter.dataModule();
+    m_protocolRules = std::make_unique<entry::ProtocolRules>(dm, m_presenter.prompter());
+    m_protocol = std::make_unique<entry::WfProtokollTab>(dm, m_presenter.prompter(), *m_protocolRules);
+    // The current factor is a program setting: the tab stores it at once (the scoring run reads it
+    // from there), the options dialog and every opened group hand it to the tab.
+    m_protocol->setCurrentFactorStore([this](const QString& text) {
+        m_presenter.settings().setCurrentFactor(text);
+        m_presenter.settings().save();
+    });
+    // "OK" in the options stores the factor in the settings; the tab shows it at once.
+    m_options.effects().relayout = [this, previous = m_options.effects().relayout] {
+        applyCurrentFactor(m_presenter.settings().currentFactor());
+        if (previous)
+            previous();
+    };
+    MainPresenter::Extensions& ext = m_presenter.extensions();
+    ext.rememberSelections = [this, previous = ext.rememberSelections] {
+        if (previous)
+            previous();
+        m_protocol->rememberClass();
+    };
+    ext.restoreSelections = [this, previous = ext.restoreSelections] {
+        if (previous)
+            previous();
+        m_protocol->restoreClass();
+    };
+    ext.groupOpened.push_back([this] { applyCurrentFactor(m_presenter.settings().currentFactor()); });
+    applyCurrentFactor(m_presenter.settings().currentFactor());
+    installTab(TabId::WfProtokoll, entry::ui::EntryEditors::tabRules(*m_protocol),
+               new entry::ui::WfProtokollPage(*m_protocol, dm));
+}
+
+void MainForm::applyCurrentFactor(const QString& text)
+{
+    // An empty setting is the preset of the options, which the scoring run uses too.
+    m_protocol->setCurrentFactor(text.trimmed().isEmpty() ? QStringLiteral("1,00") : text);
 }
 
 void MainForm::installTab(TabId id, std::unique_ptr<entry::WorkspaceTab> presenter, QWidget* page)

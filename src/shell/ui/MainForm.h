@@ -13,13 +13,17 @@ class QPrinter;
 
 namespace entry {
 class WorkspaceTab;
-}
+class ProtocolRules;
+class WfProtokollTab;
+} // namespace entry
 namespace scoring {
 class WertungTab;
 }
 namespace entry {
 class MasterDatabases;
-}
+class ErgebnisseTab;
+class StartTimeDialog;
+} // namespace entry
 namespace entry::ui {
 class EntryEditors;
 }
@@ -56,6 +60,7 @@ public:
     OptionsDialog& optionsDialog();
     QPrinter& printer();
     scoring::WertungTab& wertung() { return *m_wertung; }
+    entry::ui::EntryEditors& entryEditors() { return *m_entry; }
 
     // Shows the resolution message on a screen of 640 pixels width.
     void checkScreen();
@@ -71,6 +76,9 @@ private:
     void registerCommands();
     void installWertung();
     void installEntryEditors();
+    void installErgebnisse();
+    void installProtocol();
+    void applyCurrentFactor(const QString& text);
     void openOptions(std::optional<OptionsPresenter::Page> page);
 
     MainPresenter& m_presenter;
@@ -86,6 +94,10 @@ private:
     std::unique_ptr<scoring::WertungTab> m_wertung;
     std::unique_ptr<entry::ui::EntryEditors> m_entry;
     std::unique_ptr<entry::MasterDatabases> m_masters;
+    std::unique_ptr<entry::ErgebnisseTab> m_ergebnisse;
+    std::unique_ptr<entry::StartTimeDialog> m_startTimes;
+    std::unique_ptr<entry::ProtocolRules> m_protocolRules;
+    std::unique_ptr<entry::WfProtokollTab> m_protocol;
     std::vector<std::pair<TabId, std::unique_ptr<entry::WorkspaceTab>>> m_tabs;
 };
 

@@ -176,7 +176,7 @@ QWidget* WertungPage::buildSide()
             m_p.SpinEdWeStreichChange(v);
     });
 
-    auto* details = new QGroupBox(QStringLiteral("Datails anzeigen"), side);
+    auto* details = new QGroupBox(QStringLiteral("Details anzeigen"), side);
     auto* detailLayout = new QGridLayout(details);
     const struct {
         const char* name;
