@@ -71,7 +71,7 @@ ErgebnissePage::ErgebnissePage(ErgebnisseTab& tab, QWidget* parent)
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (!m_showing && m_tab && current.isValid())
+                if (!m_showing && m_tab && current.isValid() && !m_tab->gridModel().isRefreshing())
                     m_tab->selectRow(current.row());
             });
     connect(&tab.gridModel(), &ViewTableModel::refreshed, this, &ErgebnissePage::showCurrentRow);

@@ -194,7 +194,7 @@ void KlassenPage::buildGrid(QVBoxLayout* layout)
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (m_showing || !m_tab || !current.isValid())
+                if (m_showing || !m_tab || !current.isValid() || m_model->isRefreshing())
                     return;
                 m_tab->selectRow(m_sorted->mapToSource(current).row());
             });

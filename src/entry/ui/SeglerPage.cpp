@@ -7,6 +7,7 @@
 #include "FormLayout.h"
 #include "entry/ClassPickList.h"
 #include "entry/EntryGridModel.h"
+#include "platform/ui/WaitCursor.h"
 #include "store/DataModule.h"
 
 #include <QAction>
@@ -109,6 +110,8 @@ SeglerPage::SeglerPage(SeglerTab& tab, store::DataModule& dm, QWidget* parent)
     connect(&tab, &SeglerTab::layoutChanged, this, &SeglerPage::showLayout);
     connect(&tab, &SeglerTab::modeChanged, this, &SeglerPage::showMode);
     connect(&tab, &SeglerTab::actionsChanged, this, &SeglerPage::updateCommands);
+    connect(&tab, &SeglerTab::longRunStarted, this, [] { platform::ui::WaitCursor::set(true); });
+    connect(&tab, &SeglerTab::longRunFinished, this, [] { platform::ui::WaitCursor::set(false); });
     connect(&tab, &SeglerTab::sortChanged, this, [this] {
         if (m_tab)
             m_model->setDescending(m_tab->descending());
@@ -222,7 +225,7 @@ void SeglerPage::buildGrid(QVBoxLayout* layout)
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (m_showing || !m_tab || !current.isValid() || m_tab->mode() == GridMode::MultiSelection ||
-                    m_model->isInsertRow(current.row()))
+                    m_model->isRefreshing() || m_model->isInsertRow(current.row()))
                     return;
                 const store::RowId wanted = m_model->rowId(current.row());
                 m_moving = true;
@@ -234,7 +237,11 @@ void SeglerPage::buildGrid(QVBoxLayout* layout)
                     QMetaObject::invokeMethod(this, &SeglerPage::showCurrentRow, Qt::QueuedConnection);
             });
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SeglerPage::marksChanged);
-    connect(m_model, &ViewTableModel::refreshed, this, &SeglerPage::showCurrentRow);
+    connect(m_model, &ViewTableModel::refreshed, this, [this] {
+        showCurrentRow();
+        // Marks that the grid moved or dropped with their rows are taken over afterwards.
+        marksChanged();
+    });
     m_grid->setBelowLastRow([this] {
         if (!m_tab || !gridModeProperties(m_tab->mode()).insertingInGrid || !m_insert->isEnabled())
             return false;
@@ -299,6 +306,9 @@ void SeglerPage::wirePanel()
                 m_typing = name;
                 m_tab->setText(name, text);
                 m_typing.clear();
+                // A value refused while it is typed (a birth year with a letter) leaves the field.
+                if (!m_tab->isPending(name))
+                    showPanel();
             });
             FieldEvents::onExit(edit, [this, name] {
                 if (m_tab)
@@ -347,13 +357,17 @@ QStringList SeglerPage::commandNames()
 
 bool SeglerPage::commandEnabled(const QString& name) const
 {
-    if (!m_tab || !m_dm.Segler().isActive())
-        return false;
-    if (name == kDeleteMarked)
-        return m_tab->bulkCommandsEnabled();
-    if (name == kDeleteAll)
-        return m_tab->gridEnabled() && !m_dm.Segler().isEmpty();
-    return commandNames().contains(name);
+    static const std::pair<QString, SegCommand> commands[] = {
+        {QStringLiteral("ActSegSearch"), SegCommand::Search},
+        {QStringLiteral("ActSegEdit"), SegCommand::Edit},
+        {QStringLiteral("ActSegSingleSel"), SegCommand::SingleSelection},
+        {QStringLiteral("ActSegMultiSel"), SegCommand::MultiSelection},
+        {kDeleteMarked, SegCommand::DeleteMarked},
+        {kDeleteAll, SegCommand::DeleteAll}};
+    for (const auto& [command, id] : commands)
+        if (command == name)
+            return m_tab && m_tab->commandEnabled(id);
+    return false;
 }
 
 void SeglerPage::runCommand(const QString& name)
@@ -391,8 +405,8 @@ void SeglerPage::updateCommands()
             action->setEnabled(commandEnabled(action->objectName()));
     m_deleteMarked->setEnabled(commandEnabled(kDeleteMarked));
     m_deleteAll->setEnabled(commandEnabled(kDeleteAll));
-    for (QToolButton* b : m_modeButtons)
-        b->setEnabled(m_dm.Segler().isActive());
+    for (int i = 0; i < 4; ++i)
+        m_modeButtons[i]->setEnabled(commandEnabled(QString::fromLatin1(kModes[i].command)));
 }
 
 void SeglerPage::showClass()
@@ -483,6 +497,8 @@ void SeglerPage::showPanel()
     m_post->setEnabled(open && (multi ? m_tab->bulkPending() || m_tab->markedCount() > 0 : s.isEditing()));
     m_cancel->setEnabled(open && (multi ? m_tab->bulkPending() : s.isEditing()));
     m_showing = false;
+    // Starting or dropping a new entry changes what the grid's commands can do.
+    updateCommands();
 }
 
 void SeglerPage::showCurrentRow()
@@ -507,7 +523,7 @@ void SeglerPage::showCurrentRow()
 
 void SeglerPage::marksChanged()
 {
-    if (!m_tab || m_showing || m_tab->mode() != GridMode::MultiSelection)
+    if (!m_tab || m_showing || m_tab->mode() != GridMode::MultiSelection || m_model->isRefreshing())
         return;
     QList<int> rows;
     for (const QModelIndex& index : m_grid->selectionModel()->selectedRows())

@@ -192,7 +192,8 @@ void WfProtokollPage::buildGrid(QVBoxLayout* layout)
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (m_showing || !m_tab || !current.isValid() || m_model->isInsertRow(current.row()))
+                if (m_showing || !m_tab || !current.isValid() || m_model->isRefreshing() ||
+                    m_model->isInsertRow(current.row()))
                     return;
                 m_tab->selectRow(current.row());
             });
