@@ -5,6 +5,7 @@
 #include "FinishOrderWindow.h"
 #include "FormLayout.h"
 #include "MultiClassWindow.h"
+#include "PageGrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,13 +55,7 @@ ErgebnissePage::ErgebnissePage(ErgebnisseTab& tab, QWidget* parent)
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("tvGridErg"));
     m_grid->setModel(&tab.gridModel());
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    setUpRowGrid(m_grid);
     layout->addWidget(m_grid, 1);
     buildPanel(layout);
     m_window = new FinishOrderWindow(tab, this);

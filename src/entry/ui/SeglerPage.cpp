@@ -5,6 +5,7 @@
 #include "EntryPanelView.h"
 #include "FieldEvents.h"
 #include "FormLayout.h"
+#include "PageGrid.h"
 #include "entry/ClassPickList.h"
 #include "entry/EntryGridModel.h"
 #include "platform/ui/WaitCursor.h"
@@ -67,15 +68,6 @@ QToolButton* makeToolButton(const QString& objectName, const QString& text, cons
     button->setText(text);
     button->setToolTip(hint);
     button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-QPushButton* makeNavButton(const QString& objectName, const QString& text, const QString& hint)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(objectName);
-    button->setToolTip(hint);
-    button->setAutoDefault(true);
     return button;
 }
 
@@ -261,7 +253,6 @@ void SeglerPage::buildGrid(QVBoxLayout* layout)
             m_tab->sortByBirth();
     });
 
-    auto* nav = new QHBoxLayout;
     m_insert = makeNavButton(QStringLiteral("NavSeInsert"), QStringLiteral("Neuer Segler"),
                              QStringLiteral("Einen neuen Segler anlegen (Einfg)"));
     m_delete = makeNavButton(QStringLiteral("NavSeDelete"), QStringLiteral("Segler löschen"),
@@ -270,10 +261,7 @@ void SeglerPage::buildGrid(QVBoxLayout* layout)
                            QStringLiteral("Den Segler speichern (Strg+Eingabe)"));
     m_cancel = makeNavButton(QStringLiteral("NavSeCancel"), QStringLiteral("Abbrechen"),
                              QStringLiteral("Die Änderungen verwerfen (Esc)"));
-    for (QPushButton* b : {m_insert, m_delete, m_post, m_cancel})
-        nav->addWidget(b);
-    nav->addStretch(1);
-    layout->addLayout(nav);
+    addNavRow(layout, {m_insert, m_delete, m_post, m_cancel});
 
     connect(m_insert, &QPushButton::clicked, this, &SeglerPage::newEntry);
     connect(m_post, &QPushButton::clicked, this, &SeglerPage::postEntry);

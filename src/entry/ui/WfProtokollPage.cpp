@@ -4,6 +4,7 @@
 #include "FieldEvents.h"
 #include "FormLayout.h"
 #include "MultiClassWindow.h"
+#include "PageGrid.h"
 #include "entry/MultiClassDialog.h"
 #include "entry/ViewTableModel.h"
 #include "platform/Numbers.h"
@@ -43,15 +44,6 @@ constexpr LineSpec kLines[] = {
     {F::EdWfBahn, 6, 7, nullptr},    {F::EdWfBhn, 6, 7, nullptr},           {F::EdWfStrom, 5, 6, nullptr},
     {F::EdWfGemeld, 3, 4, nullptr},  {F::EdWfGestart, 3, 4, nullptr},
 };
-
-QPushButton* makeNavButton(const QString& objectName, const QString& text, const QString& hint)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(objectName);
-    button->setToolTip(hint);
-    button->setAutoDefault(true);
-    return button;
-}
 
 // What a line edit holds: with an input mask the blanks count, so that "1 :30" stays what it is.
 QString shownText(const QLineEdit* edit)
@@ -180,13 +172,7 @@ void WfProtokollPage::buildGrid(QVBoxLayout* layout)
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("tvGridWf"));
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    setUpRowGrid(m_grid);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_grid, 1);
 
@@ -199,7 +185,6 @@ void WfProtokollPage::buildGrid(QVBoxLayout* layout)
             });
     connect(m_model, &ViewTableModel::refreshed, this, &WfProtokollPage::showCurrentRow);
 
-    auto* nav = new QHBoxLayout;
     m_insert = makeNavButton(QStringLiteral("NavWfInsert"), QStringLiteral("Neues Protokoll"),
                              QStringLiteral("Ein neues Wettfahrt-Protokoll anlegen (Einfg)"));
     m_delete = makeNavButton(QStringLiteral("NavWfDelete"), QStringLiteral("Protokoll löschen"),
@@ -208,10 +193,7 @@ void WfProtokollPage::buildGrid(QVBoxLayout* layout)
                            QStringLiteral("Das Wettfahrt-Protokoll speichern (Strg+Eingabe)"));
     m_cancel = makeNavButton(QStringLiteral("NavWfCancel"), QStringLiteral("Abbrechen"),
                              QStringLiteral("Die Änderungen des Wettfahrt-Protokolls verwerfen"));
-    for (QPushButton* b : {m_insert, m_delete, m_post, m_cancel})
-        nav->addWidget(b);
-    nav->addStretch(1);
-    layout->addLayout(nav);
+    addNavRow(layout, {m_insert, m_delete, m_post, m_cancel});
 
     const auto insert = [this] {
         if (!m_tab)
