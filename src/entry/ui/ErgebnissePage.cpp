@@ -346,9 +346,7 @@ void ErgebnissePage::focusControl(const QString& name)
 
 void ErgebnissePage::leaveFocusedField()
 {
-    QWidget* focused = focusWidget();
-    if (focused && isAncestorOf(focused))
-        FieldEvents::runExit(focused);
+    FieldEvents::runFocusedExit(this);
 }
 
 void ErgebnissePage::runCommand(const QString& name)

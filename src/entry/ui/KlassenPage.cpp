@@ -390,9 +390,7 @@ void KlassenPage::focusControl(const QString& name, bool selectAll)
 
 void KlassenPage::leaveFocusedField()
 {
-    QWidget* focused = focusWidget();
-    if (focused && isAncestorOf(focused))
-        FieldEvents::runExit(focused);
+    FieldEvents::runFocusedExit(this);
 }
 
 void KlassenPage::insertClass()

@@ -548,9 +548,7 @@ void SeglerPage::focusControl(const QString& name)
 void SeglerPage::leaveFocusedField()
 {
     m_grid->commitEditing();
-    QWidget* focused = focusWidget();
-    if (focused && isAncestorOf(focused))
-        FieldEvents::runExit(focused);
+    FieldEvents::runFocusedExit(this);
 }
 
 void SeglerPage::openClassPickList()

@@ -399,9 +399,7 @@ void WfProtokollPage::focusControl(const QString& name)
 
 void WfProtokollPage::leaveFocusedField()
 {
-    QWidget* focused = focusWidget();
-    if (focused && isAncestorOf(focused))
-        FieldEvents::runExit(focused);
+    FieldEvents::runFocusedExit(this);
 }
 
 void WfProtokollPage::openClassPickList()
