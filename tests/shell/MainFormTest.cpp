@@ -1,8 +1,8 @@
 #include "shell/ui/MainForm.h"
 
+#include "MainFormFixture.h"
 #include "MemoryStorage.h"
 #include "RegattaBuilder.h"
-#include "ShellFixture.h"
 #include "WidgetChecks.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtFileDialogs.h"
@@ -47,7 +47,7 @@
 #include <QVBoxLayout>
 
 using namespace shell;
-using shelltest::ShellFixture;
+using shelltest::MainFormFixture;
 
 namespace {
 
@@ -252,31 +252,10 @@ TEST(WindowPlacementsTest, PlacesFromTheSettingsFileStayOnTheScreen)
     EXPECT_LE(dialog.height(), available.height());
 }
 
-class MainFormTest : public ShellFixture {
+class MainFormTest : public MainFormFixture {
 protected:
-    MainFormTest()
-    {
-        form = std::make_unique<ui::MainForm>(shell, clock);
-        form->resize(1024, 768);
-        form->show();
-    }
-
-    QAction* action(const char* name) { return form->findChild<QAction*>(s(name)); }
     QMenu* menu(const char* name) { return form->findChild<QMenu*>(s(name)); }
     QTabWidget* tabs() { return form->workspaceView().tabs(); }
-
-    // Saves a picture of a window when LUVORA_SCREENSHOTS names a folder (to look at, not to compare).
-    void screenshot(QWidget& widget, const char* name)
-    {
-        const QString folder = qEnvironmentVariable("LUVORA_SCREENSHOTS");
-        if (folder.isEmpty())
-            return;
-        QApplication::processEvents();
-        widget.grab().save(QDir(folder).filePath(s(name) + s(".png")));
-    }
-
-    platform::SystemClock clock;
-    std::unique_ptr<ui::MainForm> form;
 };
 
 TEST_F(MainFormTest, MenusWithAndWithoutAGroup)
