@@ -3,6 +3,7 @@
 #include "RegattaBuilder.h"
 #include "ScriptedFileDialogs.h"
 #include "ScriptedPrompter.h"
+#include "ToolFixture.h"
 #include "platform/Cp1252.h"
 #include "platform/ErrorReport.h"
 #include "store/DataModule.h"
@@ -27,36 +28,8 @@
 
 namespace {
 
-// Runs the batch tool and captures what it writes.
-struct Result {
-    int status = 0;
-    QString out;
-    QString err;
-};
-
-QString slurp(std::FILE* f)
-{
-    std::fflush(f);
-    std::rewind(f);
-    QByteArray bytes;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, static_cast<qsizetype>(n));
-    std::fclose(f);
-    return QString::fromLocal8Bit(bytes);
-}
-
-Result runTool(const QStringList& arguments, const QString& settingsHome = QString())
-{
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    Result r;
-    r.status = cli::run(arguments, out, err, settingsHome);
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-}
+using clitest::Result;
+using clitest::runTool;
 
 QString sample()
 {

@@ -1,6 +1,7 @@
 #include "RegattaBuilder.h"
 #include "ScriptedFileDialogs.h"
 #include "ScriptedPrompter.h"
+#include "ToolFixture.h"
 #include "cli/BatchTool.h"
 #include "platform/Cp1252.h"
 #include "platform/ErrorReport.h"
@@ -15,35 +16,8 @@
 
 namespace {
 
-struct Result {
-    int status = 0;
-    QString out;
-    QString err;
-};
-
-QString slurp(std::FILE* f)
-{
-    std::fflush(f);
-    std::rewind(f);
-    QByteArray bytes;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, static_cast<qsizetype>(n));
-    std::fclose(f);
-    return QString::fromLocal8Bit(bytes);
-}
-
-Result runTool(const QStringList& arguments)
-{
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    Result r;
-    r.status = cli::run(arguments, out, err);
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-}
+using clitest::Result;
+using clitest::runTool;
 
 QString s(const char* text)
 {
