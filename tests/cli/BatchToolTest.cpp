@@ -28,6 +28,7 @@
 
 namespace {
 
+using clitest::ProgramFiles;
 using clitest::Result;
 using clitest::runTool;
 
@@ -148,15 +149,11 @@ TEST(BatchTool, NewAndImportWorkInAFolderOfTheirOwn)
     CurrentFolder cd(current);
 
     // The window program has an untitled group open in the current folder, with a class in it.
-    store::DataModule dm;
-    testsupport::ScriptedPrompter prompter;
-    testsupport::ScriptedFileDialogs dialogs;
-    platform::ErrorReport report(prompter);
-    store::FileGroup window(dm, prompter, dialogs, report);
-    window.setWorkingFolder(current);
-    window.newGroup();
-    ASSERT_TRUE(window.isOpen());
-    store::View& k = dm.Klassen();
+    ProgramFiles window;
+    window.files.setWorkingFolder(current);
+    window.files.newGroup();
+    ASSERT_TRUE(window.files.isOpen());
+    store::View& k = window.dm.Klassen();
     ASSERT_TRUE(k.insert());
     k.setValue(QStringLiteral("KlNr"), 4);
     k.setValue(QStringLiteral("KlName"), QStringLiteral("Fenster"));
@@ -202,9 +199,9 @@ TEST(BatchTool, NewAndImportWorkInAFolderOfTheirOwn)
         EXPECT_TRUE(
             QDir(out).entryList({QStringLiteral("*.db"), QStringLiteral("*.lck"), QStringLiteral("*~")}).isEmpty());
     }
-    EXPECT_EQ(dm.table(store::TableId::Klassen).rowCount(), 1);
-    prompter.queue(platform::Answer::No);
-    window.close();
+    EXPECT_EQ(window.dm.table(store::TableId::Klassen).rowCount(), 1);
+    window.prompter.queue(platform::Answer::No);
+    window.files.close();
 
 #ifdef Q_OS_UNIX
     // A current folder that cannot be written is no obstacle (unless the tests run with the rights
@@ -268,12 +265,8 @@ TEST(BatchTool, AGroupOpenElsewhereIsLeftAloneAndAStaleLockIsTakenOver)
     ASSERT_EQ(runTool({QStringLiteral("new"), group}).status, 0);
     const QString before = classesOf(group);
 
-    store::DataModule dm;
-    testsupport::ScriptedPrompter prompter;
-    testsupport::ScriptedFileDialogs dialogs;
-    platform::ErrorReport report(prompter);
-    store::FileGroup window(dm, prompter, dialogs, report);
-    ASSERT_TRUE(window.openFile(group));
+    ProgramFiles window;
+    ASSERT_TRUE(window.files.openFile(group));
     const QString holder = QStringLiteral("Prozess-Nr. %1").arg(QCoreApplication::applicationPid());
     const QString csv = dir.filePath(QStringLiteral("Offen.csv"));
     const QStringList calls[] = {
@@ -293,7 +286,7 @@ TEST(BatchTool, AGroupOpenElsewhereIsLeftAloneAndAStaleLockIsTakenOver)
     }
     EXPECT_FALSE(QFileInfo::exists(csv));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("OffenK.db"))));
-    window.close();
+    window.files.close();
     EXPECT_EQ(classesOf(group), before);
 
     // A lock whose holder has ended (here: a finished process) no longer counts.
@@ -331,12 +324,8 @@ TEST(BatchTool, AsksBeforeOverwritingAndNeverWritesOverAFileOfAnOpenGroup)
     // Another group, open in the window program.
     const QString other = dir.filePath(QStringLiteral("Andere.R04"));
     ASSERT_EQ(runTool({QStringLiteral("new"), other}).status, 0);
-    store::DataModule dm;
-    testsupport::ScriptedPrompter prompter;
-    testsupport::ScriptedFileDialogs dialogs;
-    platform::ErrorReport report(prompter);
-    store::FileGroup window(dm, prompter, dialogs, report);
-    ASSERT_TRUE(window.openFile(other));
+    ProgramFiles window;
+    ASSERT_TRUE(window.files.openFile(other));
 
     const QString existing = dir.filePath(QStringLiteral("Vorhanden.txt"));
     const QString pipe = dir.filePath(QStringLiteral("Rohr"));
@@ -398,7 +387,7 @@ TEST(BatchTool, AsksBeforeOverwritingAndNeverWritesOverAFileOfAnOpenGroup)
     }
     EXPECT_EQ(classesOf(group), classes);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("AndereR.db"))));
-    window.close();
+    window.files.close();
 }
 
 TEST(BatchTool, EmptyFileNamesAreRefused)
@@ -489,18 +478,15 @@ protected:
     // Opens the group as the program would, lets the builder add rows and saves it.
     void fill(const std::function<void(RegattaBuilder&)>& add)
     {
-        store::DataModule dm;
-        testsupport::ScriptedPrompter prompter;
-        testsupport::ScriptedFileDialogs dialogs;
-        platform::ErrorReport report(prompter);
-        store::FileGroup files(dm, prompter, dialogs, report);
-        ASSERT_TRUE(files.openFile(group));
-        RegattaBuilder builder(dm);
+        ProgramFiles program;
+        ASSERT_TRUE(program.files.openFile(group));
+        RegattaBuilder builder(program.dm);
         add(builder);
-        dm.markModified();
-        files.save();
-        files.close();
-        ASSERT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+        program.dm.markModified();
+        program.files.save();
+        program.files.close();
+        ASSERT_TRUE(program.prompter.messages().isEmpty())
+            << program.prompter.texts().join(QLatin1Char('\n')).toStdString();
     }
 
     Result score(QStringList arguments, const QString& policy = {}, const QString& settingsHome = {})
@@ -515,15 +501,11 @@ protected:
     // A field of a stored row, read from the saved group.
     QString stored(store::TableId table, const store::Row& key, const char* field)
     {
-        store::DataModule dm;
-        testsupport::ScriptedPrompter prompter;
-        testsupport::ScriptedFileDialogs dialogs;
-        platform::ErrorReport report(prompter);
-        store::FileGroup files(dm, prompter, dialogs, report);
-        if (!files.openFile(group))
+        ProgramFiles program;
+        if (!program.files.openFile(group))
             return QStringLiteral("(nicht geöffnet)");
-        const QString text = RegattaBuilder(dm).text(table, key, field);
-        files.close();
+        const QString text = RegattaBuilder(program.dm).text(table, key, field);
+        program.files.close();
         return text;
     }
 

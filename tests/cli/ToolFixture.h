@@ -1,6 +1,11 @@
 #pragma once
 
+#include "ScriptedFileDialogs.h"
+#include "ScriptedPrompter.h"
 #include "cli/BatchTool.h"
+#include "platform/ErrorReport.h"
+#include "store/DataModule.h"
+#include "store/FileGroup.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,5 +46,15 @@ inline Result runTool(const QStringList& arguments, const QString& settingsHome 
     r.err = slurp(err);
     return r;
 }
+
+// A group's store as the window program holds it, with scripted messages and file dialogs: what
+// opens a group beside the batch tool, or fills one for it.
+struct ProgramFiles {
+    store::DataModule dm;
+    testsupport::ScriptedPrompter prompter;
+    testsupport::ScriptedFileDialogs dialogs;
+    platform::ErrorReport report{prompter};
+    store::FileGroup files{dm, prompter, dialogs, report};
+};
 
 } // namespace clitest
