@@ -6,6 +6,7 @@
 #include "FormLayout.h"
 #include "MultiClassWindow.h"
 #include "PageGrid.h"
+#include "WindowActions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -390,11 +391,7 @@ void ErgebnissePage::openMultiClass()
 void ErgebnissePage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_windowActions.clear();
-    if (QWidget* w = window(); w && w != this)
-        for (const QString& name : commandNames())
-            if (auto* action = w->findChild<QAction*>(name))
-                m_windowActions << action;
+    m_windowActions = windowActions(this, commandNames());
     show();
 }
 

@@ -6,6 +6,7 @@
 #include "FieldEvents.h"
 #include "FormLayout.h"
 #include "PageGrid.h"
+#include "WindowActions.h"
 #include "entry/ClassPickList.h"
 #include "entry/EntryGridModel.h"
 #include "platform/ui/WaitCursor.h"
@@ -378,11 +379,7 @@ void SeglerPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Inside the main window the menu commands of the grid are kept in step with the page.
-    m_windowActions.clear();
-    if (QWidget* w = window(); w && w != this)
-        for (const QString& name : commandNames())
-            if (auto* action = w->findChild<QAction*>(name))
-                m_windowActions << action;
+    m_windowActions = windowActions(this, commandNames());
     updateCommands();
 }
 
