@@ -113,11 +113,7 @@ void WfProtokollPage::buildClassRow(QVBoxLayout* layout)
     m_klNr->setToolTip(QStringLiteral("Klassen-Nr. (1 bis 15) oder \"M\" für mehrere Klassen eingeben; "
                                       "Doppelklick öffnet die Auswahlliste."));
     caption->setBuddy(m_klNr);
-    m_klName = new QLabel;
-    m_klName->setObjectName(QStringLiteral("LblWfKlName"));
-    QFont bold = m_klName->font();
-    bold.setBold(true);
-    m_klName->setFont(bold);
+    m_klName = makeBoldLabel(QStringLiteral("LblWfKlName"));
     m_klName->setMinimumWidth(m_klName->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 28);
     m_units = new QLabel;
     m_units->setObjectName(QStringLiteral("LblWfEinheiten"));
