@@ -170,6 +170,13 @@ EntryImport::Outcome EntryImport::run(const QString& path, const ImportMapping& 
         return Outcome::FileMissing;
     }
 
+    if (mapping.columns().empty()) {
+        m_prompter.error(QStringLiteral("Die Ini-Datei ordnet keinem Feld der Meldedaten eine Spalte der CSV-Datei zu."
+                                        "\rBitte tragen Sie die Spalten-Nummern in die Ini-Datei ein.") +
+                         kNothingImported);
+        return Outcome::Refused;
+    }
+
     // The whole file is read before anything is stored, so a file that cannot be read changes nothing.
     QStringList lines;
     {

@@ -355,6 +355,12 @@ TEST_F(EntryImportTest, ProtocolPrintoutAndNoGroup)
     EXPECT_TRUE(printout[4].startsWith(QStringLiteral("         4\tGER\tAhr\tZeile 2\t")));
     EXPECT_TRUE(printout[7].startsWith(QStringLiteral("         5\tGER\tZett\tZeile 1\t")));
 
+    // A mapping without any column imports nothing.
+    prompter.clear();
+    EXPECT_EQ(run.run(dir.filePath(QStringLiteral("meldungen.csv")), ImportMapping()), EntryImport::Outcome::Refused);
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Es wurde nichts importiert.")));
+    EXPECT_EQ(countRows(store::TableId::Segler), 2);
+
     dm.closeViews(store::TableId::Segler);
     EXPECT_EQ(run.run(dir.filePath(QStringLiteral("meldungen.csv")), mapping), EntryImport::Outcome::NoGroup);
 }
