@@ -268,6 +268,24 @@ EntryImport::Outcome EntryImport::run(const QString& path, const ImportMapping& 
     return Outcome::Imported;
 }
 
+// The crew row follows the entry's key: a new key gets an empty row, a changed one takes the row
+// along. Straight on the table, since the crew view's master link is of no use within the run.
+void EntryImport::moveCrew(const QString& newKey, const QString& oldKey)
+{
+    store::Table& crew = m_dm.table(store::TableId::Crew);
+    if (!crew.isOpen())
+        return;
+    if (const auto taken = crew.findKey({newKey}))
+        crew.remove(*taken);
+    const auto old = oldKey.isEmpty() ? std::nullopt : crew.findKey({oldKey});
+    store::Row row = old ? *crew.row(*old) : store::Row(static_cast<size_t>(crew.def().fieldCount()));
+    row[0] = newKey;
+    if (old)
+        crew.update(*old, row);
+    else
+        crew.insert(row);
+}
+
 void EntryImport::processLine(Line& line)
 {
     Context& ctx = *m_ctx;
@@ -483,7 +501,7 @@ void EntryImport::processLine(Line& line)
         }
         ctx.segler.update(*found, row);
         if (line.key != oldKey) {
-            m_dm.moveCrewRow(line.key, oldKey);
+            moveCrew(line.key, oldKey);
             // The entry's results follow its key, as with every other key change.
             const auto results = ctx.resultsOf.take(oldKey);
             for (const store::RowId id : results) {
@@ -499,7 +517,7 @@ void EntryImport::processLine(Line& line)
         const store::RowId id = ctx.segler.insert(row);
         ctx.keys.insert(upperKey);
         ctx.byIdentity.insert(matchKey(line.sail, line.surname, line.firstName), id);
-        m_dm.moveCrewRow(line.key, QString());
+        moveCrew(line.key, QString());
         ++m_added;
     }
 }

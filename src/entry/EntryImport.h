@@ -63,6 +63,7 @@ private:
     struct Line;
     void processLine(Line& line);
     void note(const Line& line, const QString& message);
+    void moveCrew(const QString& newKey, const QString& oldKey);
 
     store::DataModule& m_dm;
     platform::Prompter& m_prompter;
