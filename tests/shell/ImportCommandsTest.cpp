@@ -143,6 +143,16 @@ TEST_F(ImportCommandsTest, MeldedatenImportierenRunsTheImportAndShowsTheProtocol
     EXPECT_TRUE(text.contains(s("      4712\t\tSchulz\tZeile 3\tYardstick")));
     protocol.findChild<QPushButton*>(s("BtnSchliessen"))->click();
     EXPECT_FALSE(protocol.isVisible());
+
+    // A further import shows at once in the grid that is on the screen.
+    QFile more(path(s("noch.csv")));
+    ASSERT_TRUE(more.open(QIODevice::WriteOnly));
+    more.write("4713;Neu;Nina;110;Pirat\r\n");
+    more.close();
+    dialogs.queue(path(s("noch.csv")));
+    triggerWithDialog("ActMeldeImport", "BtnWeiter");
+    EXPECT_EQ(segler->grid()->model()->rowCount(), 3);
+    EXPECT_TRUE(prompter.saw(s("Es wurden die Meldedaten von  1  Boot  erfolgreich importiert!")));
 }
 
 TEST_F(ImportCommandsTest, NennwerkImportUsesTheShippedMappingAndRestoresItFromTheBackup)
