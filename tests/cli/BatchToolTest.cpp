@@ -1036,3 +1036,61 @@ TEST(ListCommand, AsksBeforeReplacingAListAndWritesEnglishPages)
     EXPECT_EQ(runTool(QStringList{QStringLiteral("--no")} + call).status, 1);
     EXPECT_EQ(runTool(QStringList{QStringLiteral("--yes")} + call).status, 0);
 }
+
+TEST(BatchTool, ImportEntriesSavesOnlyWhatTheUserWouldKeep)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath(QStringLiteral("Meldungen.R04"));
+    ASSERT_EQ(runTool({QStringLiteral("new"), group}).status, 0);
+    const auto write = [&](const QString& name, const QString& text) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        return file.fileName();
+    };
+    const QString mapping =
+        write(QStringLiteral("map.ini"), QStringLiteral("[MeldeDatenfelder in der CSV-Datei]\nSegel-Nr=1\n"
+                                                        "Steuermann-Name=2\nYardstick=3\nFarbe=4\n"));
+    const QString clean = write(QStringLiteral("gut.csv"), QStringLiteral("##Kopf\n11;Müller;105\n12;Schulz;99\n"));
+    const QString faulty = write(QStringLiteral("schlecht.csv"), QStringLiteral("13;Ahr;1x\n14;Berg;100\n"));
+    const auto entries = [&] {
+        const Result info = runTool({QStringLiteral("info"), group});
+        const qsizetype at = info.out.indexOf(QStringLiteral("Meldungen: "));
+        return info.out.mid(at + 11).section(QLatin1Char(','), 0, 0).toInt();
+    };
+
+    const Result first =
+        runTool({QStringLiteral("import-entries"), group, clean, QStringLiteral("--mapping"), mapping});
+    EXPECT_EQ(first.status, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QStringLiteral("Farbe"))) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QStringLiteral("von  2  Booten  erfolgreich importiert!")));
+    EXPECT_EQ(entries(), 2);
+    // Again: the entries are updated, none is added.
+    EXPECT_EQ(runTool({QStringLiteral("import-entries"), group, clean, QStringLiteral("--mapping"), mapping}).status,
+              0);
+    EXPECT_EQ(entries(), 2);
+
+    // With a discrepancy the protocol names the line and the reason, and only --yes saves.
+    const QStringList call{QStringLiteral("import-entries"), group, faulty, QStringLiteral("--mapping"), mapping};
+    const Result refused = runTool(call);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("        13\t\tAhr\tZeile 1\tYardstick \"1x\" ist ungültig")))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("wurde nicht gespeichert")));
+    EXPECT_EQ(entries(), 2);
+    EXPECT_EQ(runTool(QStringList{QStringLiteral("--yes")} + call).status, 0);
+    EXPECT_EQ(entries(), 4);
+
+    // Wrong calls and a missing mapping.
+    EXPECT_EQ(runTool({QStringLiteral("import-entries"), group}).status, 2);
+    EXPECT_EQ(runTool({QStringLiteral("import-entries"), group, clean, QStringLiteral("--farbe")}).status, 2);
+    const Result noMapping = runTool({QStringLiteral("import-entries"), group, clean});
+    EXPECT_EQ(noMapping.status, 1);
+    EXPECT_TRUE(noMapping.err.contains(QStringLiteral("--mapping")));
+    const Result badMapping = runTool({QStringLiteral("import-entries"), group, clean, QStringLiteral("--mapping"),
+                                       write(QStringLiteral("bad.ini"), QStringLiteral("[MeldeDatenfelder in der "
+                                                                                       "CSV-Datei]\nSegel-Nr=0\n"))});
+    EXPECT_EQ(badMapping.status, 1);
+    EXPECT_TRUE(badMapping.err.contains(QStringLiteral("keine gültige Spalten-Nr")));
+    EXPECT_EQ(entries(), 4);
+}
