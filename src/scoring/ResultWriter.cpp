@@ -1,6 +1,7 @@
 #include "scoring/ResultWriter.h"
 
 #include "platform/Numbers.h"
+#include "scoring/ResultRows.h"
 #include "scoring/core/RaceScoring.h"
 #include "scoring/core/TimeText.h"
 #include "store/DataModule.h"
@@ -191,18 +192,15 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
             entryOf.insert(keys[i], i);
         std::vector<std::array<bool, kRaces>> stored(run.entries.size());
         std::vector<std::pair<store::RowId, Row>> updates;
-        for (const auto& [id, storedRow] : ergeb.rows()) {
-            const int r = storedRow[static_cast<size_t>(wfx)].toInt();
-            if (r < 1 || r > kRaces || !isCountedStatus(settings.status(r)))
+        for (const ResultRow& found : resultRowsOf(ergeb, entryOf)) {
+            const int r = (*found.row)[static_cast<size_t>(wfx)].toInt();
+            if (!isCountedStatus(settings.status(r)))
                 continue;
-            const auto it = entryOf.constFind(storedRow[static_cast<size_t>(key)].toString());
-            if (it == entryOf.constEnd())
-                continue;
-            stored[*it][static_cast<size_t>(r - 1)] = true;
-            RowChange row(d, storedRow);
-            fill(row, run.entries[*it].race(r), true);
+            stored[found.entry][static_cast<size_t>(r - 1)] = true;
+            RowChange row(d, *found.row);
+            fill(row, run.entries[found.entry].race(r), true);
             if (row.differs())
-                updates.emplace_back(id, row.take());
+                updates.emplace_back(found.id, row.take());
         }
         for (auto& [id, row] : updates)
             ergeb.update(id, std::move(row));
