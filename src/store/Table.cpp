@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace store {
 
@@ -35,6 +38,8 @@ void appendKeyPart(QString& key, const QVariant& value)
 {
     if (value.typeId() == QMetaType::Int)
         appendNumber(key, value.toInt());
+    else if (value.typeId() == QMetaType::QString)
+        key += *static_cast<const QString*>(value.constData());
     else
         key += value.toString();
     key += QChar(0x1f);
@@ -138,6 +143,77 @@ QVariant fromFile(const FieldDef& field, QVariant value)
     return normalizeValue(field, value);
 }
 
+// Texts repeat down the rows of a table (a result row carries its entry's key, nation and sail
+// number; points and ranks come from a small set): while a table is read, equal texts of a column
+// share one string, which saves both the conversion and the memory of every repeat. A column whose
+// texts are mostly distinct stops pooling.
+class TextPool {
+public:
+    QString take(std::string_view utf8)
+    {
+        if (m_off)
+            return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        if (const auto it = m_texts.find(utf8); it != m_texts.end()) {
+            ++m_hits;
+            return it->second;
+        }
+        QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        if (m_texts.size() >= 256 && m_hits < m_texts.size()) {
+            m_off = true;
+            m_texts.clear();
+        } else {
+            m_texts.emplace(std::string(utf8), text);
+        }
+        return text;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+    size_t m_hits = 0;
+    bool m_off = false;
+};
+
+// A value read from a table file, taken straight from the statement when it has the field's type
+// (a text within the field's width, a whole number in range, a real); anything else goes the long
+// way through the full normalisation.
+QVariant readValue(const FieldDef& field, const SqliteStatement& select, int column, TextPool& pool)
+{
+    using Type = SqliteStatement::ColumnType;
+    const Type type = select.columnType(column);
+    if (type == Type::Null)
+        return {};
+    switch (field.type) {
+    case FieldType::Text:
+        if (type == Type::Text) {
+            const std::string_view utf8 = select.columnUtf8(column);
+            // A text of n bytes has at most n characters.
+            if (!utf8.empty() && utf8.size() <= static_cast<size_t>(field.width))
+                return QVariant(pool.take(utf8));
+        }
+        break;
+    case FieldType::Int16:
+        if (type == Type::Integer) {
+            const long long n = select.columnInt64(column);
+            if (n >= -32768 && n <= 32767)
+                return QVariant(static_cast<int>(n));
+        }
+        break;
+    case FieldType::Bool:
+        if (type == Type::Integer)
+            return QVariant(select.columnInt64(column) != 0);
+        break;
+    case FieldType::Float:
+        if (type == Type::Float)
+            return QVariant(select.columnDouble(column));
+        break;
+    }
+    return fromFile(field, select.column(column));
+}
+
 } // namespace
 
 int compareValues(const QVariant& a, const QVariant& b, FieldType type)
@@ -148,9 +224,18 @@ int compareValues(const QVariant& a, const QVariant& b, FieldType type)
         return aNull == bNull ? 0 : (aNull ? -1 : 1);
     switch (type) {
     case FieldType::Text:
+        // Stored texts are compared as they are held, without a converted copy.
+        if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+            return QString::compare(*static_cast<const QString*>(a.constData()),
+                                    *static_cast<const QString*>(b.constData()), Qt::CaseSensitive);
         return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
     case FieldType::Int16:
     case FieldType::Bool: {
+        if (a.typeId() == QMetaType::Int && b.typeId() == QMetaType::Int) {
+            const int x = *static_cast<const int*>(a.constData());
+            const int y = *static_cast<const int*>(b.constData());
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
         const long long x = a.toLongLong();
         const long long y = b.toLongLong();
         return x < y ? -1 : (x > y ? 1 : 0);
@@ -251,17 +336,23 @@ void Table::load()
         QStringLiteral("SELECT rowid, %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoted(m_def.name)));
     m_rows.clear();
     m_keyIndex.clear();
+    if (!m_keyFields.empty()) {
+        auto count = m_db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(m_def.name)));
+        if (count.step())
+            m_keyIndex.reserve(static_cast<size_t>(count.columnInt64(0)));
+    }
     const int n = m_def.fieldCount();
+    std::vector<TextPool> pools(static_cast<size_t>(n));
     while (select.step()) {
         Row row(n);
         for (int i = 0; i < n; ++i)
-            row[i] = fromFile(m_def.fields[i], select.column(i + 1));
-        const RowId id = select.column(0).toLongLong();
+            row[i] = readValue(m_def.fields[i], select, i + 1, pools[static_cast<size_t>(i)]);
+        const RowId id = select.columnInt64(0);
         if (!m_keyFields.empty()) {
             const QString key = keyString(row);
-            if (m_keyIndex.contains(key))
+            if (lookupKey(key))
                 throw StoreError(QStringLiteral("Doppelter Schlüssel in %1: %2").arg(m_path, key));
-            m_keyIndex.insert(key, id);
+            addKey(key, id);
         }
         // A table scan delivers the rows in row id order.
         m_rows.emplace_hint(m_rows.end(), id, std::move(row));
@@ -404,12 +495,70 @@ QString Table::keyString(const Row& row) const
     return key;
 }
 
+bool Table::rowHasKey(const Row& row, QStringView key) const
+{
+    // The key text of the row (see keyString) compared part by part, without building it.
+    qsizetype at = 0;
+    const QChar separator(0x1f);
+    for (const int i : m_keyFields) {
+        const QVariant& value = row[static_cast<size_t>(i)];
+        QStringView part;
+        QString converted;
+        char digits[24];
+        if (value.typeId() == QMetaType::Int) {
+            const auto end = std::to_chars(digits, digits + sizeof digits, value.toInt()).ptr;
+            const QLatin1StringView number(digits, end - digits);
+            if (key.size() < at + number.size() + 1 || key.mid(at, number.size()) != number)
+                return false;
+            at += number.size();
+        } else {
+            if (value.typeId() == QMetaType::QString) {
+                part = *static_cast<const QString*>(value.constData());
+            } else {
+                converted = value.toString();
+                part = converted;
+            }
+            if (key.size() < at + part.size() + 1 || key.mid(at, part.size()) != part)
+                return false;
+            at += part.size();
+        }
+        if (key[at] != separator)
+            return false;
+        ++at;
+    }
+    return at == key.size();
+}
+
+std::optional<RowId> Table::lookupKey(QStringView key) const
+{
+    const auto [first, last] = m_keyIndex.equal_range(qHash(key));
+    for (auto it = first; it != last; ++it) {
+        const auto row = m_rows.find(it->second);
+        if (row != m_rows.end() && rowHasKey(row->second, key))
+            return it->second;
+    }
+    return std::nullopt;
+}
+
+void Table::addKey(QStringView key, RowId id)
+{
+    m_keyIndex.emplace(qHash(key), id);
+}
+
+void Table::removeKey(QStringView key, RowId id)
+{
+    const auto [first, last] = m_keyIndex.equal_range(qHash(key));
+    for (auto it = first; it != last; ++it) {
+        if (it->second == id) {
+            m_keyIndex.erase(it);
+            return;
+        }
+    }
+}
+
 std::optional<RowId> Table::findRowKey(const Row& row) const
 {
-    const auto it = m_keyIndex.constFind(keyString(row));
-    if (it == m_keyIndex.constEnd())
-        return std::nullopt;
-    return *it;
+    return lookupKey(keyString(row));
 }
 
 std::optional<RowId> Table::findKey(const Row& keyValues) const
@@ -435,10 +584,7 @@ std::optional<RowId> Table::findKey(const Row& keyValues) const
             appendKeyPart(key, normalizeValue(field, value));
         }
     }
-    const auto it = m_keyIndex.constFind(key);
-    if (it == m_keyIndex.constEnd())
-        return std::nullopt;
-    return *it;
+    return lookupKey(key);
 }
 
 RowId Table::insert(Row row)
@@ -449,7 +595,7 @@ RowId Table::insert(Row row)
     QString key;
     if (!m_keyFields.empty()) {
         key = keyString(row);
-        if (m_keyIndex.contains(key))
+        if (lookupKey(key))
             throw StoreError(QStringLiteral("Schlüsselverletzung in %1").arg(m_def.name));
     }
     m_insert->reset();
@@ -458,7 +604,7 @@ RowId Table::insert(Row row)
     m_insert->step();
     const RowId id = m_db.lastInsertRowId();
     if (!m_keyFields.empty())
-        m_keyIndex.insert(key, id);
+        addKey(key, id);
     m_rows[id] = std::move(row);
     touchStructure();
     return id;
@@ -488,7 +634,7 @@ void Table::update(RowId id, Row row)
     if (keyChanged) {
         oldKey = keyString(it->second);
         newKey = keyString(row);
-        if (newKey != oldKey && m_keyIndex.contains(newKey))
+        if (newKey != oldKey && lookupKey(newKey))
             throw StoreError(QStringLiteral("Schlüsselverletzung in %1").arg(m_def.name));
     }
     SqliteStatement& statement = updateStatement(changed);
@@ -499,8 +645,8 @@ void Table::update(RowId id, Row row)
     statement.bind(++parameter, QVariant(id));
     statement.step();
     if (newKey != oldKey) {
-        m_keyIndex.remove(oldKey);
-        m_keyIndex.insert(newKey, id);
+        removeKey(oldKey, id);
+        addKey(newKey, id);
     }
     for (const int i : changed)
         m_fieldVersions[i] = m_version;
@@ -535,7 +681,7 @@ void Table::remove(RowId id)
     m_delete->bind(1, QVariant(id));
     m_delete->step();
     if (!m_keyFields.empty())
-        m_keyIndex.remove(keyString(it->second));
+        removeKey(keyString(it->second), id);
     m_rows.erase(it);
     touchStructure();
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace store {
@@ -85,6 +86,11 @@ public:
 
 private:
     QString keyString(const Row& row) const;
+    // The key index holds each key text's hash only; a hit is confirmed against the row's own key.
+    bool rowHasKey(const Row& row, QStringView key) const;
+    std::optional<RowId> lookupKey(QStringView key) const;
+    void addKey(QStringView key, RowId id);
+    void removeKey(QStringView key, RowId id);
     void load();
     void useWriteAheadLog();
     void prepareStatements();
@@ -98,7 +104,7 @@ private:
     SqliteDb m_db;
     QString m_path;
     std::map<RowId, Row> m_rows;
-    QHash<QString, RowId> m_keyIndex;
+    std::unordered_multimap<size_t, RowId> m_keyIndex; // hash of the key text -> row
     std::unique_ptr<SqliteStatement> m_insert;
     std::unique_ptr<SqliteStatement> m_update;
     std::unique_ptr<SqliteStatement> m_delete;
