@@ -249,6 +249,70 @@ int compareValues(const QVariant& a, const QVariant& b, FieldType type)
     return 0;
 }
 
+const Row* RowKeyIndex::removed()
+{
+    static const Row mark;
+    return &mark;
+}
+
+void RowKeyIndex::clear()
+{
+    m_slots.clear();
+    m_used = 0;
+}
+
+void RowKeyIndex::reserve(size_t rows)
+{
+    size_t capacity = 16;
+    while (capacity < 2 * rows)
+        capacity *= 2;
+    if (capacity > m_slots.size())
+        rebuild(capacity);
+}
+
+void RowKeyIndex::rebuild(size_t capacity)
+{
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(capacity, Slot{});
+    m_used = 0;
+    for (const Slot& slot : old)
+        if (slot.row != nullptr && slot.row != removed())
+            add(slot.hash, slot.id, slot.row);
+}
+
+void RowKeyIndex::add(size_t hash, RowId id, const Row* row)
+{
+    // At most half the slots in use, so that probes stay short; removed slots count until rebuilt.
+    if (2 * (m_used + 1) > m_slots.size())
+        rebuild(std::max<size_t>(16, m_slots.size() * 2));
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot& slot = m_slots[i];
+        if (slot.row == nullptr || slot.row == removed()) {
+            if (slot.row == nullptr)
+                ++m_used;
+            slot = {hash, id, row};
+            return;
+        }
+    }
+}
+
+void RowKeyIndex::remove(size_t hash, RowId id)
+{
+    if (m_slots.empty())
+        return;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot& slot = m_slots[i];
+        if (slot.row == nullptr)
+            return;
+        if (slot.hash == hash && slot.id == id && slot.row != removed()) {
+            slot.row = removed();
+            return;
+        }
+    }
+}
+
 Table::Table(const TableDef& def)
     : m_def(def)
 {
@@ -339,7 +403,7 @@ void Table::load()
     if (!m_keyFields.empty()) {
         auto count = m_db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(m_def.name)));
         if (count.step())
-            m_keyIndex.reserve(static_cast<size_t>(count.columnInt64(0)));
+            m_keyIndex.reserve(static_cast<size_t>(std::max(0LL, count.columnInt64(0))));
     }
     const int n = m_def.fieldCount();
     std::vector<TextPool> pools(static_cast<size_t>(n));
@@ -348,14 +412,16 @@ void Table::load()
         for (int i = 0; i < n; ++i)
             row[i] = readValue(m_def.fields[i], select, i + 1, pools[static_cast<size_t>(i)]);
         const RowId id = select.columnInt64(0);
+        QString key;
         if (!m_keyFields.empty()) {
-            const QString key = keyString(row);
+            key = keyString(row);
             if (lookupKey(key))
                 throw StoreError(QStringLiteral("Doppelter Schlüssel in %1: %2").arg(m_path, key));
-            addKey(key, id);
         }
         // A table scan delivers the rows in row id order.
-        m_rows.emplace_hint(m_rows.end(), id, std::move(row));
+        const auto stored = m_rows.emplace_hint(m_rows.end(), id, std::move(row));
+        if (!m_keyFields.empty())
+            addKey(key, id, &stored->second);
     }
 }
 
@@ -531,29 +597,17 @@ bool Table::rowHasKey(const Row& row, QStringView key) const
 
 std::optional<RowId> Table::lookupKey(QStringView key) const
 {
-    const auto [first, last] = m_keyIndex.equal_range(qHash(key));
-    for (auto it = first; it != last; ++it) {
-        const auto row = m_rows.find(it->second);
-        if (row != m_rows.end() && rowHasKey(row->second, key))
-            return it->second;
-    }
-    return std::nullopt;
+    return m_keyIndex.find(qHash(key), [&](const Row& row) { return rowHasKey(row, key); });
 }
 
-void Table::addKey(QStringView key, RowId id)
+void Table::addKey(QStringView key, RowId id, const Row* row)
 {
-    m_keyIndex.emplace(qHash(key), id);
+    m_keyIndex.add(qHash(key), id, row);
 }
 
 void Table::removeKey(QStringView key, RowId id)
 {
-    const auto [first, last] = m_keyIndex.equal_range(qHash(key));
-    for (auto it = first; it != last; ++it) {
-        if (it->second == id) {
-            m_keyIndex.erase(it);
-            return;
-        }
-    }
+    m_keyIndex.remove(qHash(key), id);
 }
 
 std::optional<RowId> Table::findRowKey(const Row& row) const
@@ -603,9 +657,10 @@ RowId Table::insert(Row row)
         m_insert->bind(i + 1, row[i]);
     m_insert->step();
     const RowId id = m_db.lastInsertRowId();
+    Row& stored = m_rows[id];
+    stored = std::move(row);
     if (!m_keyFields.empty())
-        addKey(key, id);
-    m_rows[id] = std::move(row);
+        addKey(key, id, &stored);
     touchStructure();
     return id;
 }
@@ -646,7 +701,7 @@ void Table::update(RowId id, Row row)
     statement.step();
     if (newKey != oldKey) {
         removeKey(oldKey, id);
-        addKey(newKey, id);
+        addKey(newKey, id, &it->second);
     }
     for (const int i : changed)
         m_fieldVersions[i] = m_version;
@@ -717,14 +772,17 @@ const std::vector<RowId>& Table::order(const QString& indexName) const
     for (const auto& [id, row] : m_rows)
         items.emplace_back(id, &row);
     if (!fields.empty()) {
-        std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
+        const auto before = [&](const auto& a, const auto& b) {
             for (const int f : fields) {
                 const int c = compareValues((*a.second)[f], (*b.second)[f], m_def.fields[f].type);
                 if (c != 0)
                     return c < 0;
             }
             return false;
-        });
+        };
+        // Rows are mostly stored in key order already; one pass tells.
+        if (!std::is_sorted(items.begin(), items.end(), before))
+            std::stable_sort(items.begin(), items.end(), before);
     }
     entry.second.clear();
     entry.second.reserve(items.size());
