@@ -229,9 +229,9 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
         std::vector<EnteredPoints> unknown;
         for (const ResultRow& found : resultRowsOf(ergeb, memberOf)) {
             const Row& res = *found.row;
-            const int wfx = res[static_cast<size_t>(ef.wfx)].toInt();
+            const int wfx = integerOfValue(res[static_cast<size_t>(ef.wfx)]);
             const size_t i = found.entry;
-            int race = res[static_cast<size_t>(ef.race)].toInt();
+            int race = integerOfValue(res[static_cast<size_t>(ef.race)]);
             if (race < 1 || race > kRaces)
                 race = wfx;
             loaded.highestResultRace = std::max(loaded.highestResultRace, race);
@@ -257,7 +257,7 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
             if (!code)
                 unknown.push_back({i, wfx, race, codeText.trimmed()});
             result.enteredPoints = -1.0f;
-            result.zfpCount = std::max(0, res[static_cast<size_t>(ef.zfpCount)].toInt());
+            result.zfpCount = std::max(0, integerOfValue(res[static_cast<size_t>(ef.zfpCount)]));
             const QString computed = textOf(res, ef.computedRank).trimmed();
             result.computedRank = allDigits(computed) ? computed.toInt() : 0;
             const std::string corrected = utf8(textOf(res, ef.correctedTime));

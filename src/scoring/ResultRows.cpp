@@ -29,14 +29,22 @@ std::vector<ResultRow> resultRowsOf(const store::Table& ergeb, const QHash<QStri
         return found;
     }
     found.reserve(std::min(lookups, ergeb.rows().size()));
+    // The rows of an entry mostly follow each other: the key of the row before is compared first.
+    QString lastKey;
+    auto last = entryOf.constEnd();
+    bool looked = false;
     for (const auto& [id, row] : ergeb.rows()) {
-        const int wfx = row[wfxField].toInt();
+        const int wfx = integerOfValue(row[wfxField]);
         if (wfx < 1 || wfx > kRaces)
             continue;
-        const QVariant& key = row[keyField];
-        const auto it = entryOf.constFind(textOfValue(key));
-        if (it != entryOf.constEnd())
-            found.push_back({id, &row, *it});
+        QString key = textOfValue(row[keyField]);
+        if (!looked || key != lastKey) {
+            last = entryOf.constFind(key);
+            lastKey = std::move(key);
+            looked = true;
+        }
+        if (last != entryOf.constEnd())
+            found.push_back({id, &row, *last});
     }
     return found;
 }

@@ -16,6 +16,14 @@ inline QString textOfValue(const QVariant& value)
     return value.toString();
 }
 
+// A value's whole number: a number value as it is held, anything else converted.
+inline int integerOfValue(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Int)
+        return *static_cast<const int*>(value.constData());
+    return value.toInt();
+}
+
 // One result row of an entry of the run.
 struct ResultRow {
     store::RowId id = 0;

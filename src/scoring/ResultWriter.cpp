@@ -193,7 +193,7 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
         std::vector<std::array<bool, kRaces>> stored(run.entries.size());
         std::vector<std::pair<store::RowId, Row>> updates;
         for (const ResultRow& found : resultRowsOf(ergeb, entryOf)) {
-            const int r = (*found.row)[static_cast<size_t>(wfx)].toInt();
+            const int r = integerOfValue((*found.row)[static_cast<size_t>(wfx)]);
             if (!isCountedStatus(settings.status(r)))
                 continue;
             stored[found.entry][static_cast<size_t>(r - 1)] = true;
