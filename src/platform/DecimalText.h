@@ -44,7 +44,15 @@ inline std::string fixedDecimalText(double value, int decimals)
                 digits = digits * 10 + (*p - '0');
             }
         }
-        exponent = p < end ? std::atoi(p + 1) : 0;
+        // The exponent ends where the written text ends: the buffer holds no terminating zero, and
+        // what lies behind the text is left over from before.
+        exponent = 0;
+        if (p < end) {
+            const char* from = p + 1;
+            if (from < end && *from == '+')
+                ++from;
+            std::from_chars(from, end, exponent);
+        }
         if (exponent + decimals > 15) {
             return fallback(); // beyond what the digits can hold; no program number is that large
         }
