@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the benchmarks need (run as root).
 set -euo pipefail
-packages=(build-essential cmake pkg-config qt6-base-dev libsqlite3-dev libsimpleini-dev libxlsxwriter-dev
-          libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-liberation2 poppler-utils clang-format)
+packages=(build-essential cmake pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev libsimpleini-dev
+          libxlsxwriter-dev libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-liberation2 poppler-utils
+          clang-format)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,7 +8,10 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DLUVORA_TESTS=OFF >/dev/
 cmake --build build/release -j"$(nproc)"
 mkdir -p out
 cli=build/release/src/cli/luvora-cli
-rm -f out/Beispiel.*
+rm -f out/Beispiel.* out/Beispiel-Ergebnisse.json
 "$cli" import-csv data/sample/Beispiel.csv out/Beispiel.R04
 "$cli" info out/Beispiel.R04
 "$cli" score out/Beispiel.R04 --json out/Beispiel-Ergebnisse.json
+# The result pages of every class, for the club's web site.
+rm -rf out/html
+"$cli" list out/Beispiel.R04 --type 245 --html out/html

@@ -4,6 +4,7 @@
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtLauncher.h"
 #include "platform/ui/QtPrompter.h"
+#include "platform/ui/QtTranslation.h"
 #include "shell/SettingsStorage.h"
 #include "shell/ui/MainForm.h"
 
@@ -34,6 +35,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Luvora"));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // Without Qt's translations installed its dialogs speak English; the program still works.
+    platform::ui::QtTranslation::install(app);
 
     const QString programFolder = QApplication::applicationDirPath();
     const QString programFile = QFileInfo(QApplication::applicationFilePath()).fileName();
@@ -42,7 +45,7 @@ int main(int argc, char* argv[])
     platform::ui::QtFileDialogs dialogs;
     platform::ui::QtLauncher launcher;
     platform::SystemClock clock;
-    shell::DiskStorage storage;
+    shell::DiskStorage storage(&prompter);
 
     shell::MainPresenter presenter({prompter, dialogs, launcher, storage},
                                    {programFolder, programFile, homeFolder(programFolder)});

@@ -1,5 +1,7 @@
 #include "BatchTool.h"
 
+#include "EnterCommand.h"
+#include "ListCommand.h"
 #include "ScoreCommand.h"
 #include "platform/ConsoleFileDialogs.h"
 #include "platform/ConsolePrompter.h"
@@ -13,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <map>
 #include <set>
@@ -30,8 +33,15 @@ struct Options {
     ConsolePrompter::Policy policy = ConsolePrompter::Policy::Default;
 };
 
+const QString kOverwrite = QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?");
+
 // Everything one command needs: the ports for the console and a data module with its file group.
+// A new group is made in a folder of its own for this run, so that runs side by side, or a
+// current folder that cannot be written, do not matter; it moves beside its name when saved.
 class Session {
+    // First, so that it goes last, after the group has been closed.
+    QTemporaryDir m_private;
+
 public:
     Session(ConsolePrompter::Policy policy, std::FILE* err)
         : prompter(policy, err)
@@ -40,18 +50,38 @@ public:
         , csv(dm, prompter, dialogs, report)
         , m_policy(policy)
         , m_err(err)
-    {}
+    {
+        m_private.setAutoRemove(true);
+        group.setWorkingFolder(m_private.path());
+    }
 
-    // Opens a group. Working files beside it mean the program has it open or ended abnormally:
-    // the batch tool does not decide about them unless told by --yes (take them over) or --no.
+    // False, with the message said, when this run got no private working folder.
+    bool ready()
+    {
+        if (m_private.isValid())
+            return true;
+        say(QStringLiteral("Es konnte kein Arbeitsverzeichnis für diesen Aufruf angelegt werden (%1).")
+                .arg(m_private.errorString()));
+        return false;
+    }
+
+    // Opens a group. A group that another program or run holds is refused. Working files beside it
+    // mean that a program ended abnormally: the batch tool does not decide about them unless told
+    // by --yes (take them over) or --no.
     bool open(const QString& path)
     {
         const QString base = path.left(path.size() - 4);
+        store::GroupLock probe;
+        if (!probe.acquire(base, path)) {
+            prompter.warning(probe.refusal());
+            return false;
+        }
+        probe.release();
         if (QFileInfo::exists(store::FileGroup::workingFile(base, store::TableId::Regatta)) &&
             m_policy == ConsolePrompter::Policy::Default) {
-            say(QStringLiteral("Neben der Datei-Gruppe %1 liegen Arbeitsdateien: sie ist in Luvora geöffnet oder "
-                               "wurde nicht ordnungsgemäß geschlossen.\nSchließen Sie sie in Luvora, oder "
-                               "übernehmen Sie die ungesicherten Änderungen mit --yes bzw. verwerfen Sie sie mit --no.")
+            say(QStringLiteral("Neben der Datei-Gruppe %1 liegen Arbeitsdateien: sie wurde nicht ordnungsgemäß "
+                               "geschlossen.\nÜbernehmen Sie die ungesicherten Änderungen mit --yes, oder verwerfen "
+                               "Sie sie mit --no.")
                     .arg(path));
             return false;
         }
@@ -65,6 +95,9 @@ public:
             return;
         dm.setModified(false);
         group.close();
+        // A declined overwrite skips one close.
+        if (group.isOpen())
+            group.close();
     }
 
     bool saveAs(const QString& path)
@@ -85,6 +118,30 @@ public:
     platform::ErrorReport report;
     store::FileGroup group;
     store::CsvExchange csv;
+
+    // A file this run is about to write: never one of an open group, nor a pipe or device; an
+    // existing file only when the overwrite question is answered yes. False (said why) to stop.
+    bool mayWrite(const QString& path)
+    {
+        const QFileInfo info(path);
+        if (group.isFileOfAnOpenGroup(path)) {
+            prompter.error(QStringLiteral("Die Datei  \"%1\"  gehört zu einer geöffneten Datei-Gruppe und wird nicht "
+                                          "überschrieben!")
+                               .arg(info.absoluteFilePath()));
+            return false;
+        }
+        if (!info.exists())
+            return true;
+        if (!info.isFile()) {
+            prompter.error(QStringLiteral("\"%1\"  ist keine gewöhnliche Datei und wird nicht überschrieben!")
+                               .arg(info.absoluteFilePath()));
+            return false;
+        }
+        if (prompter.ask(platform::MessageKind::Warning, kOverwrite, platform::Buttons::YesNo) == platform::Answer::Yes)
+            return true;
+        say(QStringLiteral("Die Datei %1 wurde nicht geschrieben.").arg(info.absoluteFilePath()));
+        return false;
+    }
 
 private:
     ConsolePrompter::Policy m_policy;
@@ -196,6 +253,10 @@ int exportCsv(Session& s, const QString& file, const QString& target)
 {
     if (!s.open(file))
         return 1;
+    if (!s.mayWrite(target)) {
+        s.closeDiscarding();
+        return 1;
+    }
     const bool ok = s.csv.exportTo(QFileInfo(target).absoluteFilePath());
     s.group.close();
     return ok ? 0 : 1;
@@ -224,6 +285,18 @@ int importCsv(Session& s, const QString& source, const QString& target)
     return 0;
 }
 
+// The current factor of the program's settings, which every scoring run reads; empty without a
+// settings folder.
+QString currentFactorSetting(Session& s, const QString& settingsHome)
+{
+    if (settingsHome.isEmpty())
+        return {};
+    shell::DiskStorage storage(&s.prompter);
+    shell::MainSettings settings(storage, shell::SettingsLocator::findMainFile(storage, settingsHome));
+    settings.load();
+    return settings.currentFactor();
+}
+
 // Scores the classes as batch runs, saves the group and prints the tables (and the JSON).
 int score(Session& s, const QString& file, const QStringList& arguments, std::FILE* out, const QString& settingsHome)
 {
@@ -236,12 +309,12 @@ int score(Session& s, const QString& file, const QStringList& arguments, std::FI
     }
     if (!s.open(file))
         return 1;
-    if (!settingsHome.isEmpty()) {
-        shell::DiskStorage storage;
-        shell::MainSettings settings(storage, shell::SettingsLocator::findMainFile(storage, settingsHome));
-        settings.load();
-        options->currentFactor = settings.currentFactor();
+    // Asked before anything is scored, so that a "no" leaves the group as it was.
+    if (!options->json.isEmpty() && options->json != QLatin1String("-") && !s.mayWrite(options->json)) {
+        s.closeDiscarding();
+        return 1;
     }
+    options->currentFactor = currentFactorSetting(s, settingsHome);
     QTextStream stream(out);
     QByteArray json;
     const bool ok =
@@ -268,6 +341,61 @@ int score(Session& s, const QString& file, const QStringList& arguments, std::FI
     return ok ? 0 : 1;
 }
 
+// Enters one race of a class from a result file; saves only when every line was taken.
+int enter(Session& s, const QString& file, const QStringList& arguments)
+{
+    QString error;
+    const auto options = parseEnterOptions(arguments, error);
+    if (!options) {
+        s.say(error);
+        s.say(usage());
+        return 2;
+    }
+    QStringList lines;
+    if (!readResultFile(options->file, lines, error)) {
+        s.say(error);
+        return 1;
+    }
+    if (!s.open(file))
+        return 1;
+    const bool ok = enterResults(s.dm, s.prompter, *options, lines, [&s](const QString& text) { s.say(text); });
+    if (!ok) {
+        s.say(QStringLiteral("Es wurde nichts gespeichert."));
+        s.closeDiscarding();
+        return 1;
+    }
+    if (s.dm.isModified())
+        s.group.save();
+    const bool saved = !s.dm.isModified();
+    s.closeDiscarding();
+    if (!saved) {
+        s.say(QStringLiteral("Die Datei-Gruppe %1 wurde nicht gespeichert.").arg(file));
+        return 1;
+    }
+    return 0;
+}
+
+// Writes text or HTML lists of the classes into a folder, each result list after its re-score.
+// The group itself is not changed.
+int list(Session& s, const QString& file, const QStringList& arguments, std::FILE* out, const QString& settingsHome)
+{
+    QString error;
+    auto options = parseListOptions(arguments, error);
+    if (!options) {
+        s.say(error);
+        s.say(usage());
+        return 2;
+    }
+    if (!s.open(file))
+        return 1;
+    options->currentFactor = currentFactorSetting(s, settingsHome);
+    QTextStream stream(out);
+    const bool ok = writeLists(s.dm, s.prompter, s.report, *options, stream);
+    stream.flush();
+    s.closeDiscarding();
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 QString usage()
@@ -280,6 +408,12 @@ QString usage()
         "  import-csv DATEI.csv GRUPPE.R04   CSV-Austauschdatei als neue Datei-Gruppe speichern\n"
         "  score GRUPPE.R04 [--class N]... [--races LISTE] [--discards K] [--json DATEI|-]\n"
         "                                 Klassen werten, Ergebnisse speichern und als Tabelle zeigen\n"
+        "  enter GRUPPE.R04 --class N --race R DATEI\n"
+        "                                 Ergebnisse einer Wettfahrt aus DATEI eintragen, je Zeile\n"
+        "                                 Segel-Nr;Nat;Rang;Zeit;Code;Punkte;ZFP\n"
+        "  list GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en]\n"
+        "       (--text ORDNER | --html ORDNER)\n"
+        "                                 Listen als Text- oder HTML-Dateien in ORDNER schreiben\n"
         "Fragen beantwortet --yes mit Ja, --no mit Nein (ohne Angabe: die sichere Antwort).\n"
         "Meldungen gehen auf die Standardfehlerausgabe; Exit-Status 0: erledigt, 1: Fehler, 2: falscher Aufruf.");
 }
@@ -296,7 +430,9 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
             options.command = QStringLiteral("help");
         else if (options.command.isEmpty())
             options.command = argument;
-        else if (options.command == QLatin1String("score") && !options.files.isEmpty())
+        else if ((options.command == QLatin1String("score") || options.command == QLatin1String("enter") ||
+                  options.command == QLatin1String("list")) &&
+                 !options.files.isEmpty())
             options.scoreArguments << argument;
         else
             options.files << argument;
@@ -311,7 +447,16 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
         std::fprintf(out, "%s\n", usage().toLocal8Bit().constData());
         return 0;
     }
+    for (const QString& file : options.files) {
+        if (file.trimmed().isEmpty()) {
+            std::fprintf(err, "%s\n%s\n", "Ein Dateiname ist leer: bitte geben Sie jede Datei mit ihrem Namen an.",
+                         usage().toLocal8Bit().constData());
+            return 2;
+        }
+    }
     Session session(options.policy, err);
+    if (!session.ready())
+        return 1;
     if (options.command == QLatin1String("new"))
         return need(1) ? newGroup(session, groupPath(options.files[0])) : 2;
     if (options.command == QLatin1String("info"))
@@ -320,6 +465,10 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
         return need(2) ? exportCsv(session, groupPath(options.files[0]), options.files[1]) : 2;
     if (options.command == QLatin1String("score"))
         return need(1) ? score(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
+    if (options.command == QLatin1String("enter"))
+        return need(1) ? enter(session, groupPath(options.files[0]), options.scoreArguments) : 2;
+    if (options.command == QLatin1String("list"))
+        return need(1) ? list(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
     if (options.command == QLatin1String("import-csv"))
         return need(2) ? importCsv(session, options.files[0], groupPath(options.files[1])) : 2;
     std::fprintf(err, "%s\n", usage().toLocal8Bit().constData());

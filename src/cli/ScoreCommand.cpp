@@ -186,6 +186,10 @@ std::optional<ScoreOptions> parseScoreOptions(const QStringList& arguments, QStr
             }
             options.discards = k;
         } else if (a == QLatin1String("--json") && hasValue) {
+            if (value.trimmed().isEmpty()) {
+                error = QStringLiteral("Bei --json fehlt der Dateiname (oder \"-\" für die Standardausgabe).");
+                return std::nullopt;
+            }
             options.json = value;
         } else {
             error = QStringLiteral("Unbekannte oder unvollständige Angabe \"%1\".").arg(a);

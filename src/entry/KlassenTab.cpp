@@ -155,6 +155,13 @@ void KlassenTab::EdKlNrChange(const QString& text)
     emit formChanged();
 }
 
+void KlassenTab::focusClassNumber(bool selectAll)
+{
+    // The class rules ask for the number field after refusing it (and when a class is inserted).
+    m_numberRefused = true;
+    emit focusRequested(QStringLiteral("EdKlNr"), selectAll);
+}
+
 void KlassenTab::EdKlNrExit()
 {
     if (!m_klNrModified || !isEditing())
@@ -163,7 +170,10 @@ void KlassenTab::EdKlNrExit()
         m_klNrModified = false;
         emit formChanged();
     } else {
+        // A refused number takes the pending edit back, so that neither leaving the field again,
+        // "Abbrechen" nor another tab brings the message back.
         focusClassNumber(true);
+        cancelClass();
     }
 }
 
@@ -283,10 +293,14 @@ bool KlassenTab::postClass()
     View& k = m_dm.Klassen();
     if (!k.isActive() || !k.isEditing())
         return true;
+    m_numberRefused = false;
     const bool ok = k.post();
     if (ok) {
         m_klNrModified = false;
         m_klNrTyped = false;
+    } else if (m_numberRefused) {
+        cancelClass();
+        return false;
     }
     emit formChanged();
     return ok;
@@ -305,10 +319,13 @@ bool KlassenTab::deleteClass()
     View& k = m_dm.Klassen();
     if (!k.isActive() || (!k.hasCurrent() && k.state() != View::State::Insert))
         return false;
-    // A class not yet stored is simply dropped; a stored one goes only when the user says so.
+    // A class not yet stored is simply dropped; a stored one goes only when it has no entries and
+    // the user says so.
     if (k.state() != View::State::Insert) {
         const store::Row& stored = *k.table().row(k.currentId());
         const int number = stored[k.fieldIndex(QStringLiteral("KlNr"))].toInt();
+        if (!m_rules.checkDeletable(number))
+            return false;
         const QString name = stored[k.fieldIndex(QStringLiteral("KlName"))].toString().trimmed();
         const QString named = name.isEmpty() ? QString() : QStringLiteral("\"%1\"  ").arg(name);
         if (m_prompter.confirm(
@@ -390,7 +407,8 @@ bool KlassenTab::leave()
     View& k = m_dm.Klassen();
     if (k.isActive() && k.isEditing()) {
         EdKlNrExit();
-        if (!postClass())
+        // A refused class number has taken its edit back; any other refusal keeps the input.
+        if (!postClass() && k.isEditing())
             return false;
     }
     View& r = m_dm.Regatta();

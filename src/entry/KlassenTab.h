@@ -53,6 +53,7 @@ public:
     void enter() override;
     void groupOpened() override;
     void groupClosed() override;
+    void optionsChanged() override { emit headerChanged(); }
 
     // Regatta header fields.
     QString headerText(HeaderField field) const;
@@ -94,7 +95,8 @@ public:
     QString classNumberText() const override;
     bool classNumberModified() const override { return m_klNrModified; }
     void clearClassNumberModified() override { m_klNrModified = false; }
-    void focusClassNumber(bool selectAll) override { emit focusRequested(QStringLiteral("EdKlNr"), selectAll); }
+    void focusClassNumber(bool selectAll) override;
+    void focusClassName() override { emit focusRequested(QStringLiteral("EdKlName"), false); }
 
 signals:
     void formChanged();
@@ -118,6 +120,7 @@ private:
     bool m_klNrModified = false;
     bool m_klNrTyped = false;
     bool m_headerModified = false;
+    bool m_numberRefused = false;
     bool m_gruppenVisible = false;
     bool m_finaleVisible = false;
 };

@@ -102,6 +102,7 @@ public:
     QString courseUnitCaption() const; // "Bahnlänge in sm" or "Bahnlänge in km"
     // The options changed the units: the fields and the grid follow.
     void relayout();
+    void optionsChanged() override { relayout(); }
     std::vector<ViewTableModel::Column> gridColumns() const;
 
     // The current factor of the current formula (a program setting, not part of the record).

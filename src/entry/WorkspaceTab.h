@@ -19,6 +19,9 @@ public:
     // A group was opened or created, or the open group was closed.
     virtual void groupOpened() {}
     virtual void groupClosed() {}
+    // The options dialog stored new options of the regatta: what the tab shows of them is laid out
+    // again at once, also on the tab that is open behind the dialog.
+    virtual void optionsChanged() {}
 };
 
 } // namespace entry

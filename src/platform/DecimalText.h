@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 namespace platform::numbers {
@@ -44,14 +43,14 @@ inline std::string fixedDecimalText(double value, int decimals)
                 digits = digits * 10 + (*p - '0');
             }
         }
-        // The exponent ends where the written text ends: the buffer holds no terminating zero, and
-        // what lies behind the text is left over from before.
+        // to_chars writes no terminating zero: read the exponent within the written characters.
         exponent = 0;
         if (p < end) {
-            const char* from = p + 1;
-            if (from < end && *from == '+')
-                ++from;
-            std::from_chars(from, end, exponent);
+            const char* first = p + 1;
+            if (first < end && *first == '+') {
+                ++first;
+            }
+            std::from_chars(first, end, exponent);
         }
         if (exponent + decimals > 15) {
             return fallback(); // beyond what the digits can hold; no program number is that large

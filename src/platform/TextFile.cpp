@@ -3,7 +3,10 @@
 #include "Cp1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <algorithm>
 
 namespace platform::textfile {
 
@@ -30,13 +33,49 @@ bool writeLines(const QString& path, const QStringList& lines, QString* error)
 
 bool readLines(const QString& path, QStringList& lines, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto fail = [&](const QString& text) {
         if (error)
-            *error = file.errorString();
+            *error = text;
         return false;
+    };
+    const QFileInfo info(path);
+    // Opening a pipe would wait for a writer that never comes.
+    if (info.exists() && !info.isFile())
+        return fail(
+            QStringLiteral("Die Datei  \"%1\"  ist keine gewöhnliche Datei und kann nicht gelesen werden!").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Die Datei  \"%1\"  kann nicht gelesen werden!").arg(path));
+    QByteArray bytes = file.readAll();
+    const auto startsWith = [&](std::initializer_list<unsigned char> mark) {
+        if (bytes.size() < static_cast<qsizetype>(mark.size()))
+            return false;
+        qsizetype i = 0;
+        for (const unsigned char b : mark)
+            if (static_cast<unsigned char>(bytes[i++]) != b)
+                return false;
+        return true;
+    };
+    QString text;
+    if (startsWith({0xEF, 0xBB, 0xBF})) {
+        bytes.remove(0, 3);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        text = utf8(bytes);
+        if (utf8.hasError())
+            return fail(QStringLiteral("Die Datei  \"%1\"  ist als UTF-8 gekennzeichnet, enthält aber ungültige "
+                                       "Zeichen!\rEs wurde nichts gelesen.")
+                            .arg(path));
+    } else if (startsWith({0xFF, 0xFE}) || startsWith({0xFE, 0xFF}) || bytes.contains('\0')) {
+        return fail(QStringLiteral("Die Datei  \"%1\"  ist keine Textdatei in Windows-1252 (ANSI) oder UTF-8\r"
+                                   "(vielleicht UTF-16 oder eine Binärdatei) und kann nicht gelesen werden!\r"
+                                   "Bitte speichern Sie sie als ANSI- oder UTF-8-Textdatei.")
+                        .arg(path));
+    } else {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString asUtf8 = utf8(bytes);
+        const bool beyondAscii = std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return (c & 0x80) != 0; });
+        text = beyondAscii && !utf8.hasError() ? asUtf8 : cp1252::decode(bytes);
     }
-    const QString text = cp1252::decode(file.readAll());
     lines.clear();
     qsizetype start = 0;
     const qsizetype n = text.size();

@@ -69,7 +69,9 @@ std::vector<ActionSpec> build()
              "Meldedaten Ini-Datei|Die Zuordnung der Felder für den Meldedaten-Import bearbeiten.", R::Always),
         make("ActNennwerkImport", M::Datei, "Nennwerk-Meldedaten-Import...", key("Ctrl+R"),
              "Nennwerk-Import|Meldungen aus dem Export von Nennwerk übernehmen.", R::Group),
-        sep(make("KaenguruhStart", M::Datei, "Känguruh-Startliste erstellen...", key("Ctrl+U"),
+        // Not Ctrl+U nor Ctrl+K: text fields take those for deleting to the start or the end of the
+        // line, and the key would empty the field instead of opening the window.
+        sep(make("KaenguruhStart", M::Datei, "Känguruh-Startliste erstellen...", key("Ctrl+Shift+K"),
                  "Känguruh-Start|Die Startliste für einen Känguruh-Start erstellen.", R::Group)),
         sep(make("DateiSetPrinter", M::Datei, "Drucker&einrichtung...", none,
                  "Druckereinrichtung|Drucker und Papier einstellen.", R::Always)),
@@ -92,13 +94,17 @@ std::vector<ActionSpec> build()
         make("ActErgListe", M::Bearbeiten, "Ergebnisse nach Seglerliste", none,
              "Ergebnisse nach Seglerliste|Ergebnisse in der Reihenfolge der Seglerliste eingeben.", R::Tab, 3),
         make("ActErgZE", M::Bearbeiten, "Ergebnisse nach Zieleinlauf", none,
-             "Ergebnisse nach Zieleinlauf|Ergebnisse in der Reihenfolge des Zieleinlaufs eingeben.", R::Tab, 3),
+             "Ergebniseingabe nach Zieleinlauf|Segler ohne Ergebnis erscheinen im Zieleinlauf-Fenster. Durch Klick "
+             "auf einen Segler erfolgt eine automatische Rangzuordnung.",
+             R::Tab, 3),
         sep(make("ActMultSegDelete", M::Bearbeiten, "Markierte Segler Löschen", none,
                  "Markierte Segler löschen|Die markierten Segler werden gelöscht.", R::Tab, 2)),
         make("ActAllSegDelete", M::Bearbeiten, "Alle &Segler löschen", none,
              "Alle Segler löschen|Alle Segler der selektierten Klasse(n) werden gelöscht.", R::Tab, 2),
         sep(make("ActErgLeDelete", M::Bearbeiten, "Letztes Ergebnis löschen", none,
-                 "Letztes Ergebnis löschen|Das zuletzt eingegebene Ergebnis wird gelöscht.", R::Tab, 3)),
+                 "Letztes Ergebnis löschen|Das letzte eingegebene Ergebnis wird gelöscht, z.B. um es zu korrigieren.  "
+                 "Nur bei Ergebniseingabe nach Zieleinlauf aktiv.",
+                 R::Tab, 3)),
         make("ActErgAllDelete", M::Bearbeiten, "Alle Ergebnisse löschen", none,
              "Alle Ergebnisse löschen|Alle Ergebnisse der gewählten Klassen und Wettfahrt werden gelöscht.", R::Tab, 3),
         make("ActErgZtVersatz", M::Bearbeiten, "Startzeit / Zeitversatz eingeben", none,
@@ -211,7 +217,8 @@ QString ActionCatalog::menuTitle(Menu menu)
     case Menu::Bearbeiten:
         return QStringLiteral("&Bearbeiten");
     case Menu::Stammdaten:
-        return QStringLiteral("&Stammdaten");
+        // Alt+S belongs to the buttons of the tabs ("&Start", "&Speichern").
+        return QStringLiteral("Sta&mmdaten");
     case Menu::Clubs:
         return QStringLiteral("&Clubs");
     case Menu::Boote:

@@ -53,7 +53,6 @@ OptionsPresenter::Page OptionsPresenter::show(std::optional<Page> page)
     if (m_currentFactor.isEmpty())
         m_currentFactor = QStringLiteral("1,00");
     m_originalFactor = m_currentFactor;
-    m_factorShown = m_currentFactor;
     m_fontSizes = m_settings.fontSizes();
     m_graphicsFolder = m_settings.graphicsFolder();
     m_previewFailed = false;
@@ -142,20 +141,6 @@ void OptionsPresenter::logoLoadFailed()
     m_prompter.error(QStringLiteral("Beim Laden der Grafik \"%1\"\rist ein Fehler aufgetreten!").arg(logoPath()));
 }
 
-void OptionsPresenter::setCountryCode(bool on)
-{
-    m_options.countryCode = on;
-    if (m_effects.countryCodeChanged)
-        m_effects.countryCodeChanged(on);
-}
-
-void OptionsPresenter::setCheckIn(bool on)
-{
-    m_options.checkIn = on;
-    if (!on && m_effects.checkInFilterReset)
-        m_effects.checkInFilterReset();
-}
-
 void OptionsPresenter::setSecondaryScorings(int count)
 {
     m_options.secondaryScorings = std::clamp(count, 0, 5);
@@ -171,20 +156,6 @@ void OptionsPresenter::setYachtName(bool on)
 void OptionsPresenter::setYachtNameOnLists(bool on)
 {
     m_options.yachtNameOnLists = on && m_options.yachtName;
-}
-
-void OptionsPresenter::setReferee(bool on)
-{
-    m_options.referee = on;
-    if (m_effects.refereeShown)
-        m_effects.refereeShown(on);
-}
-
-void OptionsPresenter::setYardstickCorrection(bool on)
-{
-    m_options.yardstickCorrection = on;
-    if (m_effects.yardstickReasonEnabled)
-        m_effects.yardstickReasonEnabled(on);
 }
 
 void OptionsPresenter::setHullNumber(bool on)
@@ -215,11 +186,6 @@ void OptionsPresenter::currentFactorLeft()
 {
     if (m_currentFactor.trimmed().isEmpty())
         m_currentFactor = QStringLiteral("0,75");
-    if (m_currentFactor == m_factorShown)
-        return;
-    m_factorShown = m_currentFactor;
-    if (m_effects.currentFactorChanged)
-        m_effects.currentFactorChanged(m_currentFactor);
 }
 
 void OptionsPresenter::setNameLayout(int layout)
@@ -356,14 +322,6 @@ bool OptionsPresenter::ok()
                                         "ob der Ordner für Ini-Dateien beschreibbar ist.")
                              .arg(m_settings.path()));
 
-    if (m_effects.unitsChanged)
-        m_effects.unitsChanged(m_options.wind, m_options.course);
-    if (m_effects.clubListsEnabled)
-        m_effects.clubListsEnabled(!m_options.suppressDsv);
-    if (m_effects.secondaryColumns) {
-        const int columns = m_options.secondaryScorings <= 1 ? 0 : m_options.secondaryScorings - 1;
-        m_effects.secondaryColumns(columns, 480 + 35 * columns);
-    }
     if (m_effects.scoringGridCleared)
         m_effects.scoringGridCleared();
     if (m_effects.relayout)
@@ -375,20 +333,10 @@ bool OptionsPresenter::ok()
 
 void OptionsPresenter::cancel()
 {
-    // What was told to other tabs at once is taken back.
-    if (m_options.countryCode != m_original.countryCode && m_effects.countryCodeChanged)
-        m_effects.countryCodeChanged(m_original.countryCode);
-    if (m_options.referee != m_original.referee && m_effects.refereeShown)
-        m_effects.refereeShown(m_original.referee);
-    if (m_options.yardstickCorrection != m_original.yardstickCorrection && m_effects.yardstickReasonEnabled)
-        m_effects.yardstickReasonEnabled(m_original.yardstickCorrection);
-    if (m_factorShown != m_originalFactor && m_effects.currentFactorChanged)
-        m_effects.currentFactorChanged(m_originalFactor);
     m_options = m_original;
     m_club = m_settings.club();
     m_alwaysYardstick = m_settings.alwaysYardstick();
     m_currentFactor = m_originalFactor;
-    m_factorShown = m_originalFactor;
     m_fontSizes = m_settings.fontSizes();
 }
 

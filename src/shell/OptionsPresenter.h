@@ -42,18 +42,13 @@ public:
     static constexpr int kLogoStep = 700;
     static constexpr int kBannerStep = 702;
 
-    // What the options change elsewhere in the program, for the tabs that show it.
+    // What "OK" tells the rest of the program once the options are stored. The dialog is modal:
+    // nothing behind it can show a choice before "OK", and "Abbrechen" leaves everything as it was.
+    // Each tab reads the options it shows from the header and the settings (the country code and
+    // the yacht name of the entry panel, the referee field, the units of the race protocol, ...).
     struct Effects {
-        std::function<void(bool)> countryCodeChanged;                 // at once, on the click
-        std::function<void()> checkInFilterReset;                     // the Drucken tab's check-in filter to "Alle"
-        std::function<void(bool)> yardstickReasonEnabled;             // the Drucken tab's column choice
-        std::function<void(bool)> refereeShown;                       // the Wf-Protokoll tab's referee field
-        std::function<void(const QString&)> currentFactorChanged;     // the Wf-Protokoll tab's current factor
-        std::function<void(bool)> clubListsEnabled;                   // the Drucken tab's club-name list choices (OK)
-        std::function<void(int wind, int course)> unitsChanged;       // captions and output labels (OK)
-        std::function<void(int columns, int split)> secondaryColumns; // the Finale tab's grid (OK)
-        std::function<void()> relayout;                               // entry and result panels, protocol units (OK)
-        std::function<void()> scoringGridCleared;                     // the Wertung tab's result grid (OK)
+        std::function<void()> relayout;           // every tab lays out again what it shows of the options
+        std::function<void()> scoringGridCleared; // the Wertung tab's result grid
     };
 
     OptionsPresenter(store::DataModule& dm, MainSettings& settings, platform::Prompter& prompter,
@@ -84,15 +79,15 @@ public:
     void logoLoadFailed();
 
     void setClub(const ClubData& club) { m_club = club; }
-    void setCountryCode(bool on);
-    void setCheckIn(bool on);
+    void setCountryCode(bool on) { m_options.countryCode = on; }
+    void setCheckIn(bool on) { m_options.checkIn = on; }
     void setEntryCard(bool on) { m_options.entryCard = on; }
     void setSailingInstructions(bool on) { m_options.sailingInstructions = on; }
     void setSecondaryScorings(int count);
     void setYachtName(bool on);
     void setYachtNameOnLists(bool on);
-    void setReferee(bool on);
-    void setYardstickCorrection(bool on);
+    void setReferee(bool on) { m_options.referee = on; }
+    void setYardstickCorrection(bool on) { m_options.yardstickCorrection = on; }
     void setLongBirthDate(bool on) { m_options.longBirthDate = on; }
     void setSuppressDsv(bool on) { m_options.suppressDsv = on; }
     void setAlwaysYardstick(bool on) { m_alwaysYardstick = on; }
@@ -101,7 +96,7 @@ public:
     void setWind(int unit);
     void setCourse(int unit);
     void setCurrentFactor(const QString& text) { m_currentFactor = text; }
-    // Leaving the current-factor field: a changed value goes to the Wf-Protokoll tab.
+    // Leaving the current-factor field: a blank field means 0,75.
     void currentFactorLeft();
     void setNameLayout(int layout);
     void setCrewSideBySide(bool on) { m_options.crewSideBySide = on; }
@@ -142,7 +137,6 @@ private:
     bool m_alwaysYardstick = false;
     QString m_currentFactor;
     QString m_originalFactor;
-    QString m_factorShown;
     QString m_fontSizes = MainSettings::kDefaultFontSizes;
     QString m_logoFile;
     QString m_bannerFile;

@@ -1,5 +1,7 @@
 #include "SettingsStorage.h"
 
+#include "platform/Prompter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,8 +9,25 @@
 
 namespace shell {
 
+bool DiskStorage::plainOrMissing(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return true;
+    if (m_prompter && !m_refused.contains(path)) {
+        m_refused.insert(path);
+        m_prompter->warning(QStringLiteral("Die Einstellungsdatei  \"%1\"  ist keine gewöhnliche Datei und wird weder "
+                                           "gelesen noch geschrieben!\rLuvora arbeitet mit den Standardeinstellungen "
+                                           "weiter.")
+                                .arg(path));
+    }
+    return false;
+}
+
 std::optional<QByteArray> DiskStorage::read(const QString& path)
 {
+    if (!plainOrMissing(path))
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -17,6 +36,8 @@ std::optional<QByteArray> DiskStorage::read(const QString& path)
 
 bool DiskStorage::write(const QString& path, const QByteArray& bytes)
 {
+    if (!plainOrMissing(path))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <optional>
+
+namespace platform {
+class Prompter;
+}
 
 namespace shell {
 
@@ -22,14 +27,27 @@ public:
     virtual bool copy(const QString& from, const QString& to, bool keepDate) = 0;
 };
 
+// Files on disk. A pipe, device or folder in place of a settings file is neither read nor written
+// (opening a pipe would wait for ever); with a prompter the user is told so once per file.
 class DiskStorage : public SettingsStorage {
 public:
+    explicit DiskStorage(platform::Prompter* prompter = nullptr)
+        : m_prompter(prompter)
+    {}
+
     std::optional<QByteArray> read(const QString& path) override;
     bool write(const QString& path, const QByteArray& bytes) override;
     bool exists(const QString& path) override;
     bool folderExists(const QString& path) override;
     bool makeFolder(const QString& path) override;
     bool copy(const QString& from, const QString& to, bool keepDate) override;
+
+private:
+    // False (and said once) for something that exists but is no plain file.
+    bool plainOrMissing(const QString& path);
+
+    platform::Prompter* m_prompter;
+    QSet<QString> m_refused;
 };
 
 } // namespace shell

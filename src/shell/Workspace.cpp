@@ -108,4 +108,10 @@ void Workspace::groupClosed()
     setVisible(TabId::Gruppen, false);
 }
 
+void Workspace::optionsChanged()
+{
+    for (const TabId id : kAllTabs)
+        tab(id).optionsChanged();
+}
+
 } // namespace shell

@@ -55,6 +55,8 @@ public:
     void groupOpened();
     // The group was closed: every tab hears of it and "Finale" is hidden.
     void groupClosed();
+    // The options of the open group were changed: every tab hears of it.
+    void optionsChanged();
 
 signals:
     void currentChanged(shell::TabId id);

@@ -688,6 +688,12 @@ bool CsvExchange::exportTo(const QString& path)
         m_error = kNoGroup;
         return false;
     }
+    // A pipe or device in place of the file would take the text without end or block the program.
+    if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) {
+        m_error = QStringLiteral("\"%1\"  ist keine gewöhnliche Datei").arg(path);
+        m_prompter.error(kCannotCreate);
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         m_error = file.errorString();
@@ -750,8 +756,15 @@ bool CsvExchange::importFrom(const QString& path)
         m_error = kNoGroup;
         return false;
     }
-    if (!QFileInfo(path).isFile()) {
+    if (!QFileInfo::exists(path)) {
         m_error = kNotFound.arg(path);
+        m_prompter.warning(m_error);
+        return false;
+    }
+    // Read whole before anything is stored: a file that cannot be read as text adds nothing.
+    QStringList lines;
+    if (!platform::textfile::readLines(path, lines, &m_error)) {
+        m_error += QStringLiteral("\rEs wurde nichts importiert.");
         m_prompter.warning(m_error);
         return false;
     }
@@ -765,11 +778,6 @@ bool CsvExchange::importFrom(const QString& path)
     Importer importer(m_data, m_report);
     bool read = false;
     const bool ok = m_report.guard(851, [&] {
-        QStringList lines;
-        QString error;
-        if (!platform::textfile::readLines(path, lines, &error))
-            throw StoreError(error);
-
         std::vector<Table*> tables;
         for (const TableId id : DataModule::groupTables())
             tables.push_back(&m_data.table(id));

@@ -1,10 +1,13 @@
 #include "FileGroup.h"
 
+#include "SqliteDb.h"
 #include "StoreError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <filesystem>
 #include <system_error>
 
@@ -68,6 +71,53 @@ bool syncFile(const QString& path)
 #endif
 }
 
+// A save writes each file beside its target first; the record <base>.sav~ names them once all are
+// complete, so that an interrupted save can be finished as a whole at the next open.
+QString pendingFile(const QString& target)
+{
+    return target + QStringLiteral(".tmp~");
+}
+
+QString saveRecord(const QString& base)
+{
+    return base + QStringLiteral(".sav~");
+}
+
+bool putInPlace(const QString& from, const QString& to)
+{
+    std::error_code error;
+    std::filesystem::rename(from.toStdU16String(), to.toStdU16String(), error);
+    return !error;
+}
+
+bool sameBytes(const QString& a, const QString& b)
+{
+    QFile x(a);
+    QFile y(b);
+    if (!x.open(QIODevice::ReadOnly) || !y.open(QIODevice::ReadOnly) || x.size() != y.size())
+        return false;
+    constexpr qint64 kChunk = 1 << 16;
+    while (!x.atEnd())
+        if (x.read(kChunk) != y.read(kChunk))
+            return false;
+    return true;
+}
+
+// The rows of a table in a table file; -1 when the file does not hold that table.
+long long rowsInFile(const QString& path, const QString& table)
+{
+    if (!QFileInfo(path).isFile())
+        return -1;
+    try {
+        SqliteDb db;
+        db.open(path, false);
+        auto count = db.prepare(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table));
+        return count.step() ? count.column(0).toLongLong() : -1;
+    } catch (const StoreError&) {
+        return -1;
+    }
+}
+
 bool samePath(const QString& a, const QString& b)
 {
     const QString x = QFileInfo(a).absoluteFilePath();
@@ -116,6 +166,32 @@ void FileGroup::setTitle(const QString& title)
         return;
     m_title = title;
     emit titleChanged(title);
+}
+
+bool FileGroup::lockGroup(GroupLock& lock, const QString& base, const QString& shownName)
+{
+    if (lock.acquire(base, shownName))
+        return true;
+    m_prompter.warning(lock.refusal());
+    return false;
+}
+
+bool FileGroup::isFileOfAnOpenGroup(const QString& path) const
+{
+    const QFileInfo info(path);
+    QString name = info.fileName();
+    for (const char* companion : {"-journal", "-wal", "-shm", ".tmp~"})
+        if (name.endsWith(QString::fromLatin1(companion), Qt::CaseInsensitive))
+            name.chop(static_cast<qsizetype>(qstrlen(companion)));
+    static const QRegularExpression kGroupName(QStringLiteral("^(.+)(\\.[RKSEWC]04|[RKSEWC]\\.db|\\.lck|\\.sav~)$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const auto match = kGroupName.match(name);
+    if (!match.hasMatch())
+        return false;
+    const QString base = QDir(info.absolutePath()).filePath(match.captured(1));
+    if (isOpen() && samePath(base, m_base))
+        return true;
+    return QFileInfo::exists(resolveCase(GroupLock::lockFile(base)));
 }
 
 bool FileGroup::openTables(QString& failedFile)
@@ -170,14 +246,16 @@ bool FileGroup::attachTables(QString& failedFile)
 {
     for (const TableId id : DataModule::groupTables()) {
         const QString path = workingFile(id);
-        if (id == TableId::Crew && !QFileInfo::exists(path))
-            continue;
         Table& table = m_dm.table(id);
+        if (id == TableId::Crew && !QFileInfo::exists(path) && table.rowCount() == 0)
+            continue;
         try {
             try {
                 table.attach(path);
             } catch (const StoreError&) {
-                table.open(path); // read it again when it is not the file the rows came from
+                // The working file is gone or is not the one the rows came from: the rows held
+                // are the latest state, they get a working file again.
+                table.rebuild(path);
             }
             m_dm.openViews(id);
         } catch (const StoreError&) {
@@ -235,6 +313,11 @@ bool FileGroup::openFile(const QString& chosen)
         return isOpen();
 
     const QString path = resolveCase(QFileInfo(chosen).absoluteFilePath());
+    const QString base = path.left(path.size() - 4);
+    GroupLock lock;
+    if (!lockGroup(lock, base, path) || !finishInterruptedSave(base))
+        return false;
+    m_lock = std::move(lock);
     m_fileName = path;
     m_untitled = false;
     m_workingFolder = QFileInfo(path).absolutePath();
@@ -244,13 +327,19 @@ bool FileGroup::openFile(const QString& chosen)
     m_dm.marks() = GroupMarks{};
     m_dm.setModified(false);
 
-    m_base = path.left(path.size() - 4);
+    m_base = base;
     for (const TableId id : kRequired) {
         const QString file = groupFile(id);
-        if (!QFileInfo::exists(file)) {
-            m_prompter.warning(QStringLiteral("Die Datei  \"%1\"\rwurde nicht gefunden!").arg(file));
+        const QFileInfo info(file);
+        if (!info.isFile()) {
+            // A pipe or device in place of a group file would never deliver its end.
+            m_prompter.warning(info.exists() ? QStringLiteral("Die Datei  \"%1\"\rist keine gewöhnliche Datei und kann "
+                                                              "nicht geöffnet werden!")
+                                                   .arg(file)
+                                             : QStringLiteral("Die Datei  \"%1\"\rwurde nicht gefunden!").arg(file));
             m_base.clear();
             m_fileName.clear();
+            m_lock.release();
             return false;
         }
     }
@@ -262,7 +351,7 @@ bool FileGroup::openFile(const QString& chosen)
             removeTableFile(workingFile(id));
         for (const TableId id : DataModule::groupTables()) {
             const QString source = groupFile(id);
-            if (QFileInfo::exists(source))
+            if (QFileInfo(source).isFile())
                 QFile::copy(source, m_base + DataModule::groupSuffixLetter(id) + QStringLiteral(".db"));
         }
     }
@@ -300,8 +389,11 @@ void FileGroup::newGroup()
     if (isOpen() || isModified())
         return;
     m_fileName.clear();
+    const QString base = QDir(m_workingFolder).filePath(kUntitled);
+    if (!lockGroup(m_lock, base, QDir(m_workingFolder).filePath(kUntitled + QStringLiteral(".R04"))))
+        return;
     m_untitled = true;
-    m_base = QDir(m_workingFolder).filePath(kUntitled);
+    m_base = base;
     m_hooks.resetGroupState();
     m_dm.marks() = GroupMarks{};
     m_dm.setModified(false);
@@ -351,48 +443,128 @@ void FileGroup::newGroup()
     setUpWorkspace();
 }
 
-bool FileGroup::storeGroupFiles(const QString& targetBase)
+bool FileGroup::finishInterruptedSave(const QString& base)
 {
-    // Write every file beside its target first, then put them in place: an interrupted save
-    // leaves the old group or the new one, never a half-written file.
+    const QString record = saveRecord(base);
+    if (!QFileInfo::exists(record)) {
+        // Interrupted before every file was complete: the group files are still the earlier save.
+        for (const TableId id : DataModule::groupTables()) {
+            QFile::remove(pendingFile(groupFile(base, id)));
+            QFile::remove(
+                pendingFile(base + QStringLiteral(".") + DataModule::groupSuffixLetter(id) + QStringLiteral("04")));
+        }
+        return true;
+    }
+    // Interrupted while the complete files were put in place: the rest of them follow.
+    QFile file(record);
+    bool ok = QFileInfo(record).isFile() && file.open(QIODevice::ReadOnly);
+    const QStringList lines =
+        ok ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+    file.close();
+    const QDir folder = QFileInfo(base).absoluteDir();
+    for (const QString& line : lines) {
+        const QString target = folder.filePath(line.mid(1));
+        if (line.startsWith(QLatin1Char('-')))
+            QFile::remove(target);
+        else if (QFileInfo::exists(pendingFile(target)))
+            ok = putInPlace(pendingFile(target), target) && ok;
+    }
+    if (ok && !QFile::remove(record))
+        ok = false;
+    if (!ok)
+        m_prompter.error(QStringLiteral("Das unterbrochene Speichern der Datei-Gruppe  \"%1\"  konnte nicht "
+                                        "abgeschlossen werden!\rBitte prüfen Sie, ob das Verzeichnis beschreibbar ist.")
+                             .arg(base + QStringLiteral(".R04")));
+    return ok;
+}
+
+bool FileGroup::storeGroupFiles(const QString& targetBase, bool dropCrew)
+{
+    // Every file is written beside its target first and checked against the rows held; a record
+    // then says that all are complete, and only then are they put in place. An interrupted save
+    // is finished as a whole at the next open, so the group is never a mix of two saves.
+    const QString shown = targetBase + QStringLiteral(".R04");
+    if (!finishInterruptedSave(targetBase))
+        return false;
     struct Pending {
         QString temp;
         QString target;
     };
     std::vector<Pending> pending;
+    QStringList removals;
+    QString lostFile;
     bool ok = true;
     for (const TableId id : DataModule::groupTables()) {
+        const Table& table = m_dm.table(id);
         const QString source = workingFile(id);
-        if (!QFileInfo::exists(source))
-            continue;
         const QString target = groupFile(targetBase, id);
-        const QString temp = target + QStringLiteral(".tmp~");
+        if (id == TableId::Crew && !QFileInfo::exists(source) && table.rowCount() == 0) {
+            if (dropCrew)
+                removals << target;
+            continue;
+        }
+        if (rowsInFile(source, table.name()) != table.rowCount()) {
+            // Deleted or replaced behind the program's back: its copy would not be what the user sees.
+            lostFile = source;
+            ok = false;
+            break;
+        }
+        const QString temp = pendingFile(target);
         QFile::remove(temp);
-        if (!QFile::copy(source, temp) || !syncFile(temp)) {
+        if (QFileInfo(target).isDir() || !QFile::copy(source, temp) || !syncFile(temp) || !sameBytes(source, temp) ||
+            rowsInFile(temp, table.name()) != table.rowCount()) {
             ok = false;
             QFile::remove(temp);
             break;
         }
         pending.push_back({temp, target});
     }
-    for (const Pending& p : pending) {
-        if (!ok) {
-            QFile::remove(p.temp);
-            continue;
-        }
-        std::error_code error;
-        std::filesystem::rename(p.temp.toStdU16String(), p.target.toStdU16String(), error);
-        if (error) {
-            ok = false;
-            QFile::remove(p.temp);
-        }
+    if (ok) {
+        QStringList lines;
+        for (const Pending& p : pending)
+            lines << QLatin1Char('+') + QFileInfo(p.target).fileName();
+        for (const QString& r : removals)
+            lines << QLatin1Char('-') + QFileInfo(r).fileName();
+        QSaveFile record(saveRecord(targetBase));
+        ok = record.open(QIODevice::WriteOnly) && record.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n') >= 0 &&
+             record.commit() && syncFile(saveRecord(targetBase));
+        if (!ok)
+            QFile::remove(saveRecord(targetBase));
     }
     if (!ok) {
-        m_prompter.error(QStringLiteral("Die Datei-Gruppe  \"%1\"  konnte nicht gespeichert werden!\r"
-                                        "Bitte prüfen Sie, ob das Verzeichnis beschreibbar ist und genug Platz hat.\r"
-                                        "Ihre Änderungen bleiben erhalten und sind noch  n i c h t  gesichert.")
-                             .arg(targetBase + QStringLiteral(".R04")));
+        for (const Pending& p : pending)
+            QFile::remove(p.temp);
+        if (!lostFile.isEmpty())
+            m_prompter.error(QStringLiteral("Die Arbeitsdatei  \"%1\"  fehlt oder passt nicht zu den Daten in Luvora\r"
+                                            "(wurde sie von einem anderen Programm gelöscht oder ersetzt?).\r"
+                                            "Die Datei-Gruppe  \"%2\"  wurde  n i c h t  gespeichert.\r"
+                                            "Ihre Änderungen bleiben erhalten; bitte speichern Sie erneut.")
+                                 .arg(lostFile, shown));
+        else
+            m_prompter.error(
+                QStringLiteral("Die Datei-Gruppe  \"%1\"  konnte nicht gespeichert werden!\r"
+                               "Bitte prüfen Sie, ob das Verzeichnis beschreibbar ist und genug Platz hat.\r"
+                               "Ihre Änderungen bleiben erhalten und sind noch  n i c h t  gesichert.")
+                    .arg(shown));
+        return false;
     }
+    for (const Pending& p : pending) {
+        if (!putInPlace(p.temp, p.target)) {
+            ok = false;
+            break;
+        }
+        if (m_afterFileStored)
+            m_afterFileStored(p.target);
+    }
+    for (const QString& r : removals)
+        ok = ok && (!QFileInfo::exists(r) || QFile::remove(r));
+    ok = ok && QFile::remove(saveRecord(targetBase));
+    if (!ok)
+        // The record stays: the next open puts the remaining files in place.
+        m_prompter.error(QStringLiteral("Die Datei-Gruppe  \"%1\"  konnte nicht vollständig gespeichert werden!\r"
+                                        "Bitte prüfen Sie, ob das Verzeichnis beschreibbar ist.\r"
+                                        "Ihre Änderungen bleiben erhalten und sind noch  n i c h t  gesichert.")
+                             .arg(shown));
     return ok;
 }
 
@@ -444,6 +616,15 @@ bool FileGroup::saveAs()
     QString path = QFileInfo(*chosen).absoluteFilePath();
     if (!path.endsWith(QStringLiteral(".r04"), Qt::CaseInsensitive))
         path += QStringLiteral(".R04");
+    // A group under the new name that another program has open is left alone.
+    GroupLock newLock;
+    const QString targetBase = resolveCase(path).left(path.size() - 4);
+    const bool sameGroup = samePath(targetBase, m_base);
+    if (!sameGroup && !lockGroup(newLock, targetBase, resolveCase(path))) {
+        if (m_untitled)
+            m_fileName.clear();
+        return false;
+    }
     if (existsAnyCase(path) && !samePath(resolveCase(path), m_fileName)) {
         if (m_prompter.ask(MessageKind::Warning, kOverwrite, Buttons::YesNo) != Answer::Yes) {
             if (m_untitled)
@@ -460,8 +641,8 @@ bool FileGroup::saveAs()
     const QString newBase = path.left(path.size() - 4);
     m_hooks.rememberSelections();
     detachTables();
-    const bool hasCrew = QFileInfo::exists(workingFile(TableId::Crew));
-    if (!storeGroupFiles(newBase)) {
+    // A crew file of an older group under the new name does not belong to this one.
+    if (!storeGroupFiles(newBase, true)) {
         QString failed;
         if (!attachTables(failed)) {
             m_prompter.warning(QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(failed));
@@ -470,12 +651,10 @@ bool FileGroup::saveAs()
         }
         return false;
     }
-    // A crew file of an older group under the new name does not belong to this one.
-    if (!hasCrew)
-        QFile::remove(groupFile(newBase, TableId::Crew));
-    if (newBase != m_base) {
+    if (!sameGroup) {
         deleteWorkingFiles();
         m_base = newBase;
+        m_lock = std::move(newLock);
         for (const TableId id : DataModule::groupTables()) {
             const QString source = groupFile(id);
             if (!QFileInfo::exists(source))
@@ -547,19 +726,23 @@ void FileGroup::close()
             }
         }
         if (m_closePermitted) {
-            closeTables();
             if (storeAfterClose) {
-                if (storeGroupFiles(m_base)) {
-                    m_dm.setModified(false);
-                } else {
+                m_hooks.rememberSelections();
+                detachTables();
+                if (!storeGroupFiles(m_base)) {
                     // Keep the group open with its unsaved work.
                     QString failed;
-                    if (openTables(failed))
-                        setUpWorkspace();
+                    if (attachTables(failed))
+                        m_hooks.restoreSelections();
+                    else
+                        m_prompter.warning(
+                            QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(failed));
                     m_cancelled = true;
                     return;
                 }
+                m_dm.setModified(false);
             }
+            closeTables();
         }
         if (!isModified() && m_closePermitted) {
             deleteWorkingFiles();
@@ -569,6 +752,7 @@ void FileGroup::close()
             m_hooks.resetGroupState();
             m_dm.classSettings().clear();
             m_base.clear();
+            m_lock.release();
             m_fileName.clear();
             m_untitled = false;
             m_recovered = false;
@@ -635,6 +819,13 @@ void FileGroup::copyGroup()
                                  .arg(src));
             return;
         }
+        if (isFileOfAnOpenGroup(dst)) {
+            m_prompter.error(QStringLiteral("Die Datei-Gruppe  \"%1\"  ist geöffnet und kann nicht überschrieben "
+                                            "werden!\rBitte schliessen Sie die Datei-Gruppe und wiederholen Sie dann "
+                                            "den Kopiervorgang.")
+                                 .arg(dst));
+            return;
+        }
         if (existsAnyCase(dst) && m_prompter.ask(MessageKind::Warning, kOverwrite, Buttons::YesNo) != Answer::Yes)
             return;
         m_backupSourceFolder = QFileInfo(src).absolutePath();
@@ -644,14 +835,19 @@ void FileGroup::copyGroup()
     });
     if (!chosen || source.isEmpty())
         return;
+    // The source is locked while it is copied, so that no save of another program runs meanwhile;
+    // a save of it that was interrupted is finished first.
+    const QString sourceBase = source.left(source.size() - 4);
+    GroupLock sourceLock;
+    if (!lockGroup(sourceLock, sourceBase, source) || !finishInterruptedSave(sourceBase))
+        return;
     m_report.guard(622, [&] {
-        const QString sourceBase = source.left(source.size() - 4);
         const QString targetBase = target.left(target.size() - 4);
         QString missing;
         for (const TableId id : DataModule::groupTables()) {
             const QString from = groupFile(sourceBase, id);
             const QString to = groupFile(targetBase, id);
-            if (!QFileInfo::exists(from)) {
+            if (!QFileInfo(from).isFile()) {
                 if (id != TableId::Crew)
                     missing = from;
                 continue;
@@ -689,13 +885,19 @@ void FileGroup::deleteGroup()
     }
     if (!QFileInfo::exists(path))
         return;
+    const QString base = path.left(path.size() - 4);
+    GroupLock lock;
+    if (!lockGroup(lock, base, path))
+        return;
     if (m_prompter.ask(MessageKind::Warning, QStringLiteral("Wollen Sie die Datei \"%1\" wirklich löschen?").arg(path),
                        Buttons::YesNo) != Answer::Yes)
         return;
-    const QString base = path.left(path.size() - 4);
     QFile::remove(path);
-    for (const TableId id : DataModule::groupTables())
+    for (const TableId id : DataModule::groupTables()) {
+        QFile::remove(pendingFile(groupFile(base, id)));
         QFile::remove(groupFile(base, id));
+    }
+    QFile::remove(saveRecord(base));
 }
 
 } // namespace store

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataModule.h"
+#include "GroupLock.h"
 #include "platform/ErrorReport.h"
 #include "platform/FileDialogs.h"
 #include "platform/Prompter.h"
@@ -35,7 +36,8 @@ public:
 // The regatta file group: five or six table files <base>.R04 ... <base>.C04 with their working
 // copies <base>R.db ... beside them. All editing goes to the working files; Save copies them over
 // the group files, Close deletes them. Working files left by a program that ended abnormally are
-// offered for recovery at the next open.
+// offered for recovery at the next open. While a group is open its lock file <base>.lck keeps
+// every other program away from it; a save interrupted half-way is finished at the next open.
 class FileGroup : public QObject {
     Q_OBJECT
 public:
@@ -75,6 +77,9 @@ public:
     QString groupFile(TableId id) const;
     static QString groupFile(const QString& base, TableId id);
     static QString workingFile(const QString& base, TableId id);
+    // True when writing to path would destroy a file of a group that is open, here or in another
+    // program: a group or working file of it, its lock file or a file of an unfinished save.
+    bool isFileOfAnOpenGroup(const QString& path) const;
 
     const QString& workingFolder() const { return m_workingFolder; }
     void setWorkingFolder(const QString& folder) { m_workingFolder = folder; }
@@ -90,6 +95,9 @@ public:
     // Fills the header of a new regatta (the defaults of the settings file).
     void setNewRegattaDefaults(std::function<void(View& regatta)> fill) { m_defaults = std::move(fill); }
 
+    // Called after each group file a save has put in place; lets a test stop a save half-way.
+    void setAfterFileStored(std::function<void(const QString& file)> hook) { m_afterFileStored = std::move(hook); }
+
 signals:
     void titleChanged(const QString& title);
     void openChanged(bool open);
@@ -102,8 +110,14 @@ private:
     bool attachTables(QString& failedFile);
     bool workingFilesLeftBehind(const QString& base) const;
     bool askRecovery(const QString& name);
-    // Copies the working files over the group files of a base, all or none.
-    bool storeGroupFiles(const QString& targetBase);
+    // Copies the working files over the group files of a base, all or none; each copy is checked
+    // against the rows held before it is put in place. dropCrew removes a crew file of the target
+    // when the group has no crew table.
+    bool storeGroupFiles(const QString& targetBase, bool dropCrew = false);
+    // Finishes a save of base that was interrupted while its files were put in place, or removes
+    // the files of one interrupted before; false (with a message) when that fails.
+    bool finishInterruptedSave(const QString& base);
+    bool lockGroup(GroupLock& lock, const QString& base, const QString& shownName);
     void deleteWorkingFiles();
     void setTitle(const QString& title);
     void setUpWorkspace();
@@ -115,6 +129,8 @@ private:
     GroupHooks m_noHooks;
     GroupHooks& m_hooks;
     std::function<void(View&)> m_defaults;
+    std::function<void(const QString&)> m_afterFileStored;
+    GroupLock m_lock;
 
     QString m_fileName;
     QString m_base;

@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -358,8 +359,8 @@ void Table::open(const QString& path)
 {
     if (isOpen())
         close();
-    if (!QFile::exists(path))
-        throw StoreError(QStringLiteral("Die Datei %1 fehlt").arg(path));
+    if (!QFileInfo(path).isFile())
+        throw StoreError(QStringLiteral("Die Datei %1 fehlt oder ist keine gewöhnliche Datei").arg(path));
     m_db.open(path, false);
     try {
         useWriteAheadLog();
@@ -477,8 +478,8 @@ void Table::attach(const QString& path)
 {
     if (isOpen())
         throw StoreError(QStringLiteral("Die Tabelle %1 ist schon geöffnet").arg(m_def.name));
-    if (!QFile::exists(path))
-        throw StoreError(QStringLiteral("Die Datei %1 fehlt").arg(path));
+    if (!QFileInfo(path).isFile())
+        throw StoreError(QStringLiteral("Die Datei %1 fehlt oder ist keine gewöhnliche Datei").arg(path));
     m_db.open(path, false);
     try {
         useWriteAheadLog();
@@ -494,6 +495,50 @@ void Table::attach(const QString& path)
         m_path.clear();
         throw;
     }
+}
+
+void Table::rebuild(const QString& path)
+{
+    if (isOpen())
+        throw StoreError(QStringLiteral("Die Tabelle %1 ist schon geöffnet").arg(m_def.name));
+    std::map<RowId, Row> rows = m_rows;
+    try {
+        create(path);
+        QStringList columns{QStringLiteral("rowid")};
+        QStringList marks{QStringLiteral("?")};
+        for (const FieldDef& field : m_def.fields) {
+            columns << quoted(field.name);
+            marks << QStringLiteral("?");
+        }
+        auto insert = m_db.prepare(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(quoted(m_def.name), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        begin();
+        for (const auto& [id, row] : rows) {
+            insert.reset();
+            insert.bind(1, QVariant::fromValue(id));
+            for (int i = 0; i < m_def.fieldCount(); ++i)
+                insert.bind(i + 2, row[i]);
+            insert.step();
+        }
+        commit();
+    } catch (...) {
+        if (m_txDepth > 0) {
+            m_txDepth = 0;
+            try {
+                m_db.exec(QStringLiteral("ROLLBACK"));
+            } catch (const StoreError&) {
+            }
+        }
+        if (isOpen())
+            detach();
+        m_rows = std::move(rows);
+        indexKeys();
+        throw;
+    }
+    m_rows = std::move(rows);
+    indexKeys();
+    touchStructure();
 }
 
 void Table::close()
@@ -593,6 +638,17 @@ bool Table::rowHasKey(const Row& row, QStringView key) const
         ++at;
     }
     return at == key.size();
+}
+
+void Table::indexKeys()
+{
+    // The index points at the rows themselves: it is made afresh for rows put in place as a whole.
+    m_keyIndex.clear();
+    if (m_keyFields.empty())
+        return;
+    m_keyIndex.reserve(m_rows.size());
+    for (const auto& [id, row] : m_rows)
+        addKey(keyString(row), id, &row);
 }
 
 std::optional<RowId> Table::lookupKey(QStringView key) const
@@ -737,8 +793,16 @@ void Table::remove(RowId id)
     m_delete->step();
     if (!m_keyFields.empty())
         removeKey(keyString(it->second), id);
+    std::vector<CachedOrder*> current;
+    for (auto& [name, cached] : m_orderCache)
+        if (cached.version == versionOf(orderFields(name)))
+            current.push_back(&cached);
     m_rows.erase(it);
     touchStructure();
+    for (CachedOrder* cached : current) {
+        cached->removed.push_back(id);
+        cached->version = m_version;
+    }
 }
 
 bool Table::hasIndex(const QString& indexName) const
@@ -763,10 +827,17 @@ const std::vector<RowId>& Table::order(const QString& indexName) const
 {
     const QString cacheKey = indexName.toUpper();
     const std::vector<int> fields = orderFields(indexName);
-    auto& entry = m_orderCache[cacheKey];
+    CachedOrder& entry = m_orderCache[cacheKey];
     const unsigned long long current = versionOf(fields);
-    if (entry.first == current && entry.second.size() == m_rows.size())
-        return entry.second;
+    if (entry.version == current && !entry.removed.empty()) {
+        std::sort(entry.removed.begin(), entry.removed.end());
+        std::erase_if(entry.ids,
+                      [&](RowId id) { return std::binary_search(entry.removed.begin(), entry.removed.end(), id); });
+        entry.removed.clear();
+    }
+    if (entry.version == current && entry.ids.size() == m_rows.size())
+        return entry.ids;
+    entry.removed.clear();
     std::vector<std::pair<RowId, const Row*>> items;
     items.reserve(m_rows.size());
     for (const auto& [id, row] : m_rows)
@@ -784,12 +855,12 @@ const std::vector<RowId>& Table::order(const QString& indexName) const
         if (!std::is_sorted(items.begin(), items.end(), before))
             std::stable_sort(items.begin(), items.end(), before);
     }
-    entry.second.clear();
-    entry.second.reserve(items.size());
+    entry.ids.clear();
+    entry.ids.reserve(items.size());
     for (const auto& item : items)
-        entry.second.push_back(item.first);
-    entry.first = current;
-    return entry.second;
+        entry.ids.push_back(item.first);
+    entry.version = current;
+    return entry.ids;
 }
 
 void Table::begin()

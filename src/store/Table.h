@@ -81,6 +81,9 @@ public:
     // keeps the rows, attach opens the file again (or its byte copy) without reading it again.
     void detach();
     void attach(const QString& path);
+    // For a detached table whose file is gone or was replaced: writes the rows held in memory to a
+    // new file (replacing whatever is there) and opens it. Row ids stay as they were.
+    void rebuild(const QString& path);
 
     bool isOpen() const { return m_db.isOpen(); }
     const QString& path() const { return m_path; }
@@ -125,6 +128,7 @@ private:
     std::optional<RowId> lookupKey(QStringView key) const;
     void addKey(QStringView key, RowId id, const Row* row);
     void removeKey(QStringView key, RowId id);
+    void indexKeys();
     void load();
     void useWriteAheadLog();
     void prepareStatements();
@@ -147,7 +151,14 @@ private:
     unsigned long long m_version = 0;
     unsigned long long m_structureVersion = 0;
     std::vector<unsigned long long> m_fieldVersions;
-    mutable std::map<QString, std::pair<unsigned long long, std::vector<RowId>>> m_orderCache;
+    // An order stays usable across deletes: the deleted rows are taken out of it when it is next
+    // asked for, in one pass, so that deleting many rows does not sort the table after each.
+    struct CachedOrder {
+        unsigned long long version = 0;
+        std::vector<RowId> ids;
+        std::vector<RowId> removed;
+    };
+    mutable std::map<QString, CachedOrder> m_orderCache;
 };
 
 // Runs bulk work on several tables as one transaction per table: begun together, committed

@@ -3,52 +3,34 @@
 #include "RegattaBuilder.h"
 #include "ScriptedFileDialogs.h"
 #include "ScriptedPrompter.h"
+#include "ToolFixture.h"
+#include "platform/Cp1252.h"
 #include "platform/ErrorReport.h"
 #include "store/DataModule.h"
 #include "store/FileGroup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
-// Runs the batch tool and captures what it writes.
-struct Result {
-    int status = 0;
-    QString out;
-    QString err;
-};
-
-QString slurp(std::FILE* f)
-{
-    std::fflush(f);
-    std::rewind(f);
-    QByteArray bytes;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, static_cast<qsizetype>(n));
-    std::fclose(f);
-    return QString::fromLocal8Bit(bytes);
-}
-
-Result runTool(const QStringList& arguments, const QString& settingsHome = QString())
-{
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    Result r;
-    r.status = cli::run(arguments, out, err, settingsHome);
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-}
+using clitest::ProgramFiles;
+using clitest::Result;
+using clitest::runTool;
 
 QString sample()
 {
@@ -127,6 +109,313 @@ TEST(BatchTool, ABrokenCsvFileStoresNoGroup)
     EXPECT_EQ(runTool({QStringLiteral("import-csv"), dir.filePath(QStringLiteral("fehlt.csv")), group}).status, 1);
 }
 
+namespace {
+
+// Puts the current folder back when the test ends.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const QString& folder)
+        : m_previous(QDir::currentPath())
+    {
+        QDir::setCurrent(folder);
+    }
+    ~CurrentFolder() { QDir::setCurrent(m_previous); }
+
+private:
+    QString m_previous;
+};
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// What `info` tells about a group, without the line naming its file.
+QString classesOf(const QString& group)
+{
+    const Result r = runTool({QStringLiteral("info"), group});
+    return r.out.section(QLatin1Char('\n'), 1);
+}
+
+} // namespace
+
+TEST(BatchTool, NewAndImportWorkInAFolderOfTheirOwn)
+{
+    QTemporaryDir dir;
+    const QString current = dir.filePath(QStringLiteral("aktuell"));
+    const QString out = dir.filePath(QStringLiteral("ziel"));
+    QDir().mkpath(current);
+    QDir().mkpath(out);
+    CurrentFolder cd(current);
+
+    // The window program has an untitled group open in the current folder, with a class in it.
+    ProgramFiles window;
+    window.files.setWorkingFolder(current);
+    window.files.newGroup();
+    ASSERT_TRUE(window.files.isOpen());
+    store::View& k = window.dm.Klassen();
+    ASSERT_TRUE(k.insert());
+    k.setValue(QStringLiteral("KlNr"), 4);
+    k.setValue(QStringLiteral("KlName"), QStringLiteral("Fenster"));
+    ASSERT_TRUE(k.post());
+    const QStringList windowFiles = filesIn(current);
+
+    const struct {
+        const char* what;
+        QStringList arguments;
+        int status;
+        bool sample; // the group holds the sample's classes, else none
+    } cases[] = {
+        {"new", {QStringLiteral("new"), QStringLiteral("../ziel/Neu.R04")}, 0, false},
+        {"new refused", {QStringLiteral("new"), QStringLiteral("../ziel/Neu.R04")}, 1, false},
+        {"new --no", {QStringLiteral("--no"), QStringLiteral("new"), QStringLiteral("../ziel/Neu.R04")}, 1, false},
+        {"import", {QStringLiteral("import-csv"), sample(), QStringLiteral("../ziel/Import.R04")}, 0, true},
+        {"import refused", {QStringLiteral("import-csv"), sample(), QStringLiteral("../ziel/Neu.R04")}, 1, false},
+        {"import --yes",
+         {QStringLiteral("--yes"), QStringLiteral("import-csv"), sample(), out + QStringLiteral("/Neu.R04")},
+         0,
+         true},
+        {"new --yes", {QStringLiteral("--yes"), QStringLiteral("new"), QStringLiteral("../ziel/Import.R04")}, 0, false},
+    };
+    const QString sampleClasses = [&] {
+        const QString g = dir.filePath(QStringLiteral("Beispiel.R04"));
+        EXPECT_EQ(runTool({QStringLiteral("import-csv"), sample(), g}).status, 0);
+        return classesOf(g);
+    }();
+    const QString noClasses = [&] {
+        const QString g = dir.filePath(QStringLiteral("Leer.R04"));
+        EXPECT_EQ(runTool({QStringLiteral("new"), g}).status, 0);
+        return classesOf(g);
+    }();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = runTool(c.arguments);
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        // Nothing of the run stays behind, in the current folder or beside the group; the window
+        // program's working files are untouched and its class went into no group.
+        EXPECT_EQ(filesIn(current), windowFiles);
+        const QString target = out + QLatin1Char('/') + QFileInfo(c.arguments.last()).fileName();
+        EXPECT_EQ(classesOf(target), c.sample ? sampleClasses : noClasses);
+        EXPECT_TRUE(
+            QDir(out).entryList({QStringLiteral("*.db"), QStringLiteral("*.lck"), QStringLiteral("*~")}).isEmpty());
+    }
+    EXPECT_EQ(window.dm.table(store::TableId::Klassen).rowCount(), 1);
+    window.prompter.queue(platform::Answer::No);
+    window.files.close();
+
+#ifdef Q_OS_UNIX
+    // A current folder that cannot be written is no obstacle (unless the tests run with the rights
+    // to write anywhere).
+    QFile::setPermissions(current, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const Result r = runTool({QStringLiteral("import-csv"), sample(), out + QStringLiteral("/NurLesen.R04")});
+    QFile::setPermissions(current, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(classesOf(out + QStringLiteral("/NurLesen.R04")), sampleClasses);
+#endif
+}
+
+// The child half of the parallel-run test: one batch run in the folder and with the arguments given.
+TEST(BatchToolChild, Run)
+{
+    const QString arguments = qEnvironmentVariable("LUVORA_CLI_ARGUMENTS");
+    if (arguments.isEmpty())
+        GTEST_SKIP() << "runs only as a child of the parallel-run test";
+    const int status = cli::run(arguments.split(QLatin1Char('|')));
+    std::printf("status=%d\n", status);
+}
+
+TEST(BatchTool, RunsSideBySideInOneFolderKeepTheirGroupsApart)
+{
+    QTemporaryDir dir;
+    const QStringList runs[] = {
+        {QStringLiteral("import-csv"), sample(), QStringLiteral("A.R04")},
+        {QStringLiteral("new"), QStringLiteral("B.R04")},
+        {QStringLiteral("import-csv"), sample(), QStringLiteral("C.R04")},
+        {QStringLiteral("new"), QStringLiteral("D.R04")},
+    };
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (const QStringList& arguments : runs) {
+        auto child = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LUVORA_CLI_ARGUMENTS"), arguments.join(QLatin1Char('|')));
+        child->setProcessEnvironment(env);
+        child->setWorkingDirectory(dir.path());
+        child->start(QFileInfo(QString::fromStdString(::testing::internal::GetArgvs()[0])).absoluteFilePath(),
+                     {QStringLiteral("--gtest_filter=BatchToolChild.Run")});
+        children.push_back(std::move(child));
+    }
+    for (auto& child : children) {
+        ASSERT_TRUE(child->waitForFinished(300000));
+        const QByteArray output = child->readAllStandardOutput();
+        EXPECT_TRUE(output.contains("status=0")) << output.constData() << child->readAllStandardError().constData();
+    }
+    const QString sampleClasses = classesOf(dir.filePath(QStringLiteral("A.R04")));
+    EXPECT_FALSE(sampleClasses.contains(QStringLiteral("Meldungen: 0,")));
+    EXPECT_EQ(classesOf(dir.filePath(QStringLiteral("C.R04"))), sampleClasses);
+    for (const char* name : {"B.R04", "D.R04"})
+        EXPECT_TRUE(classesOf(dir.filePath(QString::fromLatin1(name))).contains(QStringLiteral("Meldungen: 0,")));
+    EXPECT_TRUE(
+        QDir(dir.path()).entryList({QStringLiteral("*.db"), QStringLiteral("*.lck"), QStringLiteral("*~")}).isEmpty());
+}
+
+TEST(BatchTool, AGroupOpenElsewhereIsLeftAloneAndAStaleLockIsTakenOver)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath(QStringLiteral("Offen.R04"));
+    ASSERT_EQ(runTool({QStringLiteral("new"), group}).status, 0);
+    const QString before = classesOf(group);
+
+    ProgramFiles window;
+    ASSERT_TRUE(window.files.openFile(group));
+    const QString holder = QStringLiteral("Prozess-Nr. %1").arg(QCoreApplication::applicationPid());
+    const QString csv = dir.filePath(QStringLiteral("Offen.csv"));
+    const QStringList calls[] = {
+        {QStringLiteral("info"), group},
+        {QStringLiteral("--yes"), QStringLiteral("score"), group},
+        {QStringLiteral("--no"), QStringLiteral("export-csv"), group, csv},
+        {QStringLiteral("--yes"), QStringLiteral("new"), group},
+        {QStringLiteral("--yes"), QStringLiteral("import-csv"), sample(), group},
+    };
+    for (const QStringList& call : calls) {
+        SCOPED_TRACE(call.join(QLatin1Char(' ')).toStdString());
+        const Result r = runTool(call);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("wird gerade von einem anderen Programm bearbeitet")))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(holder));
+    }
+    EXPECT_FALSE(QFileInfo::exists(csv));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("OffenK.db"))));
+    window.files.close();
+    EXPECT_EQ(classesOf(group), before);
+
+    // A lock whose holder has ended (here: a finished process) no longer counts.
+    QProcess finished;
+    finished.start(QString::fromStdString(::testing::internal::GetArgvs()[0]), {QStringLiteral("--gtest_list_tests")});
+    ASSERT_TRUE(finished.waitForStarted());
+    const qint64 gone = finished.processId();
+    ASSERT_TRUE(finished.waitForFinished());
+    const QString lockFile = dir.filePath(QStringLiteral("Offen.lck"));
+    QByteArray contents;
+    {
+        QLockFile lock(lockFile);
+        ASSERT_TRUE(lock.tryLock(0));
+        QFile file(lockFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        contents = file.readAll();
+        lock.unlock();
+    }
+    contents = QByteArray::number(gone) + contents.mid(contents.indexOf('\n'));
+    QFile stale(lockFile);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(contents);
+    stale.close();
+    const Result r = runTool({QStringLiteral("info"), group});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
+}
+
+TEST(BatchTool, AsksBeforeOverwritingAndNeverWritesOverAFileOfAnOpenGroup)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath(QStringLiteral("Regatta.R04"));
+    ASSERT_EQ(runTool({QStringLiteral("import-csv"), sample(), group}).status, 0);
+    const QString classes = classesOf(group);
+    // Another group, open in the window program.
+    const QString other = dir.filePath(QStringLiteral("Andere.R04"));
+    ASSERT_EQ(runTool({QStringLiteral("new"), other}).status, 0);
+    ProgramFiles window;
+    ASSERT_TRUE(window.files.openFile(other));
+
+    const QString existing = dir.filePath(QStringLiteral("Vorhanden.txt"));
+    const QString pipe = dir.filePath(QStringLiteral("Rohr"));
+#ifdef Q_OS_UNIX
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+#endif
+    const QString question = QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?");
+    const QString ownFile = QStringLiteral("gehört zu einer geöffneten Datei-Gruppe und wird nicht überschrieben!");
+    const struct {
+        const char* policy;
+        const char* target;
+        int status;
+        bool written;
+        QString message;
+    } cases[] = {
+        {"", "Vorhanden.txt", 1, false, question + QStringLiteral(" -> Nein")},
+        {"--no", "Vorhanden.txt", 1, false, question + QStringLiteral(" -> Nein")},
+        {"--yes", "Vorhanden.txt", 0, true, question + QStringLiteral(" -> Ja")},
+        {"--yes", "Regatta.S04", 1, false, ownFile},
+        {"--yes", "regatta.k04", 1, false, ownFile},
+        {"--yes", "RegattaE.db", 1, false, ownFile},
+        {"--yes", "Regatta.lck", 1, false, ownFile},
+        {"--yes", "Andere.W04", 1, false, ownFile},
+        {"--yes", "AndereR.db", 1, false, ownFile},
+#ifdef Q_OS_UNIX
+        {"--yes", "Rohr", 1, false, QStringLiteral("ist keine gewöhnliche Datei und wird nicht überschrieben!")},
+#endif
+    };
+    for (const char* command : {"export-csv", "score"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(command) + ' ' + c.policy + ' ' + c.target);
+            const QString target = dir.filePath(QString::fromLatin1(c.target));
+            QFile file(existing);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("alt");
+            file.close();
+            const QFileInfo info(target);
+            const QDateTime stamp = info.lastModified();
+            const qint64 size = info.size();
+            QStringList arguments;
+            if (*c.policy)
+                arguments << QString::fromLatin1(c.policy);
+            if (qstrcmp(command, "score") == 0)
+                arguments << QStringLiteral("score") << group << QStringLiteral("--json") << target;
+            else
+                arguments << QStringLiteral("export-csv") << group << target;
+            const Result r = runTool(arguments);
+            EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+            if (c.written) {
+                EXPECT_NE(QFileInfo(target).size(), 3);
+            } else {
+                EXPECT_EQ(QFileInfo(target).size(), size);
+                EXPECT_EQ(QFileInfo(target).lastModified(), stamp);
+                // Nothing was scored when the results could not be written.
+                EXPECT_FALSE(r.out.contains(QStringLiteral("Klasse")));
+            }
+        }
+    }
+    EXPECT_EQ(classesOf(group), classes);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("AndereR.db"))));
+    window.files.close();
+}
+
+TEST(BatchTool, EmptyFileNamesAreRefused)
+{
+    QTemporaryDir dir;
+    CurrentFolder cd(dir.path());
+    const QString group = dir.filePath(QStringLiteral("G.R04"));
+    ASSERT_EQ(runTool({QStringLiteral("new"), group}).status, 0);
+    const QStringList calls[] = {
+        {QStringLiteral("new"), QString()},
+        {QStringLiteral("--yes"), QStringLiteral("new"), QStringLiteral("  ")},
+        {QStringLiteral("info"), QString()},
+        {QStringLiteral("export-csv"), group, QString()},
+        {QStringLiteral("import-csv"), sample(), QString()},
+        {QStringLiteral("import-csv"), QString(), group},
+        {QStringLiteral("score"), group, QStringLiteral("--json"), QString()},
+    };
+    for (const QStringList& call : calls) {
+        SCOPED_TRACE(call.join(QLatin1Char('|')).toStdString());
+        const Result r = runTool(call);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Aufruf: luvora-cli")));
+        EXPECT_EQ(filesIn(dir.path()),
+                  (QStringList{QStringLiteral("G.E04"), QStringLiteral("G.K04"), QStringLiteral("G.R04"),
+                               QStringLiteral("G.S04"), QStringLiteral("G.W04")}));
+    }
+}
+
 // ---- score --------------------------------------------------------------------------------------
 
 namespace {
@@ -189,18 +478,15 @@ protected:
     // Opens the group as the program would, lets the builder add rows and saves it.
     void fill(const std::function<void(RegattaBuilder&)>& add)
     {
-        store::DataModule dm;
-        testsupport::ScriptedPrompter prompter;
-        testsupport::ScriptedFileDialogs dialogs;
-        platform::ErrorReport report(prompter);
-        store::FileGroup files(dm, prompter, dialogs, report);
-        ASSERT_TRUE(files.openFile(group));
-        RegattaBuilder builder(dm);
+        ProgramFiles program;
+        ASSERT_TRUE(program.files.openFile(group));
+        RegattaBuilder builder(program.dm);
         add(builder);
-        dm.markModified();
-        files.save();
-        files.close();
-        ASSERT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+        program.dm.markModified();
+        program.files.save();
+        program.files.close();
+        ASSERT_TRUE(program.prompter.messages().isEmpty())
+            << program.prompter.texts().join(QLatin1Char('\n')).toStdString();
     }
 
     Result score(QStringList arguments, const QString& policy = {}, const QString& settingsHome = {})
@@ -215,15 +501,11 @@ protected:
     // A field of a stored row, read from the saved group.
     QString stored(store::TableId table, const store::Row& key, const char* field)
     {
-        store::DataModule dm;
-        testsupport::ScriptedPrompter prompter;
-        testsupport::ScriptedFileDialogs dialogs;
-        platform::ErrorReport report(prompter);
-        store::FileGroup files(dm, prompter, dialogs, report);
-        if (!files.openFile(group))
+        ProgramFiles program;
+        if (!program.files.openFile(group))
             return QStringLiteral("(nicht geöffnet)");
-        const QString text = RegattaBuilder(dm).text(table, key, field);
-        files.close();
+        const QString text = RegattaBuilder(program.dm).text(table, key, field);
+        program.files.close();
         return text;
     }
 
@@ -596,4 +878,161 @@ TEST_F(ScoreCommand, ExitStatusSaysWhetherEveryChosenClassWasScored)
         EXPECT_FALSE(r.out.contains(QStringLiteral("Klasse 8")));
         EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.db")}).isEmpty());
     }
+}
+
+namespace {
+
+// Reads a written results text list: its column captions and the boat rows (those that begin with
+// a rank), cells split at the tabs.
+struct TextList {
+    QStringList header;
+    QList<QStringList> rows;
+};
+
+TextList readTextList(const QString& path)
+{
+    QFile file(path);
+    TextList list;
+    if (!file.open(QIODevice::ReadOnly))
+        return list;
+    const QStringList lines = platform::cp1252::decode(file.readAll()).split(QStringLiteral("\r\n"));
+    for (const QString& line : lines) {
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        if (list.header.isEmpty() && cells.size() > 3)
+            list.header = cells;
+        else if (!list.header.isEmpty() && !line.isEmpty() && line.at(0).isDigit())
+            list.rows << cells;
+    }
+    return list;
+}
+
+double decimal(QString text)
+{
+    return text.remove(QLatin1Char('('))
+        .remove(QLatin1Char(')'))
+        .replace(QLatin1Char(','), QLatin1Char('.'))
+        .toDouble();
+}
+
+} // namespace
+
+TEST(ListCommand, EveryNumberOfTheResultListsIsTheScoredOne)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath(QStringLiteral("Beispiel.R04"));
+    ASSERT_EQ(runTool({QStringLiteral("import-csv"), sample(), group}).status, 0);
+    const QString json = dir.filePath(QStringLiteral("Ergebnisse.json"));
+    ASSERT_EQ(runTool({QStringLiteral("score"), group, QStringLiteral("--json"), json}).status, 0);
+    const QString folder = dir.filePath(QStringLiteral("Listen"));
+    const Result written = runTool({QStringLiteral("list"), group, QStringLiteral("--type"), QStringLiteral("235"),
+                                    QStringLiteral("--text"), folder});
+    ASSERT_EQ(written.status, 0) << written.err.toStdString();
+
+    QFile jsonFile(json);
+    ASSERT_TRUE(jsonFile.open(QIODevice::ReadOnly));
+    const QJsonArray classes =
+        QJsonDocument::fromJson(jsonFile.readAll()).object()[QStringLiteral("classes")].toArray();
+    ASSERT_FALSE(classes.isEmpty());
+    for (const QJsonValue scored : classes) {
+        const QString name = scored[QStringLiteral("name")].toString();
+        const QString path = QDir(folder).filePath(QStringLiteral("Erg_%1.txt").arg(name));
+        EXPECT_TRUE(written.out.contains(path)) << path.toStdString();
+        const TextList list = readTextList(path);
+        const QJsonArray entries = scored[QStringLiteral("entries")].toArray();
+        ASSERT_EQ(list.rows.size(), entries.size()) << name.toStdString();
+        const qsizetype sail = list.header.indexOf(QStringLiteral("Segel_Nr"));
+        const qsizetype total = list.header.indexOf(QStringLiteral("Ges.Pkt"));
+        ASSERT_GE(sail, 0);
+        ASSERT_GE(total, 0);
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const QJsonValue e = entries[i];
+            const QStringList& row = list.rows[i];
+            SCOPED_TRACE(name.toStdString() + " " + e[QStringLiteral("sailNumber")].toString().toStdString());
+            EXPECT_EQ(row[0].toInt(), e[QStringLiteral("rank")].toInt());
+            EXPECT_EQ(row[sail], e[QStringLiteral("sailNumber")].toString());
+            EXPECT_DOUBLE_EQ(decimal(row[total]), e[QStringLiteral("total")].toDouble());
+            for (const QJsonValue race : e[QStringLiteral("races")].toArray()) {
+                const int r = race[QStringLiteral("race")].toInt();
+                const qsizetype place = list.header.indexOf(QStringLiteral("W%1 Pl").arg(r));
+                const qsizetype points = list.header.indexOf(QStringLiteral("W%1 Pkt").arg(r));
+                ASSERT_GE(place, 0);
+                ASSERT_GE(points, 0);
+                const QString code = race[QStringLiteral("code")].toString();
+                const int rank = race[QStringLiteral("rank")].toInt();
+                EXPECT_EQ(row[place], code.isEmpty() ? (rank ? QString::number(rank) : QString()) : code);
+                QString cell = row[points];
+                const QString mark = race[QStringLiteral("mark")].toString();
+                EXPECT_TRUE(cell.endsWith(mark));
+                cell.chop(mark.size());
+                EXPECT_EQ(cell.startsWith(QLatin1Char('(')), race[QStringLiteral("discarded")].toBool());
+                EXPECT_NEAR(decimal(cell), race[QStringLiteral("points")].toDouble(), 0.05);
+            }
+        }
+    }
+}
+
+TEST(ListCommand, WrongCallsExitWithTwo)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath(QStringLiteral("Beispiel.R04"));
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{QStringLiteral("--type"), QStringLiteral("11"), QStringLiteral("--text"), dir.path()},
+         "Der Listentyp 11 hat keine Text-Datei."},
+        {{QStringLiteral("--type"), QStringLiteral("248"), QStringLiteral("--html"), dir.path()},
+         "Der Listentyp 248 hat keine HTML-Datei."},
+        {{QStringLiteral("--type"), QStringLiteral("249"), QStringLiteral("--text"), dir.path()},
+         "Der Listentyp 249 hat keine Text-Datei."},
+        {{QStringLiteral("--type"), QStringLiteral("131"), QStringLiteral("--html"), dir.path()},
+         "Bitte eine Wettfahrt-Nr. eingegeben!"},
+        {{QStringLiteral("--type"), QStringLiteral("235")}, "Bitte genau eine Ausgabe angeben"},
+        {{QStringLiteral("--type"), QStringLiteral("235"), QStringLiteral("--text"), dir.path(),
+          QStringLiteral("--html"), dir.path()},
+         "Bitte genau eine Ausgabe angeben"},
+        {{QStringLiteral("--text"), dir.path()}, "Bitte den Listentyp mit --type angeben."},
+        {{QStringLiteral("--type"), QStringLiteral("235"), QStringLiteral("--class"), QStringLiteral("16"),
+          QStringLiteral("--text"), dir.path()},
+         "Ungültige Klassen-Nr. \"16\""},
+        {{QStringLiteral("--type"), QStringLiteral("131"), QStringLiteral("--race"), QStringLiteral("0"),
+          QStringLiteral("--text"), dir.path()},
+         "Ungültige Wettfahrt-Nr. \"0\""},
+        {{QStringLiteral("--type"), QStringLiteral("235"), QStringLiteral("--lang"), QStringLiteral("fr"),
+          QStringLiteral("--text"), dir.path()},
+         "Ungültige Sprache \"fr\""},
+        {{QStringLiteral("--type"), QStringLiteral("235"), QStringLiteral("--status"), QStringLiteral("3"),
+          QStringLiteral("--text"), dir.path()},
+         "Ungültiger Ergebnis-Status \"3\""},
+    };
+    for (const auto& c : cases) {
+        const Result r = runTool(QStringList{QStringLiteral("list"), group} + c.arguments);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.message))) << r.err.toStdString();
+    }
+}
+
+TEST(ListCommand, AsksBeforeReplacingAListAndWritesEnglishPages)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath(QStringLiteral("Beispiel.R04"));
+    ASSERT_EQ(runTool({QStringLiteral("import-csv"), sample(), group}).status, 0);
+    const QStringList call{QStringLiteral("list"),    group,
+                           QStringLiteral("--type"),  QStringLiteral("245"),
+                           QStringLiteral("--class"), QStringLiteral("5"),
+                           QStringLiteral("--lang"),  QStringLiteral("en"),
+                           QStringLiteral("--html"),  dir.path()};
+    ASSERT_EQ(runTool(call).status, 0);
+    const QString page = dir.filePath(QStringLiteral("Erg_Pirat.htm"));
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray first = file.readAll();
+    EXPECT_TRUE(first.contains("Results:  Pirat") || first.contains("Preliminary Results:  Pirat"));
+    file.close();
+    // Without an answer the file stays; --no says the same; --yes replaces it.
+    const Result kept = runTool(call);
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_TRUE(kept.err.contains(QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?")));
+    EXPECT_EQ(runTool(QStringList{QStringLiteral("--no")} + call).status, 1);
+    EXPECT_EQ(runTool(QStringList{QStringLiteral("--yes")} + call).status, 0);
 }

@@ -81,19 +81,78 @@ TEST_F(ClassEditingTest, NewClassGetsItsDefaultsAndTimeFields)
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
-TEST_F(ClassEditingTest, DuplicateOrInvalidNumberKeepsTheRowInInsertState)
+// A refused number takes the pending edit back, whether the field was left or the class stored:
+// neither leaving the field again, "Abbrechen" nor another tab brings the message back (each of
+// them did, up to three boxes a click, while the refused row stayed in its edit).
+TEST_F(ClassEditingTest, RefusedNumberTakesThePendingEditBack)
 {
     ASSERT_TRUE(newClass(QStringLiteral("4")));
+    struct Case {
+        const char* number;
+        bool stored; // refused when the class is stored rather than when the field is left
+        const char* message;
+    } cases[] = {
+        {"4", false, "Klassen-Nr 4 ist schon vorhanden!"},
+        {"0", false, "Gültige Klassennummern sind 1 bis 15"},
+        {"4", true, "Klassen-Nr 4 ist schon vorhanden!"},
+        {"", true, "Gültige Klassennummern sind 1 bis 15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + (c.stored ? " stored" : " left"));
+        prompter.clear();
+        ASSERT_TRUE(tab->insertClass());
+        tab->EdKlNameChange(QStringLiteral("Laser"));
+        if (*c.number)
+            tab->EdKlNrChange(QString::fromLatin1(c.number));
+        if (c.stored)
+            EXPECT_FALSE(tab->postClass());
+        else
+            tab->EdKlNrExit();
+        EXPECT_TRUE(prompter.saw(QString::fromUtf8(c.message)));
+        EXPECT_FALSE(dm.Klassen().isEditing());
+        tab->EdKlNrExit();
+        tab->cancelClass();
+        EXPECT_TRUE(tab->leave());
+        EXPECT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(countRows(store::TableId::Klassen), 1);
+        EXPECT_TRUE(dm.classSettings().isDefined(4));
+    }
+
+    // Renumbering a stored class to a taken number gives the class its number back.
+    ASSERT_TRUE(newClass(QStringLiteral("5")));
     prompter.clear();
-    EXPECT_FALSE(newClass(QStringLiteral("4"), QStringLiteral("Laser")));
-    EXPECT_TRUE(prompter.saw(QStringLiteral("Klassen-Nr 4 ist schon vorhanden!")));
-    EXPECT_EQ(dm.Klassen().state(), View::State::Insert);
-    // The user corrects the number; nothing typed is lost.
-    tab->EdKlNrChange(QStringLiteral("5"));
-    EXPECT_TRUE(tab->postClass());
-    EXPECT_EQ(countRows(store::TableId::Klassen), 2);
     ASSERT_TRUE(dm.Klassen().locate(QStringLiteral("KlNr"), 5));
-    EXPECT_EQ(dm.Klassen().text(QStringLiteral("KlName")), QStringLiteral("Laser"));
+    tab->EdKlNrChange(QStringLiteral("4"));
+    tab->EdKlNrExit();
+    EXPECT_EQ(prompter.messages().size(), 1);
+    EXPECT_FALSE(dm.Klassen().isEditing());
+    EXPECT_TRUE(dm.classSettings().isDefined(4));
+    EXPECT_TRUE(dm.classSettings().isDefined(5));
+    EXPECT_EQ(tab->form().klNr, QStringLiteral("5"));
+}
+
+// A class needs a name: storing one without is refused, and the class stays in its edit with
+// what was typed, until a name is given.
+TEST_F(ClassEditingTest, EmptyNameIsRefused)
+{
+    for (const char* name : {"", "   "}) {
+        SCOPED_TRACE(name);
+        prompter.clear();
+        EXPECT_FALSE(newClass(QStringLiteral("4"), QString::fromLatin1(name)));
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text,
+                  QStringLiteral("Bitte einen Klassen-Namen eingeben! Dies Feld darf nicht leer bleiben!"));
+        EXPECT_EQ(dm.Klassen().state(), View::State::Insert);
+        EXPECT_EQ(countRows(store::TableId::Klassen), 0);
+        tab->cancelClass();
+    }
+    ASSERT_TRUE(newClass(QStringLiteral("4"), QStringLiteral("Laser")));
+    tab->EdKlNameChange(QString());
+    EXPECT_FALSE(tab->postClass()) << "a stored class cannot lose its name either";
+    tab->EdKlNameChange(QStringLiteral("Laser Radial"));
+    EXPECT_TRUE(tab->postClass());
+    ASSERT_TRUE(dm.Klassen().locate(QStringLiteral("KlNr"), 4));
+    EXPECT_EQ(dm.Klassen().text(QStringLiteral("KlName")), QStringLiteral("Laser Radial"));
 }
 
 TEST_F(ClassEditingTest, RenumberingRespectsExistingNumbersAndEntries)
@@ -166,16 +225,19 @@ TEST_F(ClassEditingTest, HandicapScoringSwitchesRankToStopWatchTimes)
     EXPECT_TRUE(tab->postClass());
 }
 
-TEST_F(ClassEditingTest, DeletingAClassAsksFirstAndIsRefusedWithEntries)
+TEST_F(ClassEditingTest, DeletingAClassIsRefusedWithEntriesAndElseAsked)
 {
     ASSERT_TRUE(newClass(QStringLiteral("1"), QStringLiteral("Laser")));
     ASSERT_TRUE(newClass(QStringLiteral("2")));
     addEntry("7", "", "2");
     prompter.clear();
     dm.Klassen().locate(QStringLiteral("KlNr"), 2);
-    prompter.queue(platform::Answer::Yes);
     EXPECT_FALSE(tab->deleteClass());
-    EXPECT_TRUE(prompter.saw(QStringLiteral("Der zu löschenden Klasse sind noch Segler zugeordnet!")));
+    // Refused before the question: asking first would be answered for nothing.
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].text.startsWith(QStringLiteral("Der zu löschenden Klasse sind noch Segler")));
+    EXPECT_EQ(prompter.messages()[0].kind, MessageKind::Error);
+    EXPECT_EQ(prompter.unansweredQuestions(), 0);
     EXPECT_TRUE(dm.classSettings().isDefined(2));
 
     // "Nein" keeps the class; "Ja" deletes it.

@@ -1,16 +1,20 @@
-#include "ShellFixture.h"
+#include "MainFormFixture.h"
 #include "entry/EntryGridModel.h"
+#include "entry/ui/EntryEditors.h"
 #include "entry/ui/KlassenPage.h"
 #include "entry/ui/SeglerPage.h"
 #include "platform/Clock.h"
 #include "shell/ui/ActionSet.h"
 #include "shell/ui/MainForm.h"
+#include "shell/ui/OptionsDialog.h"
 #include "shell/ui/WorkspaceView.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -25,29 +29,7 @@ QString s(const char* text)
 }
 
 // The Klassen and Segler tabs as the main window shows them, on the sample regatta.
-class EntryTabsTest : public shelltest::ShellFixture {
-protected:
-    EntryTabsTest()
-    {
-        form = std::make_unique<ui::MainForm>(shell, clock);
-        form->resize(1024, 768);
-        form->show();
-    }
-
-    void screenshot(const char* name)
-    {
-        const QString folder = qEnvironmentVariable("LUVORA_SCREENSHOTS");
-        if (folder.isEmpty())
-            return;
-        QApplication::processEvents();
-        form->grab().save(QDir(folder).filePath(s(name) + s(".png")));
-    }
-
-    QAction* action(const char* name) { return form->findChild<QAction*>(s(name)); }
-
-    platform::SystemClock clock;
-    std::unique_ptr<ui::MainForm> form;
-};
+class EntryTabsTest : public shelltest::MainFormFixture {};
 
 TEST_F(EntryTabsTest, SampleRegattaOnTheKlassenAndSeglerTabs)
 {
@@ -150,6 +132,88 @@ TEST_F(EntryTabsTest, TypedInputIsTakenBeforeSavingAndLeavingTheTab)
                   .toDouble(),
               12.5);
     EXPECT_FALSE(shell.fileGroup().isModified());
+}
+
+// "OK" in the options reaches the tab that is open behind the dialog at once: the country field of
+// the entry panel, the referee field of the regatta header, looking up the yardstick of every boat.
+TEST_F(EntryTabsTest, OptionsReachTheOpenTabAtOnce)
+{
+    action("ActFileNew")->trigger();
+    ui::WorkspaceView& workspace = form->workspaceView();
+    ui::OptionsDialog& dialog = form->optionsDialog();
+    const auto chooseOptions = [&](std::initializer_list<QCheckBox*> boxes) {
+        dialog.load(OptionsPresenter::PageData);
+        dialog.show();
+        for (QCheckBox* box : boxes)
+            box->click();
+        dialog.findChild<QPushButton*>(s("BtnOK"))->click();
+        ASSERT_FALSE(dialog.isVisible());
+    };
+
+    workspace.requestTab(TabId::Segler);
+    ASSERT_EQ(shell.workspace().current(), TabId::Segler);
+    QWidget* segler = workspace.page(TabId::Segler);
+    auto* country = segler->findChild<QLineEdit*>(s("EdNat"));
+    ASSERT_NE(country, nullptr);
+    EXPECT_FALSE(country->isVisibleTo(segler));
+    chooseOptions({dialog.widgets().CBLand, dialog.widgets().CBImmerYst});
+    EXPECT_TRUE(country->isVisibleTo(segler));
+    EXPECT_TRUE(form->entryEditors().segler().alwaysYardstick());
+
+    workspace.requestTab(TabId::Klassen);
+    QWidget* klassen = workspace.page(TabId::Klassen);
+    auto* referee = klassen->findChild<QLineEdit*>(s("EdSchRichter"));
+    ASSERT_NE(referee, nullptr);
+    EXPECT_FALSE(referee->isVisibleTo(klassen));
+    chooseOptions({dialog.widgets().CBSchiedsrichter});
+    EXPECT_TRUE(referee->isVisibleTo(klassen));
+}
+
+// A refused class number does not trap the user: one message, and then "Abbrechen" and the other
+// tabs work again (each click brought the message back, up to three boxes a click).
+TEST_F(EntryTabsTest, RefusedClassNumberLetsTheUserOut)
+{
+    action("ActFileNew")->trigger();
+    ui::WorkspaceView& workspace = form->workspaceView();
+    auto* page = qobject_cast<entry::ui::KlassenPage*>(workspace.page(TabId::Klassen));
+    ASSERT_NE(page, nullptr);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto* number = page->findChild<QLineEdit*>(s("EdKlNr"));
+    auto* insert = page->findChild<QPushButton*>(s("NavKlInsert"));
+    auto* cancel = page->findChild<QPushButton*>(s("NavKlCancel"));
+    const auto typeNumber = [&](const char* text) {
+        QTest::mouseClick(insert, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), number);
+        QTest::keyClicks(number, s(text));
+    };
+
+    // Leaving the field refuses the number once; the new class is given up.
+    typeNumber("0");
+    QTest::keyClick(number, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(prompter.messages().size(), 1);
+    EXPECT_FALSE(shell.dataModule().Klassen().isEditing());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    workspace.requestTab(TabId::Segler);
+    EXPECT_EQ(shell.workspace().current(), TabId::Segler);
+    EXPECT_EQ(prompter.messages().size(), 1);
+
+    // Straight from the field to "Abbrechen": no message at all.
+    workspace.requestTab(TabId::Klassen);
+    prompter.clear();
+    typeNumber("16");
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_FALSE(shell.dataModule().Klassen().isEditing());
+
+    // Straight from the field to another tab: one message, and the tab changes.
+    typeNumber("0");
+    workspace.requestTab(TabId::Wertung);
+    EXPECT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(shell.workspace().current(), TabId::Wertung);
+    EXPECT_EQ(shell.dataModule().table(store::TableId::Klassen).rowCount(), 0);
 }
 
 } // namespace

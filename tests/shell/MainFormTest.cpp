@@ -1,11 +1,13 @@
 #include "shell/ui/MainForm.h"
 
+#include "MainFormFixture.h"
 #include "MemoryStorage.h"
 #include "RegattaBuilder.h"
-#include "ShellFixture.h"
+#include "WidgetChecks.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPrompter.h"
+#include "platform/ui/QtTranslation.h"
 #include "scoring/WertungTab.h"
 #include "shell/ui/AboutDialog.h"
 #include "shell/ui/ActionSet.h"
@@ -18,21 +20,34 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 using namespace shell;
-using shelltest::ShellFixture;
+using shelltest::MainFormFixture;
 
 namespace {
 
@@ -116,6 +131,26 @@ TEST(QtPrompterTest, GermanButtonsGiveTheirAnswers)
     }
 }
 
+// Qt's own dialogs speak German where Qt's translations are installed (the build machines have
+// them: scripts/install-deps.sh), and a folder without them leaves Qt's texts as they are.
+TEST(QtTranslationTest, QtsOwnTextsInGerman)
+{
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    QTemporaryDir empty;
+    EXPECT_EQ(platform::ui::QtTranslation::install(*qApp, empty.path()), nullptr);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+
+    const QString folder = platform::ui::QtTranslation::defaultFolder();
+    if (!QFile::exists(QDir(folder).filePath(s("qtbase_de.qm"))))
+        GTEST_SKIP() << "Qt's translations are not installed in " << folder.toStdString();
+    QTranslator* translator = platform::ui::QtTranslation::install(*qApp);
+    ASSERT_NE(translator, nullptr);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), s("Abbrechen"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), s("Suchen in:"));
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+}
+
 TEST(WindowPlacementsTest, DialogsTakeTheirPlaceByNameAndTheMainWindowIsKept)
 {
     shelltest::MemoryStorage storage;
@@ -171,31 +206,56 @@ TEST(WindowPlacementsTest, DialogsMadeForEachOpeningKeepTheirPlace)
     EXPECT_EQ(settings.window(s("Option")).width, 540) << "an open dialog at quit";
 }
 
-class MainFormTest : public ShellFixture {
-protected:
-    MainFormTest()
-    {
-        form = std::make_unique<ui::MainForm>(shell, clock);
-        form->resize(1024, 768);
-        form->show();
+// The settings file may hold any numbers: a window never comes up larger than the screen or
+// outside it (a size of 100000 took the program down at start).
+TEST(WindowPlacementsTest, PlacesFromTheSettingsFileStayOnTheScreen)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect available = screen->availableGeometry();
+    struct Case {
+        const char* stored;
+        bool sizeable;
+        bool maximized; // a window that does not fit comes up maximized
+    } cases[] = {
+        {"0,0,100000,100000,0", true, true},        {"0,0,100000,100000,2", true, true},
+        {"-100000,-100000,300,200,0", true, false}, {"99999,99999,300,200,0", true, false},
+        {"40,50,100000,200,0", true, true},         {"99999,40,300,200,0", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        QWidget window;
+        window.resize(300, 200);
+        if (!c.sizeable)
+            window.setFixedSize(300, 200);
+        ui::WindowPlacements::apply(window, WindowPlacement::parse(s(c.stored)), c.sizeable);
+        EXPECT_EQ(window.isMaximized(), c.maximized);
+        const QRect normal = window.isMaximized() ? window.normalGeometry() : window.geometry();
+        EXPECT_TRUE(available.contains(normal))
+            << normal.x() << "," << normal.y() << " " << normal.width() << "x" << normal.height();
     }
 
-    QAction* action(const char* name) { return form->findChild<QAction*>(s(name)); }
+    // Through the settings, as at start and as a dialog opens.
+    shelltest::MemoryStorage storage;
+    MainSettings settings(storage, s("C:\\S\\luvora.ini"));
+    settings.setWindow(s("FormA"), WindowPlacement::parse(s("0,0,100000,100000,0")));
+    settings.setWindow(s("Option"), WindowPlacement::parse(s("0,0,100000,100000,0")));
+    QWidget main;
+    ui::WindowPlacements placements(settings, main);
+    placements.restoreMainWindow();
+    EXPECT_TRUE(main.isMaximized());
+    EXPECT_TRUE(available.contains(main.normalGeometry()));
+    QDialog dialog(&main);
+    dialog.setObjectName(s("TOption"));
+    dialog.show();
+    EXPECT_LE(dialog.width(), available.width());
+    EXPECT_LE(dialog.height(), available.height());
+}
+
+class MainFormTest : public MainFormFixture {
+protected:
     QMenu* menu(const char* name) { return form->findChild<QMenu*>(s(name)); }
     QTabWidget* tabs() { return form->workspaceView().tabs(); }
-
-    // Saves a picture of a window when LUVORA_SCREENSHOTS names a folder (to look at, not to compare).
-    void screenshot(QWidget& widget, const char* name)
-    {
-        const QString folder = qEnvironmentVariable("LUVORA_SCREENSHOTS");
-        if (folder.isEmpty())
-            return;
-        QApplication::processEvents();
-        widget.grab().save(QDir(folder).filePath(s(name) + s(".png")));
-    }
-
-    platform::SystemClock clock;
-    std::unique_ptr<ui::MainForm> form;
 };
 
 TEST_F(MainFormTest, MenusWithAndWithoutAGroup)
@@ -204,7 +264,7 @@ TEST_F(MainFormTest, MenusWithAndWithoutAGroup)
     QStringList titles;
     for (QAction* m : form->menuBar()->actions())
         titles << m->text();
-    EXPECT_EQ(titles, (QStringList{s("&Datei"), s("&Bearbeiten"), s("&Stammdaten"), s("&Clubs"), s("B&oote"),
+    EXPECT_EQ(titles, (QStringList{s("&Datei"), s("&Bearbeiten"), s("Sta&mmdaten"), s("&Clubs"), s("B&oote"),
                                    s("O&ptionen"), s("&?")}));
     auto enabledAt = [&](bool open) {
         for (const char* name : {"ActFileNew", "ActFileOpen", "DateiBackup", "DateiDelete", "MnUserPath",
@@ -282,6 +342,75 @@ TEST_F(MainFormTest, TabsSwitchAndARefusedSwitchStays)
     screenshot(*form, "main-segler");
 }
 
+// A text field claims its editing keys before the menus see them: a command on such a key would
+// edit the field instead (Ctrl+U emptied the regatta name). Every shortcut of the window is checked
+// against the editing keys of this platform and of Windows, and against what the fields claim.
+TEST_F(MainFormTest, NoShortcutIsAnEditingKey)
+{
+    QList<QKeySequence> editing;
+    for (const QKeySequence::StandardKey key : {QKeySequence::Undo,
+                                                QKeySequence::Redo,
+                                                QKeySequence::Cut,
+                                                QKeySequence::Copy,
+                                                QKeySequence::Paste,
+                                                QKeySequence::SelectAll,
+                                                QKeySequence::Deselect,
+                                                QKeySequence::Delete,
+                                                QKeySequence::Backspace,
+                                                QKeySequence::DeleteStartOfWord,
+                                                QKeySequence::DeleteEndOfWord,
+                                                QKeySequence::DeleteEndOfLine,
+                                                QKeySequence::DeleteCompleteLine,
+                                                QKeySequence::InsertParagraphSeparator,
+                                                QKeySequence::InsertLineSeparator,
+                                                QKeySequence::MoveToNextChar,
+                                                QKeySequence::MoveToPreviousChar,
+                                                QKeySequence::MoveToNextWord,
+                                                QKeySequence::MoveToPreviousWord,
+                                                QKeySequence::MoveToStartOfLine,
+                                                QKeySequence::MoveToEndOfLine,
+                                                QKeySequence::MoveToStartOfDocument,
+                                                QKeySequence::MoveToEndOfDocument,
+                                                QKeySequence::SelectNextChar,
+                                                QKeySequence::SelectPreviousChar,
+                                                QKeySequence::SelectNextWord,
+                                                QKeySequence::SelectPreviousWord,
+                                                QKeySequence::SelectStartOfLine,
+                                                QKeySequence::SelectEndOfLine,
+                                                QKeySequence::SelectStartOfDocument,
+                                                QKeySequence::SelectEndOfDocument})
+        editing += QKeySequence::keyBindings(key);
+    for (const char* key : {"Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+Z", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A", "Ctrl+Ins",
+                            "Shift+Ins", "Shift+Del", "Ctrl+Backspace", "Ctrl+Del", "Ctrl+K", "Ctrl+U"})
+        editing += QKeySequence(s(key));
+
+    QLineEdit line(s("Herbstpokal"));
+    QPlainTextEdit memo(s("Bemerkung"));
+    QSpinBox spin;
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.addItem(s("Deutsch"));
+
+    QList<QKeySequence> shortcuts;
+    for (const QAction* a : form->findChildren<QAction*>())
+        shortcuts += a->shortcuts();
+    for (const QShortcut* shortcut : form->findChildren<QShortcut*>())
+        shortcuts += shortcut->keys();
+    ASSERT_TRUE(shortcuts.contains(QKeySequence(s("Ctrl+S"))));
+    for (const QKeySequence& shortcut : shortcuts) {
+        SCOPED_TRACE(shortcut.toString().toStdString());
+        EXPECT_FALSE(editing.contains(shortcut));
+        const QKeyCombination key = shortcut[0];
+        for (QWidget* field : std::initializer_list<QWidget*>{&line, &memo, &spin, &combo}) {
+            QKeyEvent probe(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
+            probe.ignore();
+            QApplication::sendEvent(field, &probe);
+            EXPECT_FALSE(probe.isAccepted()) << field->metaObject()->className() << " claims the key";
+        }
+    }
+    EXPECT_EQ(action("KaenguruhStart")->shortcut(), QKeySequence(s("Ctrl+Shift+K")));
+}
+
 TEST_F(MainFormTest, EnterMovesToTheNextField)
 {
     auto* page = new QWidget;
@@ -306,6 +435,120 @@ TEST_F(MainFormTest, EnterMovesToTheNextField)
     EXPECT_EQ(QApplication::focusWidget(), second);
 }
 
+// Enter behaves the same everywhere: it presses the focused button and moves on from any other
+// control. On a check box or radio button of the options it accepted the dialog; on the Wertung
+// tab's "Start" it did nothing.
+TEST_F(MainFormTest, EnterPressesTheFocusedButtonAndMovesOnFromOtherControls)
+{
+    action("ActFileNew")->trigger();
+    ui::OptionsDialog& dialog = form->optionsDialog();
+    dialog.load(OptionsPresenter::PageData);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const ui::OptionsWidgets& w = dialog.widgets();
+    for (QAbstractButton* control : std::initializer_list<QAbstractButton*>{w.CBLand, w.wind->button(1)}) {
+        SCOPED_TRACE(control->text().toStdString());
+        control->setFocus();
+        const bool checked = control->isChecked();
+        QTest::keyClick(control, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog was accepted";
+        EXPECT_NE(QApplication::focusWidget(), control);
+        EXPECT_EQ(control->isChecked(), checked);
+    }
+    auto* cancel = dialog.findChild<QPushButton*>(s("BtnAbbrechen"));
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    tabs()->setCurrentIndex(tabIndex(TabId::Wertung));
+    auto* page = qobject_cast<ui::WertungPage*>(form->workspaceView().page(TabId::Wertung));
+    ASSERT_NE(page, nullptr);
+    QSignalSpy started(page->startButton(), &QPushButton::clicked);
+    page->startButton()->setFocus();
+    QTest::keyClick(page->startButton(), Qt::Key_Return);
+    EXPECT_EQ(started.count(), 1) << "Enter on the focused button";
+    page->classNumber()->setFocus();
+    QTest::keyClick(page->classNumber(), Qt::Key_S, Qt::AltModifier);
+    // The key presses the button as a click does, drawn pressed for a moment first.
+    EXPECT_TRUE(started.count() == 2 || started.wait(2000)) << "its Alt key from a field of the page";
+    EXPECT_EQ(started.count(), 2);
+}
+
+// An Alt key that two controls of one window share only moves the focus between them: a button
+// behind it is never pressed (Alt+S of "Start" met Alt+S of the menu "Stammdaten"). On every tab a
+// button's key is its own: no menu and no other control of the tab takes it.
+TEST_F(MainFormTest, AltKeysOfButtonsAreTheirOwnOnEveryTab)
+{
+    action("ActFileNew")->trigger();
+    QHash<QKeySequence, QString> menus;
+    for (const QAction* menu : form->menuBar()->actions())
+        menus.insert(QKeySequence::mnemonic(menu->text()), menu->text());
+    ASSERT_EQ(menus.size(), form->menuBar()->actions().size());
+    for (const TabId id : kAllTabs) {
+        QWidget* page = form->workspaceView().page(id);
+        if (!page)
+            continue;
+        SCOPED_TRACE(tabCaption(id).toStdString());
+        QHash<QKeySequence, QString> taken = menus;
+        QHash<QKeySequence, QString> labels;
+        for (const QWidget* widget : page->findChildren<QWidget*>()) {
+            QString text;
+            if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+                text = button->text();
+            else if (const auto* label = qobject_cast<const QLabel*>(widget); label && label->buddy())
+                text = label->text();
+            else if (const auto* box = qobject_cast<const QGroupBox*>(widget))
+                text = box->title();
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            if (key.isEmpty())
+                continue;
+            if (qobject_cast<const QAbstractButton*>(widget)) {
+                EXPECT_FALSE(taken.contains(key) || labels.contains(key))
+                    << text.toStdString() << " shares its key with "
+                    << taken.value(key, labels.value(key)).toStdString();
+                taken.insert(key, text);
+            } else {
+                // A field's caption may share its key with a menu: the key then takes turns.
+                EXPECT_FALSE(taken.contains(key) && !menus.contains(key))
+                    << text.toStdString() << " shares its key with " << taken.value(key).toStdString();
+                labels.insert(key, text);
+            }
+        }
+    }
+}
+
+// Captions with plain spelling mistakes are mended where the user reads them.
+TEST_F(MainFormTest, CaptionsAreSpelledRight)
+{
+    action("ActFileNew")->trigger();
+    const QStringList mistakes = {s("Datails"), s("Mame "), s("Quadrad"), s("Konkrolle"), s("Bescheibung")};
+    const auto check = [&](const QWidget& window) {
+        for (const QWidget* widget : window.findChildren<QWidget*>()) {
+            QStringList texts = {widget->toolTip()};
+            if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+                texts << button->text();
+            if (const auto* label = qobject_cast<const QLabel*>(widget))
+                texts << label->text();
+            if (const auto* box = qobject_cast<const QGroupBox*>(widget))
+                texts << box->title();
+            if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+                for (int i = 0; i < combo->count(); ++i)
+                    texts << combo->itemText(i);
+            for (const QString& text : texts)
+                for (const QString& mistake : mistakes)
+                    EXPECT_FALSE(text.contains(mistake))
+                        << widget->objectName().toStdString() << ": " << text.toStdString();
+        }
+    };
+    check(*form);
+    check(form->optionsDialog());
+    EXPECT_EQ(form->optionsDialog().widgets().htmlLines[0]->text(), s("Name des veranstaltenden Clubs"));
+}
+
 TEST_F(MainFormTest, OptionsDialogShowsTheRulesOfItsControls)
 {
     action("ActFileNew")->trigger();
@@ -319,6 +562,9 @@ TEST_F(MainFormTest, OptionsDialogShowsTheRulesOfItsControls)
     EXPECT_TRUE(w.CBMeldeKarte->isEnabled());
     w.CBYachtName->click();
     EXPECT_FALSE(w.CBRumpfNr->isEnabled());
+    // A radio button of a unit (its handler took the program down under the address sanitizer).
+    w.wind->button(2)->click();
+    EXPECT_EQ(form->options().options().wind, 2);
     EXPECT_TRUE(w.CBYachtNameDr->isEnabled());
     screenshot(dialog, "options-data");
     dialog.pages()->setCurrentIndex(3);
@@ -332,17 +578,54 @@ TEST_F(MainFormTest, OptionsDialogShowsTheRulesOfItsControls)
     EXPECT_FALSE(shell.dataModule().Regatta().boolean(s("CheckIn")));
 }
 
+// The settings-folder and information windows show their texts whole and their controls apart:
+// the folder in use, "Übernehmen" asleep until it changes; the product, its version and OK.
 TEST_F(MainFormTest, SmallDialogsLookTidy)
 {
     UserPathPresenter presenter(storage, prompter, dialogs, shell.location());
     ui::UserPathDialog userPath(presenter, form.get());
     presenter.show();
     userPath.show();
+    QApplication::processEvents();
     screenshot(userPath, "userpath");
+    testsupport::expectTidy(&userPath);
+    EXPECT_EQ(userPath.field()->text(), shell.location().settingsFolder);
+    EXPECT_FALSE(userPath.applyButton()->isEnabled());
+
     ui::AboutDialog about(form.get());
     about.show();
+    QApplication::processEvents();
     screenshot(about, "about");
-    SUCCEED();
+    testsupport::expectTidy(&about);
+    QStringList texts;
+    for (const QLabel* label : about.findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.join(u'\n').contains(s("Version 4.6a"))) << texts.join(u'|').toStdString();
+    auto* ok = about.findChild<QPushButton*>(s("OKButton"));
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+// On the Segler tab of a new regatta the grid is empty: the menu offers single selection only;
+// with the regatta closed, none of the grid commands.
+TEST_F(MainFormTest, SeglerMenuFollowsTheEmptyGridAndTheClosedRegatta)
+{
+    action("ActFileNew")->trigger();
+    tabs()->setCurrentIndex(tabIndex(TabId::Segler));
+    ASSERT_EQ(shell.workspace().current(), TabId::Segler);
+    const auto enabled = [&] {
+        QStringList names;
+        for (const char* name :
+             {"ActSegSearch", "ActSegEdit", "ActSegSingleSel", "ActSegMultiSel", "ActMultSegDelete", "ActAllSegDelete"})
+            if (action(name)->isEnabled())
+                names << s(name);
+        return names.join(u' ').toStdString();
+    };
+    EXPECT_EQ(enabled(), "ActSegSingleSel");
+    action("ActFileClose")->trigger();
+    EXPECT_EQ(enabled(), "");
 }
 
 // The current factor set in the options reaches the run of the Wertung tab.
@@ -405,6 +688,11 @@ TEST_F(MainFormTest, SampleRegattaFromNewToScoredAndQuit)
     auto* page = qobject_cast<ui::WertungPage*>(form->workspaceView().page(TabId::Wertung));
     ASSERT_NE(page, nullptr);
     int scored = 0;
+    // The run shows the wait cursor until its results are shown.
+    int shownWithoutCursor = 0;
+    bool running = false;
+    QObject::connect(&form->wertung(), &scoring::WertungTab::changed, form.get(),
+                     [&] { shownWithoutCursor += running && !QApplication::overrideCursor() ? 1 : 0; });
     for (int k = 1; k <= 15; ++k) {
         if (!shell.dataModule().classSettings().isDefined(k))
             continue;
@@ -416,7 +704,10 @@ TEST_F(MainFormTest, SampleRegattaFromNewToScoredAndQuit)
         QApplication::processEvents();
         EXPECT_LE(form->minimumSizeHint().width(), 1024);
         EXPECT_EQ(form->width(), 1024);
+        running = true;
         page->startButton()->click();
+        running = false;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         if (form->wertung().lastRun()) {
             ++scored;
             EXPECT_GT(page->grid()->model()->rowCount(), 2);
@@ -425,6 +716,7 @@ TEST_F(MainFormTest, SampleRegattaFromNewToScoredAndQuit)
             screenshot(*form, "main-wertung");
     }
     EXPECT_GT(scored, 0);
+    EXPECT_EQ(shownWithoutCursor, 0) << "the scoring run shows the wait cursor";
 
     // Quitting: the question first; the save question when the run changed the group.
     const bool modified = shell.fileGroup().isModified();

@@ -252,14 +252,11 @@ TEST_F(OptionsTest, ExclusiveAndDependentChoices)
     options.setYachtName(false);
     EXPECT_FALSE(options.options().yachtNameOnLists);
 
-    int resets = 0;
-    options.effects().checkInFilterReset = [&] { ++resets; };
     options.setCheckIn(true);
     EXPECT_TRUE(options.enabled(OptionsPresenter::Control::EntryCard));
     options.setCheckIn(false);
     EXPECT_FALSE(options.enabled(OptionsPresenter::Control::EntryCard));
     EXPECT_FALSE(options.enabled(OptionsPresenter::Control::SailingInstructions));
-    EXPECT_EQ(resets, 1);
 
     options.setLogoShape(2);
     EXPECT_EQ(options.previewSize(), QSize(90, 55));
@@ -277,24 +274,21 @@ TEST_F(OptionsTest, OkStoresTheHeaderKeepsTheDefaultsAndTellsTheTabs)
     options.setSuppressDsv(true);
     options.setClub({s("SVM"), s("Segler-Verein Müritz"), {}, {}, {}, s("Müritz")});
     options.setAlwaysYardstick(true);
-    int columns = -1;
-    int split = -1;
-    bool clubLists = true;
-    options.effects().secondaryColumns = [&](int c, int sp) {
-        columns = c;
-        split = sp;
+    // The tabs hear of the stored options, not of the choices before.
+    bool headerStoredWhenTold = false;
+    options.effects().relayout = [&] {
+        headerStoredWhenTold =
+            shell.dataModule().Regatta().boolean(s("DSV")) && !shell.dataModule().Regatta().isEditing();
     };
-    options.effects().clubListsEnabled = [&](bool on) { clubLists = on; };
     ASSERT_TRUE(options.ok());
+    EXPECT_TRUE(headerStoredWhenTold);
 
     store::View& header = shell.dataModule().Regatta();
     EXPECT_EQ(header.text(s("Wind")), s("3"));
     EXPECT_EQ(header.text(s("Bahn")), s("2"));
+    EXPECT_EQ(header.integer(s("KombiWert")), 3);
     EXPECT_TRUE(header.boolean(s("DSV")));
     EXPECT_TRUE(shell.fileGroup().isModified());
-    EXPECT_EQ(columns, 2);
-    EXPECT_EQ(split, 550);
-    EXPECT_FALSE(clubLists);
 
     MainSettings written(storage, shell.settings().path());
     written.load();
@@ -332,14 +326,13 @@ TEST_F(OptionsTest, CancelLeavesTheRegattaAndTakesBackWhatWasToldAtOnce)
 {
     savedGroup();
     options.show();
-    bool country = false;
-    options.effects().countryCodeChanged = [&](bool on) { country = on; };
+    int told = 0;
+    options.effects().relayout = [&] { ++told; };
     options.setCountryCode(true);
-    EXPECT_TRUE(country);
     options.setWind(1);
     options.setClub({s("XYZ"), {}, {}, {}, {}, {}});
     options.cancel();
-    EXPECT_FALSE(country);
+    EXPECT_EQ(told, 0);
     EXPECT_FALSE(shell.dataModule().Regatta().boolean(s("Land")));
     EXPECT_EQ(shell.dataModule().Regatta().text(s("Wind")), s("3"));
     EXPECT_FALSE(shell.fileGroup().isModified());
@@ -347,19 +340,23 @@ TEST_F(OptionsTest, CancelLeavesTheRegattaAndTakesBackWhatWasToldAtOnce)
     EXPECT_EQ(options.options().wind, 3);
 }
 
-TEST_F(OptionsTest, CurrentFactorGoesToTheProtocolTabWhenLeftChanged)
+TEST_F(OptionsTest, CurrentFactorLeftBlankIsTheLowestSensibleValue)
 {
     savedGroup();
     options.show();
-    QStringList told;
-    options.effects().currentFactorChanged = [&](const QString& t) { told << t; };
-    options.currentFactorLeft();
-    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(options.currentFactor(), s("1,00"));
     options.setCurrentFactor(s("0,85"));
     options.currentFactorLeft();
+    EXPECT_EQ(options.currentFactor(), s("0,85"));
     options.setCurrentFactor(QString());
     options.currentFactorLeft();
-    EXPECT_EQ(told, (QStringList{s("0,85"), s("0,75")}));
+    EXPECT_EQ(options.currentFactor(), s("0,75"));
+    ASSERT_TRUE(options.ok());
+    EXPECT_EQ(shell.settings().currentFactor(), s("0,75"));
+    options.show();
+    options.setCurrentFactor(s("0,90"));
+    options.cancel();
+    EXPECT_EQ(shell.settings().currentFactor(), s("0,75"));
 }
 
 } // namespace

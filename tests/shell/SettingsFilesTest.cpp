@@ -1,11 +1,19 @@
 #include "MemoryStorage.h"
+#include "ScriptedPrompter.h"
 #include "shell/IniFile.h"
 #include "shell/MainSettings.h"
 #include "shell/PathText.h"
 #include "shell/SettingsLocator.h"
+#include "shell/SettingsStorage.h"
 #include "shell/WindowPlacement.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace shell;
 using shelltest::MemoryStorage;
@@ -288,3 +296,27 @@ TEST_F(LocatorTest, ProgramFolderWithoutDriveLettersIsLeftAlone)
 }
 
 } // namespace
+
+#ifdef Q_OS_UNIX
+TEST(DiskStorageTest, APipeInPlaceOfASettingsFileIsNeitherReadNorWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Luvora.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    testsupport::ScriptedPrompter prompter;
+    DiskStorage storage(&prompter);
+    // Opening the pipe would wait for a writer that never comes.
+    EXPECT_FALSE(storage.read(path).has_value());
+    EXPECT_FALSE(storage.write(path, QByteArray("[Verzeichnis]\r\n")));
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].kind, platform::MessageKind::Warning);
+    EXPECT_EQ(prompter.messages()[0].text,
+              s("Die Einstellungsdatei  \"%1\"  ist keine gewöhnliche Datei und wird weder gelesen noch "
+                "geschrieben!\rLuvora arbeitet mit den Standardeinstellungen weiter.")
+                  .arg(path));
+    // The settings read as their defaults.
+    MainSettings settings(storage, path);
+    settings.load();
+    EXPECT_TRUE(settings.folder(QStringLiteral("DatenLesen")).isEmpty());
+}
+#endif

@@ -2,6 +2,7 @@
 
 #include "ScriptedFileDialogs.h"
 #include "ScriptedPrompter.h"
+#include "platform/Cp1252.h"
 #include "platform/ErrorReport.h"
 #include "platform/TextFile.h"
 #include "store/DataModule.h"
@@ -17,6 +18,10 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace store;
 using platform::Answer;
@@ -670,6 +675,63 @@ TEST_F(CsvExchangeTest, ImportAcceptsOtherVersionsAndSkipsForeignLines)
     }
 }
 
+TEST_F(CsvExchangeTest, ImportReadsWindows1252AndUtf8AndRefusesWhatItCannotRead)
+{
+    const QStringList lines = {regLine(), klaLine(u("1"), {{2, u("Jüngstenklasse")}}),
+                               segLine(kKey1, {{6, u("Größe")}, {10, u("Müritz")}})};
+    QByteArray cp1252;
+    QByteArray utf8;
+    for (const QString& line : lines) {
+        cp1252 += platform::cp1252::encode(line) + "\r\n";
+        utf8 += line.toUtf8() + "\r\n";
+    }
+    QByteArray utf16 = "\xff\xfe";
+    for (const QChar c : lines.join(u("\r\n")))
+        utf16 +=
+            QByteArray(1, static_cast<char>(c.unicode() & 0xff)) + QByteArray(1, static_cast<char>(c.unicode() >> 8));
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool read;
+    } cases[] = {
+        {"Windows-1252", cp1252, true},
+        {"UTF-8", utf8, true},
+        {"UTF-8 with byte-order mark", "\xef\xbb\xbf" + utf8, true},
+        {"UTF-16", utf16, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto g = group(QStringLiteral("g%1").arg(++n).toLatin1().constData());
+        writeBytes(file("Regatta.csv"), c.bytes);
+        EXPECT_EQ(g->csv.importFrom(file("Regatta.csv")), c.read);
+        if (c.read) {
+            EXPECT_TRUE(g->prompter.messages().isEmpty()) << g->prompter.texts().join(u("\n")).toStdString();
+            EXPECT_EQ(g->header("RegName").toString(), u("Frühjahrsregatta"));
+            EXPECT_EQ(g->value(TableId::Klassen, {1}, "KlName").toString(), u("Jüngstenklasse"));
+            EXPECT_EQ(g->value(TableId::Segler, {kKey1}, "StmName").toString(), u("Größe"));
+            EXPECT_EQ(g->value(TableId::Segler, {kKey1}, "StmClub").toString(), u("Müritz"));
+        } else {
+            ASSERT_EQ(g->prompter.messages().size(), 1);
+            EXPECT_TRUE(g->prompter.messages()[0].text.contains(u("kann nicht gelesen werden!")));
+            EXPECT_EQ(g->rows(TableId::Klassen), 0);
+            EXPECT_FALSE(g->dm.isModified());
+        }
+    }
+
+#ifdef Q_OS_UNIX
+    // A pipe in place of the file is refused at once; reading it would wait for a writer.
+    auto g = group("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("Rohr.csv")).constData(), 0600), 0);
+    EXPECT_FALSE(g->csv.importFrom(file("Rohr.csv")));
+    EXPECT_TRUE(g->prompter.saw(u("ist keine gewöhnliche Datei und kann nicht gelesen werden!")));
+    g->prompter.clear();
+    EXPECT_FALSE(g->csv.exportTo(file("Rohr.csv")));
+    EXPECT_EQ(g->prompter.texts(), QStringList{kCannotCreate});
+#endif
+}
+
 TEST_F(CsvExchangeTest, ImportReadsValueForms)
 {
     const QString key = kKey1;
@@ -876,6 +938,10 @@ TEST_F(CsvExchangeTest, ImportDialogReadsTheChosenFileOrSaysWhyNot)
 
     const QString notFound = u("Die CSV-Datei mit den Regattadaten\r%1\rwurde nicht gefunden!");
     const QString noData = u("Die Datei\r%1\renthält keine Regattadaten im CSV-Format!\rEs wurde nichts importiert.");
+    const QString notText =
+        u("Die Datei  \"%1\"  ist keine Textdatei in Windows-1252 (ANSI) oder UTF-8\r(vielleicht "
+          "UTF-16 oder eine Binärdatei) und kann nicht gelesen werden!\rBitte speichern Sie sie als "
+          "ANSI- oder UTF-8-Textdatei.\rEs wurde nichts importiert.");
     struct Case {
         const char* name;
         std::optional<QString> chosen;
@@ -886,7 +952,7 @@ TEST_F(CsvExchangeTest, ImportDialogReadsTheChosenFileOrSaysWhyNot)
     const Case cases[] = {
         {"cancelled", std::nullopt, false, {}, file("ordner")},
         {"missing file", file("fehlt.csv"), false, {notFound.arg(file("fehlt.csv"))}, file("ordner")},
-        {"binary file", file("bild.png"), false, {noData.arg(file("bild.png"))}, dir.path()},
+        {"binary file", file("bild.png"), false, {notText.arg(file("bild.png"))}, dir.path()},
         {"empty file", file("leer.csv"), false, {noData.arg(file("leer.csv"))}, dir.path()},
         {"other CSV file", file("tabelle.csv"), false, {noData.arg(file("tabelle.csv"))}, dir.path()},
         {"regatta file", file("gut/Regatta_V4.6.csv"), true, {kImported}, file("gut")},

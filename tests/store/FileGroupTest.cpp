@@ -4,6 +4,7 @@
 #include "ScriptedPrompter.h"
 #include "store/Keys.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,10 @@
 #include <QThread>
 #include <cstdio>
 #include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace store;
 using platform::Answer;
@@ -292,6 +297,162 @@ TEST_F(FileGroupTest, AFailedSaveIsReportedAndKeepsTheChanges)
     EXPECT_EQ(rows(TableId::Klassen), 2);
 }
 
+TEST_F(FileGroupTest, ASaveWhoseWorkingFilesVanishedFailsAndKeepsTheGroupOpen)
+{
+    const auto removeWorkingFile = [&](const char* name) {
+        for (const char* companion : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(path(name) + QString::fromLatin1(companion));
+    };
+    const auto classesSaved = [&] {
+        Table saved(dm.table(TableId::Klassen).def());
+        saved.open(path("Regatta.K04"));
+        return saved.rowCount();
+    };
+    makeSavedGroup();
+    addClass(2);
+    // Deleted behind the program's back, as a second instance that discarded them would have done.
+    removeWorkingFile("RegattaK.db");
+    group.save();
+    EXPECT_TRUE(group.isOpen());
+    EXPECT_TRUE(group.isModified());
+    EXPECT_EQ(rows(TableId::Klassen), 2);
+    EXPECT_TRUE(prompter.saw(QStringLiteral("fehlt oder passt nicht zu den Daten in Luvora")));
+    EXPECT_EQ(classesSaved(), 1);
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*~")}).isEmpty());
+
+    // The rows held got a working file again: the next save stores them.
+    prompter.clear();
+    group.save();
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(group.isModified());
+    EXPECT_EQ(classesSaved(), 2);
+
+    // The same at close with "Ja": the group stays open with the changes.
+    addClass(3);
+    removeWorkingFile("RegattaK.db");
+    prompter.clear();
+    prompter.queue(Answer::Yes);
+    group.close();
+    EXPECT_TRUE(group.isOpen());
+    EXPECT_TRUE(group.closeCancelled());
+    EXPECT_TRUE(group.isModified());
+    EXPECT_EQ(rows(TableId::Klassen), 3);
+    EXPECT_EQ(classesSaved(), 2);
+    prompter.queue(Answer::Yes);
+    group.close();
+    EXPECT_FALSE(group.isOpen());
+    EXPECT_EQ(classesSaved(), 3);
+}
+
+TEST_F(FileGroupTest, AGroupOpenInAnotherProgramIsLeftAlone)
+{
+    makeSavedGroup();
+    DataModule otherDm;
+    ScriptedPrompter otherPrompter;
+    ScriptedFileDialogs otherDialogs;
+    platform::ErrorReport otherReport(otherPrompter);
+    FileGroup other(otherDm, otherPrompter, otherDialogs, otherReport);
+    other.setWorkingFolder(dir.path());
+
+    const QString held = QStringLiteral("Prozess-Nr. %1").arg(QCoreApplication::applicationPid());
+    const auto refused = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(otherPrompter.messages().size(), 1) << otherPrompter.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(
+            otherPrompter.messages()[0].text.contains(QStringLiteral("wird gerade von einem anderen Programm")));
+        EXPECT_TRUE(otherPrompter.messages()[0].text.contains(held));
+        EXPECT_EQ(otherPrompter.unansweredQuestions(), 0);
+        otherPrompter.clear();
+    };
+    // Open: refused before the working-file question could discard the first program's files.
+    prompter.clear();
+    addClass(2);
+    EXPECT_FALSE(other.openFile(path("Regatta.R04")));
+    refused("open");
+    EXPECT_FALSE(other.isOpen());
+    EXPECT_TRUE(QFileInfo::exists(path("RegattaK.db")));
+
+    // Save As onto the open group's name.
+    other.newGroup();
+    ASSERT_TRUE(other.isOpen());
+    otherDialogs.queue(path("Regatta.R04"));
+    EXPECT_FALSE(other.saveAs());
+    refused("save as");
+    EXPECT_TRUE(other.isUntitled());
+    other.close();
+
+    // Copying it (no save of the holder may run meanwhile) or deleting it.
+    otherDialogs.queue(path("Regatta.R04"));
+    otherDialogs.queue(path("Kopie.R04"));
+    other.copyGroup();
+    refused("copy");
+    EXPECT_FALSE(QFileInfo::exists(path("Kopie.R04")));
+    otherDialogs.queue(path("Regatta.R04"));
+    other.deleteGroup();
+    refused("delete");
+    EXPECT_TRUE(QFileInfo::exists(path("Regatta.K04")));
+
+    // New in a folder where an untitled group is open.
+    group.save();
+    group.close();
+    group.newGroup();
+    ASSERT_TRUE(group.isOpen());
+    addClass(5);
+    other.newGroup();
+    refused("new");
+    EXPECT_FALSE(other.isOpen());
+    EXPECT_EQ(rows(TableId::Klassen), 1);
+    EXPECT_TRUE(QFileInfo::exists(path("UnbenanntK.db")));
+
+    // Once the first program has closed the group, the other may open it.
+    prompter.queue(Answer::No);
+    group.close();
+    ASSERT_TRUE(other.openFile(path("Regatta.R04")));
+    EXPECT_EQ(otherDm.table(TableId::Klassen).rowCount(), 2);
+    EXPECT_TRUE(otherPrompter.messages().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(path("Regatta.lck")));
+    other.close();
+    EXPECT_FALSE(QFileInfo::exists(path("Regatta.lck")));
+}
+
+#ifdef Q_OS_UNIX
+TEST_F(FileGroupTest, APipeInPlaceOfAGroupOrWorkingFileIsRefusedWithoutWaiting)
+{
+    makeSavedGroup();
+    group.close();
+    const auto pipe = [&](const char* name) {
+        QFile::remove(path(name));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path(name)).constData(), 0600), 0);
+    };
+
+    // A working file left behind that is a pipe: taken over, it fails like a damaged table.
+    for (const char* name : {"RegattaR.db", "RegattaK.db", "RegattaS.db", "RegattaE.db", "RegattaW.db"})
+        ASSERT_TRUE(QFile::copy(path("Regatta.R04"), path(name)) || QFileInfo::exists(path(name)));
+    pipe("RegattaK.db");
+    prompter.queue(Answer::Yes);
+    EXPECT_FALSE(group.openFile(path("Regatta.R04")));
+    EXPECT_EQ(prompter.messages().last().text,
+              QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(path("RegattaK.db")));
+
+    prompter.clear();
+    pipe("Regatta.S04");
+    EXPECT_FALSE(group.openFile(path("Regatta.R04")));
+    EXPECT_FALSE(group.isOpen());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text,
+              QStringLiteral("Die Datei  \"%1\"\rist keine gewöhnliche Datei und kann nicht geöffnet werden!")
+                  .arg(path("Regatta.S04")));
+
+    // Copying such a group names the file as missing and leaves no partial copy.
+    prompter.clear();
+    dialogs.queue(path("Regatta.R04"));
+    dialogs.queue(path("Kopie.R04"));
+    group.copyGroup();
+    EXPECT_TRUE(prompter.saw(QStringLiteral("wurde nicht gefunden!")));
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("Kopie*")}).isEmpty());
+}
+#endif
+
 TEST_F(FileGroupTest, CopyGroupLeavesNoPartialCopy)
 {
     makeSavedGroup("Quelle.R04");
@@ -387,6 +548,8 @@ TEST_F(FileGroupTest, AKilledProcessLosesNoStoredChange)
         child.kill();
         child.waitForFinished();
         ASSERT_TRUE(QFileInfo::exists(path("RegattaK.db")));
+        // Its lock stays behind; the holder is gone, so it is taken over.
+        ASSERT_TRUE(QFileInfo::exists(path("Regatta.lck")));
 
         prompter.clear();
         prompter.queue(answer);
@@ -404,6 +567,76 @@ TEST_F(FileGroupTest, AKilledProcessLosesNoStoredChange)
         }
         prompter.queue(Answer::No);
         group.close();
+    }
+}
+
+// The child half of the interrupted-save test: store a change and end abruptly while the save puts
+// its second file in place.
+TEST(FileGroupCrash, SaveChild)
+{
+    const QString file = qEnvironmentVariable("LUVORA_SAVE_CRASH_GROUP");
+    if (file.isEmpty())
+        GTEST_SKIP() << "runs only as the child of the interrupted-save test";
+    DataModule dm;
+    ScriptedPrompter prompter;
+    ScriptedFileDialogs dialogs;
+    platform::ErrorReport report(prompter);
+    FileGroup group(dm, prompter, dialogs, report);
+    ASSERT_TRUE(group.openFile(file));
+    View& k = dm.Klassen();
+    k.insert();
+    k.setValue(QStringLiteral("KlNr"), 2);
+    k.setValue(QStringLiteral("KlName"), QStringLiteral("Zweite"));
+    k.post();
+    View& s = dm.Segler();
+    s.insert();
+    s.setValue(QStringLiteral("SSNr"), keys::buildSSNr(QStringLiteral("201"), QStringLiteral("GER"), 2));
+    s.setValue(QStringLiteral("PKl"), QStringLiteral("2"));
+    s.post();
+    int stored = 0;
+    group.setAfterFileStored([&stored](const QString&) {
+        if (++stored == 2)
+            std::_Exit(0); // no clean-up of any kind, as when the process is killed
+    });
+    group.save();
+    FAIL() << "the save did not reach its second file";
+}
+
+TEST_F(FileGroupTest, ASaveInterruptedBetweenItsFilesIsFinishedAsAWhole)
+{
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "recover" : "discard");
+        const QByteArray name = answer == Answer::Yes ? "Ja.R04" : "Nein.R04";
+        makeSavedGroup(name.constData());
+        group.close();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LUVORA_SAVE_CRASH_GROUP"), path(name.constData()));
+        child.setProcessEnvironment(env);
+        child.start(QString::fromStdString(::testing::internal::GetArgvs()[0]),
+                    {QStringLiteral("--gtest_filter=FileGroupCrash.SaveChild")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        // Header and classes are in place, the entries not yet.
+        ASSERT_FALSE(QDir(dir.path()).entryList({QStringLiteral("*.tmp~")}).isEmpty())
+            << child.readAllStandardOutput().constData();
+
+        prompter.clear();
+        prompter.queue(answer);
+        ASSERT_TRUE(group.openFile(path(name.constData())));
+        EXPECT_TRUE(prompter.saw(QStringLiteral("Arbeitsdateien gefunden")));
+        EXPECT_EQ(rows(TableId::Klassen), 2);
+        EXPECT_EQ(rows(TableId::Segler), 3);
+        prompter.queue(Answer::No);
+        group.close();
+        // The group files are the interrupted save as a whole.
+        const QString base = path(name.left(name.size() - 4).constData());
+        Table classes(dm.table(TableId::Klassen).def());
+        classes.open(base + QStringLiteral(".K04"));
+        Table entries(dm.table(TableId::Segler).def());
+        entries.open(base + QStringLiteral(".S04"));
+        EXPECT_EQ(classes.rowCount(), 2);
+        EXPECT_EQ(entries.rowCount(), 3);
+        EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*~")}).isEmpty());
     }
 }
 

@@ -39,9 +39,12 @@ bool EnterMovesOn::eventFilter(QObject* watched, QEvent* event)
             qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
             return false;
     }
-    // A focused push button takes Enter as its click; check boxes move on like fields.
-    if (qobject_cast<QPushButton*>(widget) || qobject_cast<QToolButton*>(widget))
-        return false;
+    // A focused push button is pressed, wherever it sits (outside a dialog it would ignore Enter);
+    // check boxes and radio buttons move on like fields instead of accepting their dialog.
+    if (qobject_cast<QPushButton*>(widget) || qobject_cast<QToolButton*>(widget)) {
+        static_cast<QAbstractButton*>(widget)->click();
+        return true;
+    }
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->view()->isVisible())
         return false;
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);

@@ -7,9 +7,10 @@ class QWidget;
 
 namespace entry::ui {
 
-// Inside a page or dialog the Enter key moves to the next control, as Tab does. Grids, lists,
-// multi-line fields and push buttons keep Enter for themselves, as does a widget with the property
-// "luvoraKeepsEnter" set to true.
+// Enter behaves the same in every page and dialog: on a push button it presses the button, on any
+// other control (fields, check boxes, radio buttons) it moves to the next control, as Tab does.
+// Grids, lists and multi-line fields keep Enter for themselves, as does a widget with the property
+// "luvoraKeepsEnter" set to true (a search list that chooses its entry with Enter).
 class EnterMovesOn : public QObject {
     Q_OBJECT
 public:

@@ -19,6 +19,7 @@ public:
     void enter() override { m_tab.enter(); }
     void groupOpened() override { m_tab.groupOpened(); }
     void groupClosed() override { m_tab.groupClosed(); }
+    void optionsChanged() override { m_tab.optionsChanged(); }
 
 private:
     WorkspaceTab& m_tab;

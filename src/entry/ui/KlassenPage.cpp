@@ -3,11 +3,13 @@
 #include "EnterMovesOn.h"
 #include "FieldEvents.h"
 #include "FormLayout.h"
+#include "PageGrid.h"
 #include "entry/ClassCodes.h"
 #include "entry/ViewTableModel.h"
 #include "platform/Numbers.h"
 #include "store/DataModule.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -84,16 +86,6 @@ QComboBox* makeCombo(const QString& objectName, const QStringList& items)
     combo->setObjectName(objectName);
     combo->addItems(items);
     return combo;
-}
-
-QPushButton* makeNavButton(const QString& objectName, const QString& text, const QString& hint)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(objectName);
-    button->setToolTip(hint);
-    // Enter on a focused navigator button presses it.
-    button->setAutoDefault(true);
-    return button;
 }
 
 void setTextKeepingCursor(QLineEdit* edit, const QString& text)
@@ -177,13 +169,7 @@ void KlassenPage::buildGrid(QVBoxLayout* layout)
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("tvGridKl"));
     m_grid->setModel(m_sorted);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    setUpRowGrid(m_grid);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setSortingEnabled(true);
     m_grid->sortByColumn(0, Qt::AscendingOrder);
@@ -193,13 +179,12 @@ void KlassenPage::buildGrid(QVBoxLayout* layout)
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (m_showing || !m_tab || !current.isValid())
+                if (m_showing || !m_tab || !current.isValid() || m_model->isRefreshing())
                     return;
                 m_tab->selectRow(m_sorted->mapToSource(current).row());
             });
     connect(m_model, &ViewTableModel::refreshed, this, &KlassenPage::showCurrentRow);
 
-    auto* nav = new QHBoxLayout;
     m_insert = makeNavButton(QStringLiteral("NavKlInsert"), QStringLiteral("Neue Klasse"),
                              QStringLiteral("Eine neue Klasse anlegen (Einfg)"));
     m_delete = makeNavButton(QStringLiteral("NavKlDelete"), QStringLiteral("Klasse löschen"),
@@ -208,10 +193,7 @@ void KlassenPage::buildGrid(QVBoxLayout* layout)
                            QStringLiteral("Die Klasse speichern (Strg+Eingabe)"));
     m_cancel = makeNavButton(QStringLiteral("NavKlCancel"), QStringLiteral("Abbrechen"),
                              QStringLiteral("Die Änderungen der Klasse verwerfen"));
-    for (QPushButton* b : {m_insert, m_delete, m_post, m_cancel})
-        nav->addWidget(b);
-    nav->addStretch(1);
-    layout->addLayout(nav);
+    addNavRow(layout, {m_insert, m_delete, m_post, m_cancel});
 
     connect(m_insert, &QPushButton::clicked, this, &KlassenPage::insertClass);
     connect(m_post, &QPushButton::clicked, this, &KlassenPage::postClass);
@@ -283,7 +265,8 @@ void KlassenPage::buildEditor(QVBoxLayout* layout)
             m_tab->EdKlNrChange(t);
     });
     FieldEvents::onExit(m_klNr, [this] {
-        if (m_tab)
+        // On the way to "Abbrechen" the number is not checked: the edit is given up anyway.
+        if (m_tab && QApplication::focusWidget() != m_cancel)
             m_tab->EdKlNrExit();
     });
     connect(m_klName, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -407,9 +390,7 @@ void KlassenPage::focusControl(const QString& name, bool selectAll)
 
 void KlassenPage::leaveFocusedField()
 {
-    QWidget* focused = focusWidget();
-    if (focused && isAncestorOf(focused))
-        FieldEvents::runExit(focused);
+    FieldEvents::runFocusedExit(this);
 }
 
 void KlassenPage::insertClass()

@@ -9,14 +9,20 @@
 #include "WertungPage.h"
 #include "WindowPlacements.h"
 #include "WorkspaceView.h"
+#include "entry/ErgebnisseTab.h"
 #include "entry/MasterDatabases.h"
 #include "entry/ProtocolRules.h"
+#include "entry/StartTimeDialog.h"
 #include "entry/WfProtokollTab.h"
 #include "entry/WorkspaceTab.h"
 #include "entry/ui/EntryEditors.h"
+#include "entry/ui/ErgebnissePage.h"
 #include "entry/ui/KlassenPage.h"
 #include "entry/ui/SeglerPage.h"
+#include "entry/ui/StartTimeWindow.h"
 #include "entry/ui/WfProtokollPage.h"
+#include "output/DruckenTab.h"
+#include "output/ui/DruckenPage.h"
 #include "platform/ui/WaitCursor.h"
 #include "scoring/WertungTab.h"
 #include "shell/WertungTabHooks.h"
@@ -48,7 +54,9 @@ MainForm::MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidg
     registerCommands();
     installWertung();
     installEntryEditors();
+    installErgebnisse();
     installProtocol();
+    installDrucken();
     MainPresenter::Extensions& ext = presenter.extensions();
     ext.waitCursor = [](bool on) { platform::ui::WaitCursor::set(on); };
     ext.atQuit.push_back([this](MainSettings&) { m_placements->captureAll(); });
@@ -111,6 +119,19 @@ void MainForm::installWertung()
     m_options.effects().scoringGridCleared = [this] { m_wertung->WeAbbrechenClick(); };
 }
 
+void MainForm::installDrucken()
+{
+    m_drucken = std::make_unique<output::DruckenTab>(m_presenter.dataModule(), m_presenter.prompter(),
+                                                     m_presenter.errorReport(), m_presenter.dialogs());
+    output::ListProducer& producer = m_drucken->producer();
+    producer.seriesRun().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
+    producer.setPageSettings([this] {
+        const ClubData club = m_presenter.settings().club();
+        return output::PageSettings{club.name, club.area, m_presenter.settings().fontSizes()};
+    });
+    installTab(TabId::Drucken, m_drucken->createTabRules(), new output::ui::DruckenPage(*m_drucken));
+}
+
 void MainForm::installEntryEditors()
 {
     using entry::ui::EntryEditors;
@@ -141,6 +162,11 @@ void MainForm::installEntryEditors()
         m_entry->segler().setAlwaysYardstick(m_presenter.settings().alwaysYardstick());
     };
     ext.closeMasters = [this] { m_masters->closeAll(); };
+    // "OK" in the options reaches the open tab at once, not only when it is entered again.
+    m_options.effects().relayout = [this] {
+        m_entry->segler().setAlwaysYardstick(m_presenter.settings().alwaysYardstick());
+        m_presenter.workspace().optionsChanged();
+    };
     // Saving closes and reopens the tables; the Segler tab keeps its class.
     ext.rememberSelections = [this, previous = ext.rememberSelections] {
         if (previous)
@@ -151,6 +177,36 @@ void MainForm::installEntryEditors()
         if (previous)
             previous();
         m_entry->segler().restoreClass();
+    };
+}
+
+void MainForm::installErgebnisse()
+{
+    m_ergebnisse = std::make_unique<entry::ErgebnisseTab>(m_presenter.dataModule(), m_presenter.prompter());
+    QPointer<entry::ui::ErgebnissePage> page = new entry::ui::ErgebnissePage(*m_ergebnisse);
+    installTab(TabId::Ergebnisse, entry::ui::EntryEditors::tabRules(*m_ergebnisse), page);
+    for (const QString& name : entry::ui::ErgebnissePage::commandNames()) {
+        m_presenter.setCommand(name, [page, name] {
+            if (page)
+                page->runCommand(name);
+        });
+    }
+    // The start time dialog of the open race; OK recomputes the sailed times shown on the tab.
+    m_startTimes = std::make_unique<entry::StartTimeDialog>(m_presenter.dataModule(), m_presenter.prompter());
+    m_ergebnisse->setStartTimeDialog([this, page](int race) {
+        if (entry::ui::editStartTimes(*m_startTimes, race, m_ergebnisse->isReady(), page))
+            m_ergebnisse->startValuesChanged();
+    });
+    MainPresenter::Extensions& ext = m_presenter.extensions();
+    ext.rememberSelections = [this, previous = ext.rememberSelections] {
+        if (previous)
+            previous();
+        m_ergebnisse->rememberRace();
+    };
+    ext.restoreSelections = [this, previous = ext.restoreSelections] {
+        if (previous)
+            previous();
+        m_ergebnisse->restoreRace();
     };
 }
 
@@ -165,11 +221,11 @@ void MainForm::installProtocol()
         m_presenter.settings().setCurrentFactor(text);
         m_presenter.settings().save();
     });
-    m_options.effects().currentFactorChanged = [this](const QString& text) { applyCurrentFactor(text); };
+    // "OK" in the options stores the factor in the settings; the tab shows it at once.
     m_options.effects().relayout = [this, previous = m_options.effects().relayout] {
+        applyCurrentFactor(m_presenter.settings().currentFactor());
         if (previous)
             previous();
-        m_protocol->relayout();
     };
     MainPresenter::Extensions& ext = m_presenter.extensions();
     ext.rememberSelections = [this, previous = ext.rememberSelections] {

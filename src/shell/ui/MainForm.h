@@ -19,9 +19,14 @@ class WfProtokollTab;
 namespace scoring {
 class WertungTab;
 }
+namespace output {
+class DruckenTab;
+}
 namespace entry {
 class MasterDatabases;
-}
+class ErgebnisseTab;
+class StartTimeDialog;
+} // namespace entry
 namespace entry::ui {
 class EntryEditors;
 }
@@ -58,6 +63,7 @@ public:
     OptionsDialog& optionsDialog();
     QPrinter& printer();
     scoring::WertungTab& wertung() { return *m_wertung; }
+    entry::ui::EntryEditors& entryEditors() { return *m_entry; }
 
     // Shows the resolution message on a screen of 640 pixels width.
     void checkScreen();
@@ -72,7 +78,9 @@ protected:
 private:
     void registerCommands();
     void installWertung();
+    void installDrucken();
     void installEntryEditors();
+    void installErgebnisse();
     void installProtocol();
     void applyCurrentFactor(const QString& text);
     void openOptions(std::optional<OptionsPresenter::Page> page);
@@ -88,8 +96,11 @@ private:
     UserPathDialog* m_userPathDialog = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<scoring::WertungTab> m_wertung;
+    std::unique_ptr<output::DruckenTab> m_drucken;
     std::unique_ptr<entry::ui::EntryEditors> m_entry;
     std::unique_ptr<entry::MasterDatabases> m_masters;
+    std::unique_ptr<entry::ErgebnisseTab> m_ergebnisse;
+    std::unique_ptr<entry::StartTimeDialog> m_startTimes;
     std::unique_ptr<entry::ProtocolRules> m_protocolRules;
     std::unique_ptr<entry::WfProtokollTab> m_protocol;
     std::vector<std::pair<TabId, std::unique_ptr<entry::WorkspaceTab>>> m_tabs;

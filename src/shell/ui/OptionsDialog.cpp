@@ -1,7 +1,7 @@
 #include "OptionsDialog.h"
 
-#include "EnterKeyFilter.h"
 #include "StatusLine.h"
+#include "entry/ui/EnterMovesOn.h"
 #include "platform/Numbers.h"
 
 #include <QButtonGroup>
@@ -52,7 +52,7 @@ OptionsDialog::OptionsDialog(OptionsPresenter& presenter, QWidget* parent)
     connect(m_ok, &QPushButton::clicked, this, &OptionsDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &OptionsDialog::reject);
     connectControls();
-    EnterKeyFilter::install(this);
+    entry::ui::EnterMovesOn::install(this);
     resize(760, 560);
 }
 
@@ -87,11 +87,12 @@ void OptionsDialog::connectControls()
     onCheck(m_w.CBGrafik, &OptionsPresenter::setLogo);
     onCheck(m_w.CBFooter, &OptionsPresenter::setBanner);
 
-    auto onGroup = [this](QButtonGroup* group, void (OptionsPresenter::*set)(int)) {
+    auto onGroup = [this](QButtonGroup* group, void (OptionsPresenter::*setter)(int)) {
+        std::function<void(int)> set = std::bind_front(setter, &m_p);
         connect(group, &QButtonGroup::idToggled, this, [this, set](int id, bool on) {
             if (m_loading || !on)
                 return;
-            (m_p.*set)(id);
+            set(id);
             refresh();
         });
     };

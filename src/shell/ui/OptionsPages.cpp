@@ -211,7 +211,7 @@ QWidget* buildPrintPage(OptionsWidgets& w)
     right->addLayout(logoRow);
     auto* shapeRow = new QHBoxLayout;
     auto* shapes = new QGroupBox(QStringLiteral(" Darstellung der Grafik "), page);
-    w.logoShape = radios(shapes, {{1, "Quadrad / Kreis"}, {2, "Rechteck horizontal"}, {3, "Rechteck vertikal"}},
+    w.logoShape = radios(shapes, {{1, "Quadrat / Kreis"}, {2, "Rechteck horizontal"}, {3, "Rechteck vertikal"}},
                          &w.logoShapeButtons);
     shapeRow->addWidget(shapes, 1);
     w.ImageLogo = new QLabel(page);
@@ -259,7 +259,7 @@ QWidget* buildHtmlPage(OptionsWidgets& w)
     auto* grid = new QGridLayout;
     grid->setContentsMargins(20, 0, 0, 0);
     const char* captions[] = {
-        "Mame des veranstaltenden Clubs",
+        "Name des veranstaltenden Clubs",
         "Name der Veranstaltung",
         "Name der Wertungsklasse",
         "Datum der Veranstaltung",

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace shell::ui {
 
@@ -36,21 +37,39 @@ void WindowPlacements::apply(QWidget& window, const WindowPlacement& placement, 
         position.setX(*placement.left);
     if (placement.top)
         position.setY(*placement.top);
-    // A window placed off every screen (a screen that is gone) stays where it was designed.
-    bool onScreen = false;
-    for (const QScreen* screen : QGuiApplication::screens())
-        onScreen = onScreen || screen->availableGeometry().contains(position + QPoint(20, 20));
-    if ((placement.left || placement.top) && onScreen)
+    QSize size = window.size();
+    if (sizeable) {
+        size.setWidth(placement.width.value_or(size.width()));
+        size.setHeight(placement.height.value_or(size.height()));
+    }
+    // The settings file may hold anything: the window is kept on the screen it was left on (or
+    // the window's own screen when that one is gone) and never grows past it. A window that would
+    // not fit comes up maximized, so that its frame and its buttons stay on the screen too.
+    bool tooLarge = false;
+    const QScreen* screen = QGuiApplication::screenAt(position + QPoint(20, 20));
+    if (!screen)
+        screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        // The frame is known once the window has been shown.
+        const QRect inner = window.geometry();
+        const QRect outer = window.frameGeometry();
+        const QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
+        const QRect available = screen->availableGeometry();
+        const QSize room = available.size() - frame;
+        tooLarge = size.width() > room.width() || size.height() > room.height();
+        size = size.boundedTo(room).expandedTo(window.minimumSize());
+        position.setX(std::clamp(position.x(), available.left(),
+                                 std::max(available.left(), available.right() + 1 - size.width() - frame.width())));
+        position.setY(std::clamp(position.y(), available.top(),
+                                 std::max(available.top(), available.bottom() + 1 - size.height() - frame.height())));
+    }
+    if (placement.left || placement.top)
         window.move(position);
     if (!sizeable)
         return;
-    if (placement.width && placement.height)
-        window.resize(*placement.width, *placement.height);
-    else if (placement.width)
-        window.resize(*placement.width, window.height());
-    else if (placement.height)
-        window.resize(window.width(), *placement.height);
-    if (placement.state == 2)
+    if (size != window.size())
+        window.resize(size);
+    if (placement.state == 2 || tooLarge)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 

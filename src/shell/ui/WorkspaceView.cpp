@@ -1,7 +1,7 @@
 #include "WorkspaceView.h"
 
-#include "EnterKeyFilter.h"
 #include "RemarkPanel.h"
+#include "entry/ui/EnterMovesOn.h"
 #include "shell/Workspace.h"
 
 #include <QAbstractItemView>
@@ -48,7 +48,7 @@ WorkspaceView::WorkspaceView(Workspace& workspace, RemarkPresenter& remark, QWid
     connect(&workspace, &Workspace::currentChanged, this, &WorkspaceView::showCurrent);
     connect(&workspace, &Workspace::switchRefused, this, &WorkspaceView::showCurrent);
     connect(&workspace, &Workspace::visibilityChanged, this, &WorkspaceView::showVisibility);
-    EnterKeyFilter::install(this);
+    entry::ui::EnterMovesOn::install(this);
     showCurrent();
 }
 

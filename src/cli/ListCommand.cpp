@@ -1,0 +1,156 @@
+#include "ListCommand.h"
+
+#include "platform/Prompter.h"
+#include "store/DataModule.h"
+
+#include <QDir>
+#include <QTextStream>
+
+namespace cli {
+
+namespace {
+
+std::optional<int> number(const QString& text, int from, int to)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok || n < from || n > to)
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
+
+std::optional<ListOptions> parseListOptions(const QStringList& arguments, QString& error)
+{
+    ListOptions options;
+    int outputs = 0;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        const QString value = hasValue ? arguments[i + 1] : QString();
+        if (!hasValue) {
+            error = QStringLiteral("Unbekannte oder unvollständige Angabe \"%1\".").arg(a);
+            return std::nullopt;
+        }
+        if (a == QLatin1String("--type")) {
+            const auto type = number(value, 1, 999);
+            if (!type) {
+                error = QStringLiteral("Ungültiger Listentyp \"%1\".").arg(value);
+                return std::nullopt;
+            }
+            options.listType = *type;
+        } else if (a == QLatin1String("--class")) {
+            const auto n = number(value, 1, 15);
+            if (!n) {
+                error = QStringLiteral("Ungültige Klassen-Nr. \"%1\": gültig sind 1 bis 15.").arg(value);
+                return std::nullopt;
+            }
+            if (!options.classes.contains(*n))
+                options.classes << *n;
+        } else if (a == QLatin1String("--race")) {
+            const auto r = number(value, 1, 15);
+            if (!r) {
+                error = QStringLiteral("Ungültige Wettfahrt-Nr. \"%1\": gültig sind 1 bis 15.").arg(value);
+                return std::nullopt;
+            }
+            options.race = *r;
+        } else if (a == QLatin1String("--status")) {
+            const auto s = number(value, 0, 2);
+            if (!s) {
+                error = QStringLiteral("Ungültiger Ergebnis-Status \"%1\": 0 vorläufiges Zwischen-Ergebnis, "
+                                       "1 Zwischen-Ergebnis, 2 End-Ergebnis.")
+                            .arg(value);
+                return std::nullopt;
+            }
+            options.status = *s;
+        } else if (a == QLatin1String("--lang")) {
+            if (value == QLatin1String("de"))
+                options.language = output::Language::German;
+            else if (value == QLatin1String("en"))
+                options.language = output::Language::English;
+            else {
+                error = QStringLiteral("Ungültige Sprache \"%1\": de oder en.").arg(value);
+                return std::nullopt;
+            }
+        } else if (a == QLatin1String("--text") || a == QLatin1String("--html")) {
+            options.kind = a == QLatin1String("--text") ? output::FileKind::Text : output::FileKind::Html;
+            options.folder = value;
+            ++outputs;
+        } else {
+            error = QStringLiteral("Unbekannte oder unvollständige Angabe \"%1\".").arg(a);
+            return std::nullopt;
+        }
+        ++i;
+    }
+    if (options.listType == 0) {
+        error = QStringLiteral("Bitte den Listentyp mit --type angeben.");
+        return std::nullopt;
+    }
+    if (outputs != 1 || options.folder.isEmpty()) {
+        error = QStringLiteral("Bitte genau eine Ausgabe angeben: --text ORDNER oder --html ORDNER.");
+        return std::nullopt;
+    }
+    const bool text = options.kind == output::FileKind::Text;
+    if (text ? !output::hasTextForm(options.listType) : !output::hasHtmlForm(options.listType)) {
+        error = QStringLiteral("Der Listentyp %1 hat keine %2.")
+                    .arg(options.listType)
+                    .arg(text ? QStringLiteral("Text-Datei") : QStringLiteral("HTML-Datei"));
+        return std::nullopt;
+    }
+    if (options.listType == output::listtype::kSingleRace && options.race == 0) {
+        error = QStringLiteral("Bitte eine Wettfahrt-Nr. eingegeben!");
+        return std::nullopt;
+    }
+    return options;
+}
+
+bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
+                const ListOptions& options, QTextStream& out)
+{
+    output::ListProducer producer(dm, prompter, report);
+    producer.seriesRun().setCurrentFactorSource([&options] { return options.currentFactor; });
+    const store::ClassSettings& classes = dm.classSettings();
+    QList<int> chosen = options.classes;
+    const bool all = chosen.isEmpty();
+    if (all)
+        for (int n = 1; n <= store::ClassSettings::kClasses; ++n)
+            if (classes.isDefined(n))
+                chosen << n;
+    if (!QDir().mkpath(options.folder)) {
+        prompter.error(QStringLiteral("Der Ordner %1 konnte nicht angelegt werden.").arg(options.folder));
+        return false;
+    }
+    const QDir folder(options.folder);
+    bool ok = true;
+    for (const int n : chosen) {
+        if (!classes.isDefined(n)) {
+            prompter.error(QStringLiteral("Die Klassen-Nr. %1 existiert nicht!").arg(n));
+            ok = false;
+            continue;
+        }
+        output::ListRequest request;
+        request.listType = options.listType;
+        request.race = options.race;
+        output::loadClassPrintSettings(dm, n, request);
+        if (options.status)
+            request.status = static_cast<output::ResultStatus>(*options.status);
+        request.language = options.language;
+        const auto list = producer.produce(n, request, options.kind);
+        if (!list) {
+            // Every class by default: a class without results is passed over (after its warning).
+            if (!all || producer.lastOutcome() != scoring::ClassRun::Outcome::NoResults)
+                ok = false;
+            continue;
+        }
+        const QString path = folder.absoluteFilePath(list->fileName);
+        if (!producer.writeFile(path, list->bytes, options.kind)) {
+            ok = false;
+            continue;
+        }
+        out << path << '\n';
+    }
+    return ok;
+}
+
+} // namespace cli

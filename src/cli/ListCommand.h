@@ -1,0 +1,43 @@
+#pragma once
+
+#include "output/ListProducer.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QTextStream;
+
+namespace platform {
+class ErrorReport;
+class Prompter;
+} // namespace platform
+
+namespace store {
+class DataModule;
+}
+
+namespace cli {
+
+// `list GROUP.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] (--text DIR | --html DIR)`
+struct ListOptions {
+    int listType = 0;
+    QList<int> classes; // empty: every class
+    int race = 0;
+    std::optional<int> status;
+    std::optional<output::Language> language;
+    output::FileKind kind = output::FileKind::Text;
+    QString folder;
+    QString currentFactor; // from the program's settings, as for `score`
+};
+
+// Reads the options that follow the group; nullopt with a German error text for a wrong call.
+std::optional<ListOptions> parseListOptions(const QStringList& arguments, QString& error);
+
+// Writes the lists of the chosen classes into the folder, each result list after its re-score;
+// prints the path of every written file to out. True when every chosen class was written.
+bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
+                const ListOptions& options, QTextStream& out);
+
+} // namespace cli

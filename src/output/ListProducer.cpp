@@ -1,0 +1,76 @@
+#include "output/ListProducer.h"
+
+#include "platform/Prompter.h"
+#include "store/DataModule.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace output {
+
+ListProducer::ListProducer(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report)
+    : m_dm(dm)
+    , m_prompter(prompter)
+    , m_run(dm, prompter, report)
+{}
+
+std::optional<ProducedList> ListProducer::produce(int classNumber, ListRequest& request, FileKind kind)
+{
+    m_lastOutcome = scoring::ClassRun::Outcome::Scored;
+    if (!m_dm.classSettings().isDefined(classNumber))
+        return std::nullopt;
+    std::optional<scoring::ClassRun> run;
+    if (isResultList(request.listType)) {
+        const int single = request.listType == listtype::kSingleRace ? request.race : 0;
+        run = m_run.rescoreForOutput(classNumber, single);
+        m_lastOutcome = run->outcome;
+        if (run->scored() && run->settings.countedRaces() == 0)
+            m_lastOutcome = scoring::ClassRun::Outcome::NoRaces;
+        if (m_lastOutcome != scoring::ClassRun::Outcome::Scored)
+            return std::nullopt;
+    }
+    const ListContext context(m_dm, classNumber, request.language);
+    ProducedList list;
+    list.classNumber = classNumber;
+    if (kind == FileKind::Text) {
+        list.fileName = listFileName(request.listType, context.setting().name, QStringLiteral(".txt"));
+        QStringList lines;
+        if (request.listType == listtype::kEntryList)
+            lines = entryTextList(context, request);
+        else if (request.listType == listtype::kCertificates)
+            lines = certificateData(context, *run);
+        else
+            lines = resultsTextList(context, *run, request);
+        list.bytes = textFileBytes(lines);
+    } else {
+        list.fileName = listFileName(request.listType, context.setting().name, QStringLiteral(".htm"));
+        const QDateTime stamp = m_clock ? m_clock() : QDateTime::currentDateTime();
+        list.bytes = htmlPage(context, run ? &*run : nullptr, request, stamp,
+                              m_pageSettings ? m_pageSettings() : PageSettings{});
+    }
+    return list;
+}
+
+bool ListProducer::writeFile(const QString& path, const QByteArray& bytes, FileKind kind)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        m_prompter.error(QStringLiteral("\"%1\"  ist keine gewöhnliche Datei und wird nicht überschrieben!")
+                             .arg(info.absoluteFilePath()));
+        return false;
+    }
+    if (info.exists() &&
+        m_prompter.ask(platform::MessageKind::Warning,
+                       QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?"),
+                       platform::Buttons::YesNo) != platform::Answer::Yes)
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        m_prompter.error(kind == FileKind::Text ? QStringLiteral("Fehler beim Öffnen der Text-Datei! ")
+                                                : QStringLiteral("Fehler beim Öffnen der HTML-Datei! "));
+        return false;
+    }
+    return true;
+}
+
+} // namespace output

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "output/ListWriters.h"
+#include "scoring/SeriesRun.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace platform {
+class ErrorReport;
+class Prompter;
+} // namespace platform
+
+namespace output {
+
+enum class FileKind { Text, Html };
+
+// One written list: the proposed file name and its bytes.
+struct ProducedList {
+    int classNumber = 0;
+    QString fileName;
+    QByteArray bytes;
+};
+
+// Produces the file lists of one class as the Drucken tab and the batch tool do: a result list
+// re-scores the class first and is skipped (nullopt) when the run reports an error or no race is
+// scored; the entry list reads the entries as they are.
+class ListProducer {
+public:
+    ListProducer(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report);
+
+    scoring::SeriesRun& seriesRun() { return m_run; }
+    void setPageSettings(std::function<PageSettings()> source) { m_pageSettings = std::move(source); }
+    // The time shown on the pages ("Stand:"); the clock by default.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    std::optional<ProducedList> produce(int classNumber, ListRequest& request, FileKind kind);
+    // Why the last result list was not produced (Scored when it was, or for an entry list).
+    scoring::ClassRun::Outcome lastOutcome() const { return m_lastOutcome; }
+
+    // Writes a list whole into path. An existing file is replaced only after the overwrite
+    // question; a file that cannot be written gives the German error of the file kind.
+    // False when nothing was written.
+    bool writeFile(const QString& path, const QByteArray& bytes, FileKind kind);
+
+private:
+    store::DataModule& m_dm;
+    platform::Prompter& m_prompter;
+    scoring::SeriesRun m_run;
+    std::function<PageSettings()> m_pageSettings;
+    std::function<QDateTime()> m_clock;
+    scoring::ClassRun::Outcome m_lastOutcome = scoring::ClassRun::Outcome::Scored;
+};
+
+} // namespace output

@@ -1,0 +1,541 @@
+#include "ResultEntryFixture.h"
+#include "entry/StartTimeDialog.h"
+
+using platform::Answer;
+using platform::MessageKind;
+
+namespace {
+
+const QString kDeadHeat = QStringLiteral("Soll dies als Totes Rennen gewertet werden?");
+const QString kInsert = QStringLiteral("Soll dieser Rangplatz eingefügt werden?");
+const QString kCloseGap = QStringLiteral("Soll die dadurch entstandene Lücke geschlossen werden?");
+const QString kNegative = QStringLiteral("Die errechnete gesegelte Zeit hat einen negativen Wert!");
+
+} // namespace
+
+using ResultEntryTest = ResultEntryFixture;
+
+// Entering a rank that another entry of the class holds: dead heat, insertion up to the first free
+// place, or refusal; each case from four entries of class 1 (sail numbers 101..104).
+TEST_F(ResultEntryTest, RankClashesAreDeadHeatsInsertionsOrRefusals)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<int> ranks; // of 101, 102, 103; 104 enters "2"
+        std::vector<Answer> answers;
+        bool stored;
+        const char* expected; // stored ranks of 101..104
+    };
+    const Case cases[] = {
+        {"insert", {1, 2, 3, 0}, {Answer::No, Answer::Yes}, true, "1 3 4 2"},
+        {"insert into a gap", {1, 2, 4, 0}, {Answer::No, Answer::Yes}, true, "1 3 4 2"},
+        {"dead heat", {1, 2, 3, 0}, {Answer::Yes}, true, "1 2 3 2"},
+        {"refused", {1, 2, 3, 0}, {Answer::No, Answer::No}, false, "1 2 3 -"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        prompter.clear();
+        addClass(1);
+        addRanked(1, c.ranks);
+        open(1, 1);
+        for (const Answer a : c.answers)
+            prompter.queue(a);
+        EXPECT_EQ(enterRank(104, QStringLiteral("2")), c.stored);
+        EXPECT_EQ(storedRanks({101, 102, 103, 104}), QString::fromLatin1(c.expected));
+        EXPECT_EQ(prompter.pendingAnswers(), 0);
+        EXPECT_EQ(prompter.unansweredQuestions(), 0);
+        if (!c.stored) {
+            // The refused store keeps the input in the panel and changes nothing stored.
+            EXPECT_TRUE(dm.Seg().isEditing());
+            EXPECT_EQ(tab->panel().rank, QStringLiteral("2"));
+            EXPECT_EQ(working(104, "GesegRg"), QString());
+        }
+    }
+}
+
+TEST_F(ResultEntryTest, InsertingKeepsTheZfpCountOfMovedEntriesAndClosingTheGapMovesThemBack)
+{
+    addClass(1);
+    addRanked(1, {1, 2, 0, 0});
+    builder.addResult(keyOf(103), 1,
+                      {{"GesegRang", QStringLiteral("3")}, {"DNF", QStringLiteral("ZFP")}, {"ReserveS", 3}});
+    open(1, 1);
+    prompter.queue(Answer::No);
+    prompter.queue(Answer::Yes);
+    ASSERT_TRUE(enterRank(104, QStringLiteral("1")));
+    EXPECT_EQ(storedRanks({101, 102, 103, 104}), QStringLiteral("2 3 4 1"));
+    EXPECT_EQ(stored(103, "ReserveS"), QStringLiteral("3"));
+    EXPECT_EQ(stored(103, "DNF"), QStringLiteral("ZFP"));
+
+    // Deleting the rank again and closing the gap.
+    prompter.queue(Answer::Yes);
+    ASSERT_TRUE(enterRank(104, QString()));
+    EXPECT_TRUE(prompter.saw(kCloseGap));
+    EXPECT_EQ(storedRanks({101, 102, 103, 104}), QStringLiteral("1 2 3 -"));
+    EXPECT_EQ(stored(103, "ReserveS"), QStringLiteral("3"));
+}
+
+TEST_F(ResultEntryTest, DeletingARankClosesTheGapOnlyWhenAskedAndNotForADeadHeat)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<int> ranks; // 101..104; 102's rank is deleted
+        std::vector<Answer> answers;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"close", {1, 2, 3, 0}, {Answer::Yes}, "1 - 2 -"},
+        {"keep the gap", {1, 2, 3, 0}, {Answer::No}, "1 - 3 -"},
+        {"dead heat", {1, 2, 3, 2}, {}, "1 - 3 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        prompter.clear();
+        addClass(1);
+        addRanked(1, c.ranks);
+        open(1, 1);
+        for (const Answer a : c.answers)
+            prompter.queue(a);
+        ASSERT_TRUE(enterRank(102, QString()));
+        EXPECT_EQ(storedRanks({101, 102, 103, 104}), QString::fromLatin1(c.expected));
+        EXPECT_EQ(prompter.saw(kCloseGap), !c.answers.empty());
+        EXPECT_EQ(prompter.unansweredQuestions(), 0);
+    }
+}
+
+TEST_F(ResultEntryTest, RankChecksRefuseLettersCodesWithoutFinishAndAskAboutTooHighRanks)
+{
+    addClass(1);
+    addRanked(1, {1, 0, 0});
+    builder.addResult(keyOf(103), 1, {{"DNF", QStringLiteral("DNS")}});
+    open(1, 1);
+    EXPECT_FALSE(enterRank(102, QStringLiteral("1a")));
+    EXPECT_TRUE(prompter.saw(QStringLiteral("\"1a\"  ist kein gültiger Rang!")));
+    tab->cancelResult();
+    EXPECT_FALSE(enterRank(103, QStringLiteral("2")));
+    EXPECT_TRUE(prompter.saw(QStringLiteral("\"DNS\"  als Ergebnis eingegeben!\rEin Rang kann nicht")));
+    tab->cancelResult();
+    prompter.queue(Answer::No);
+    EXPECT_FALSE(enterRank(102, QStringLiteral("4")));
+    EXPECT_EQ(prompter.messages().last().kind, MessageKind::Warning);
+    EXPECT_TRUE(prompter.messages().last().text.startsWith(QStringLiteral("Der eingegebene Rangplatz ist grösser")));
+    EXPECT_EQ(storedRanks({101, 102, 103}), QStringLiteral("1 - "));
+}
+
+TEST_F(ResultEntryTest, CodesClearRanksAndCloseTheGapWithoutAsking)
+{
+    addClass(1);
+    addRanked(1, {1, 2, 3, 4});
+    open(1, 1);
+    select(103);
+    tab->EdEDNFChange(QStringLiteral("dns"));
+    ASSERT_TRUE(tab->postResult());
+    EXPECT_EQ(storedRanks({101, 102, 103, 104}), QStringLiteral("1 2  3"));
+    EXPECT_EQ(stored(103, "DNF"), QStringLiteral("DNS"));
+    EXPECT_FALSE(prompter.saw(kCloseGap));
+    EXPECT_EQ(prompter.messages().size(), 0);
+
+    // An unknown code is refused and cleared.
+    select(102);
+    tab->EdEDNFChange(QStringLiteral("XYZ"));
+    EXPECT_FALSE(tab->postResult());
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Der eingegebener Wert \"XYZ\" ist ungültig!")));
+    EXPECT_EQ(tab->panel().code, QString());
+    EXPECT_EQ(stored(102, "DNF"), QString());
+}
+
+TEST_F(ResultEntryTest, PointsOnlyBesideRedressOrPenaltyCodes)
+{
+    addClass(1);
+    addRanked(1, {1, 2, 3});
+    open(1, 1);
+    struct Case {
+        const char* code;
+        const char* points;
+        bool stored;
+        const char* message;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"DSQ", "5", false, "Hier können nur Werte eingegeben werden", "-"},
+        {"RDG", "13,5", true, nullptr, "13,5"},
+        {"SCP", "1000", false, "ist zu groß!", "-"},
+        {"DPL", "x", false, "Der eingegebene Wert ist ungültig!", "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        prompter.clear();
+        select(101);
+        tab->EdEDNFChange(QString::fromLatin1(c.code));
+        tab->EdEDNFExit();
+        EXPECT_EQ(tab->panel().pointsEnabled, QString::fromLatin1(c.code) != QStringLiteral("DSQ"));
+        tab->EdEWiedGutChange(QString::fromLatin1(c.points));
+        EXPECT_EQ(tab->postResult(), c.stored);
+        if (c.message) {
+            EXPECT_TRUE(prompter.saw(QString::fromUtf8(c.message)));
+        }
+        const QString points = stored(101, "WiedgutPkt");
+        EXPECT_EQ(c.stored ? points : (dm.Seg().isEditing() ? QStringLiteral("-") : points),
+                  QString::fromLatin1(c.expected));
+        tab->cancelResult();
+    }
+}
+
+TEST_F(ResultEntryTest, FinishTimesAreCheckedByResultType)
+{
+    struct Case {
+        const char* type;
+        const char* time;
+        bool stored;
+        const char* message;
+        const char* sailed;
+    };
+    const Case cases[] = {
+        {"U", "24:00:00", false, "Für die Ergebnisart \"Uhrzeit/Funkuhr\" darf die Stundenzahl max. 23 sein.", ""},
+        {"Z", "48:10:00", true, nullptr, "48:00:00"},
+        {"Z", "12:60:00", false, "Minuten bzw. Sekunden dürfen den Wert 59 nicht überschreiten.", ""},
+        {"U", "12:60:00", false, "Minuten bzw. Sekunden dürfen den Wert 59 nicht überschreiten.", ""},
+        {"U", "1:00:00", false, "müssen zweistellig eingegeben werden.", ""},
+        {"U", "12:30:15", true, nullptr, "02:20:15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.time);
+        TearDown();
+        SetUp();
+        prompter.clear();
+        // The class starts race 1 at 00:10:00 (a stop-watch offset, or a clock time).
+        QString starts = QStringLiteral("00:00:00").repeated(15);
+        starts.replace(0, 8,
+                       QString::fromLatin1(c.type) == QStringLiteral("Z") ? QStringLiteral("00:10:00")
+                                                                          : QStringLiteral("10:10:00"));
+        addClass(1, c.type, {{"StartZeit", starts}});
+        addRanked(1, {0, 0});
+        open(1, 1);
+        select(101);
+        EXPECT_TRUE(tab->panel().finishVisible);
+        tab->EdEGestZtChange(QString::fromLatin1(c.time));
+        EXPECT_EQ(tab->postResult(), c.stored);
+        if (c.message) {
+            EXPECT_TRUE(prompter.saw(QString::fromUtf8(c.message)));
+            EXPECT_EQ(prompter.messages().last().kind, MessageKind::Warning);
+            EXPECT_EQ(tab->panel().finish, QString());
+            EXPECT_EQ(stored(101, "GestopZeit"), QStringLiteral("-"));
+        } else {
+            EXPECT_EQ(stored(101, "GestopZeit"), QString::fromLatin1(c.time));
+            EXPECT_EQ(stored(101, "GesegZeit"), QString::fromLatin1(c.sailed));
+        }
+    }
+}
+
+TEST_F(ResultEntryTest, NegativeSailedTimeIsToldForEveryEntryButOncePerLoad)
+{
+    QString starts = QStringLiteral("00:00:00").repeated(15);
+    starts.replace(0, 8, QStringLiteral("12:00:00"));
+    addClass(1, "U", {{"StartZeit", starts}});
+    addRanked(1, {0, 0, 0});
+    open(1, 1);
+    for (const int snr : {101, 102}) {
+        select(snr);
+        tab->EdEGestZtChange(snr == 101 ? QStringLiteral("11:00:00") : QStringLiteral("11:30:00"));
+        ASSERT_TRUE(tab->postResult());
+        EXPECT_EQ(stored(snr, "GesegZeit"), QStringLiteral("00:00:00"));
+    }
+    EXPECT_EQ(prompter.texts().filter(kNegative).size(), 2);
+    EXPECT_EQ(prompter.messages().last().kind, MessageKind::Error);
+
+    prompter.clear();
+    open(1, 2);
+    open(1, 1);
+    EXPECT_EQ(prompter.texts().filter(kNegative).size(), 1);
+    EXPECT_EQ(working(101, "GesegZt"), QStringLiteral("00:00:00"));
+}
+
+TEST_F(ResultEntryTest, SameFinishTimeAsksForADeadHeat)
+{
+    addClass(1, "Z");
+    addRanked(1, {0, 0});
+    open(1, 1);
+    select(101);
+    tab->EdEGestZtChange(QStringLiteral("01:00:00"));
+    ASSERT_TRUE(tab->postResult());
+    select(102);
+    tab->EdEGestZtChange(QStringLiteral("01:00:00"));
+    prompter.queue(Answer::No);
+    EXPECT_FALSE(tab->postResult());
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Die eingegebene Zeit existiert in dieser Klasse schon!")));
+    EXPECT_EQ(stored(102, "GestopZeit"), QStringLiteral("-"));
+}
+
+TEST_F(ResultEntryTest, IndividualStartTimesAreKeptPerEntry)
+{
+    addClass(1, "S");
+    addRanked(1, {0, 0});
+    builder.addResult(keyOf(102), 1, {{"DNF", QStringLiteral("DNS")}});
+    open(1, 1);
+    EXPECT_TRUE(tab->panel().indStartVisible);
+    select(101);
+    tab->EdEIndStartZtChange(QStringLiteral("10:00:00"));
+    tab->EdEGestZtChange(QStringLiteral("11:30:00"));
+    ASSERT_TRUE(tab->postResult());
+    EXPECT_EQ(stored(101, "ZielZeit"), QStringLiteral("10:00:00"));
+    EXPECT_EQ(stored(101, "GesegZeit"), QStringLiteral("01:30:00"));
+
+    select(102);
+    tab->EdEIndStartZtChange(QStringLiteral("10:00:00"));
+    EXPECT_FALSE(tab->postResult());
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Eine Startzeit kann nicht eingegeben werden")));
+    tab->cancelResult();
+    select(101);
+    tab->EdEIndStartZtChange(QStringLiteral("24:00:00"));
+    EXPECT_FALSE(tab->postResult());
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Für die Startzeit darf die Stundenzahl max. 23 sein.")));
+
+    // Loading takes the start back from the result.
+    tab->cancelResult();
+    open(1, 2);
+    open(1, 1);
+    EXPECT_EQ(working(101, "StartZt"), QStringLiteral("10:00:00"));
+    EXPECT_EQ(working(101, "GesegZt"), QStringLiteral("01:30:00"));
+}
+
+TEST_F(ResultEntryTest, RefusedStoreChangesNeitherEntryNorResult)
+{
+    addClass(1, "Z");
+    addRanked(1, {0});
+    builder.addResult(keyOf(101), 1, {{"GestopZeit", QStringLiteral("01:00:00")}});
+    open(1, 1);
+    const store::Row before = *dm.table(store::TableId::Segler).row(rowOf(QStringLiteral("101")));
+    const auto ergebBefore = dm.table(store::TableId::Ergeb).rows();
+    select(101);
+    tab->EdEDNFChange(QStringLiteral("ZFP"));
+    tab->EdEGestZtChange(QStringLiteral("01:61:00"));
+    EXPECT_FALSE(tab->postResult());
+    EXPECT_EQ(*dm.table(store::TableId::Segler).row(rowOf(QStringLiteral("101"))), before);
+    EXPECT_EQ(dm.table(store::TableId::Ergeb).rows(), ergebBefore);
+    // The code typed beside the refused time is still there.
+    EXPECT_EQ(tab->panel().code, QStringLiteral("ZFP"));
+}
+
+TEST_F(ResultEntryTest, EmptiedResultDeletesItsRowAndDeleteAllTouchesTheShownClassesOnly)
+{
+    addClass(1);
+    addClass(2);
+    addRanked(1, {1, 2});
+    addRanked(2, {1});
+    builder.addResult(keyOf(101), 2, {{"GesegRang", QStringLiteral("1")}});
+    builder.updateClass(1, {{"Gewert_Wf", QStringLiteral("110000000000000")}});
+    dm.classSettings().load(dm.Klass());
+    open(1, 1);
+    prompter.queue(Answer::No); // keep the gap
+    ASSERT_TRUE(enterRank(102, QString()));
+    EXPECT_EQ(stored(102, "GesegRang"), QStringLiteral("-"));
+
+    prompter.queue(Answer::Yes);
+    tab->ActErgAllDeleteExecute();
+    EXPECT_EQ(prompter.messages().last().kind, MessageKind::Warning);
+    EXPECT_EQ(stored(101, "GesegRang"), QStringLiteral("-"));
+    EXPECT_EQ(stored(101, "GesegRang", 2), QStringLiteral("1"));
+    EXPECT_EQ(stored(201, "GesegRang"), QStringLiteral("1"));
+    EXPECT_EQ(builder.text(store::TableId::Klassen, {1}, "Gewert_Wf"), QStringLiteral("010000000000000"));
+    EXPECT_TRUE(dm.isModified());
+}
+
+TEST_F(ResultEntryTest, DncFillsEveryEntryWithoutAResult)
+{
+    addClass(1);
+    addRanked(1, {1, 0, 0});
+    builder.addResult(keyOf(103), 1, {{"DNF", QStringLiteral("DNF")}});
+    open(1, 1);
+    tab->BtnDNCClick();
+    EXPECT_EQ(stored(101, "DNF"), QString());
+    EXPECT_EQ(stored(102, "DNF"), QStringLiteral("DNC"));
+    EXPECT_EQ(stored(103, "DNF"), QStringLiteral("DNF"));
+}
+
+TEST_F(ResultEntryTest, ClassAndRaceChoiceMessages)
+{
+    addClass(1);
+    addClass(2, "R", {{"Kl_Art", QStringLiteral("S")}});
+    struct Case {
+        const char* klass;
+        const char* race;
+        const char* message;
+        bool ready;
+    };
+    const Case cases[] = {
+        {"2", "1", "Die ausgewählte Klasse ist eine Sekundär-Klasse (S) !", false},
+        {"7", "1", "Die Klassen-Nr. 7 existiert nicht!", false},
+        {"x", "1", "Eine ungültige Klassen-Nr. wurde eingegeben!", false},
+        {"1", "16", "Eine ungültige Wettfahrt-Nr. wurde eingegeben! \rGültige Wettfahrt-Nrn. sind 1 bis 15 !", false},
+        {" 1", "3", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.klass);
+        prompter.clear();
+        tab->EdEKlNrChange(QStringLiteral("9"));
+        tab->EdEKlNrChange(QString::fromLatin1(c.klass));
+        tab->EdEKlNrExit();
+        if (tab->raceEnabled()) {
+            tab->EdEWfNrChange(QString::fromLatin1(c.race));
+            tab->EdEWfNrExit();
+        }
+        if (c.message) {
+            EXPECT_TRUE(prompter.saw(QString::fromUtf8(c.message)));
+        } else {
+            EXPECT_TRUE(prompter.messages().isEmpty());
+        }
+        EXPECT_EQ(tab->isReady(), c.ready);
+    }
+    EXPECT_EQ(tab->classText(), QStringLiteral("  1"));
+    EXPECT_EQ(tab->raceText(), QStringLiteral("  3"));
+}
+
+TEST_F(ResultEntryTest, FinishOrderHandsOutTheNextRankPerClass)
+{
+    addClass(1);
+    addClass(2);
+    addClass(3, "Z");
+    addRanked(1, {1, 2, 3, 0, 0});
+    addRanked(2, {0, 0});
+    addRanked(3, {0});
+    addEntry("102", 2, "DEN"); // a second 102, in class 2
+    tab->multiClassDialog();
+    tab->EdEKlNrChange(QStringLiteral("M"));
+    tab->EdEKlNrExit();
+    for (const int n : {1, 2, 3})
+        tab->multiClassDialog().setChecked(n, true);
+    tab->multiClassAccepted();
+    tab->EdEWfNrChange(QStringLiteral("1"));
+    tab->EdEWfNrExit();
+    tab->ActErgZEExecute();
+    ASSERT_TRUE(tab->finishOrderWindowVisible());
+    EXPECT_EQ(tab->gridModel().rowCount(), 3);
+    EXPECT_EQ(tab->waitingModel().rowCount(), 6);
+
+    for (const char* snr : {"104", "201", "301", "202"}) {
+        tab->EdESNrChange(QString::fromLatin1(snr));
+        EXPECT_TRUE(tab->searchSailNumber()) << snr;
+    }
+    EXPECT_EQ(storedRanks({104, 201, 202}), QStringLiteral("4 1 2"));
+    EXPECT_EQ(working(301, "GesegRg"), QString()); // a time class gets no rank
+    EXPECT_EQ(working(301, "Count"), QStringLiteral("1006"));
+    EXPECT_EQ(tab->gridModel().rowCount(), 7);
+
+    // A sail number held by two waiting entries opens the pick list; taking one records it.
+    tab->EdESNrChange(QStringLiteral("102"));
+    EXPECT_TRUE(tab->searchSailNumber());
+    EXPECT_EQ(tab->searchMatches().size(), 0u); // 102 of class 1 has finished: only the Danish one waits
+    EXPECT_EQ(stored(102, "GesegRang"), QStringLiteral("2"));
+
+    // Already finished / unknown.
+    tab->EdESNrChange(QStringLiteral("104"));
+    EXPECT_FALSE(tab->searchSailNumber());
+    EXPECT_TRUE(prompter.saw(QStringLiteral("hat bereits Ergebnisse!")));
+    tab->EdESNrChange(QStringLiteral("999"));
+    EXPECT_FALSE(tab->searchSailNumber());
+    EXPECT_TRUE(prompter.saw(QStringLiteral("w e d e r  im Zieleinlauf-Fenster")));
+
+    // Taking back the last two; the next boat of class 2 gets the freed place.
+    ASSERT_TRUE(tab->commandEnabled(QStringLiteral("ActErgLeDelete")));
+    tab->ActErgLeDeleteExecute();
+    tab->ActErgLeDeleteExecute();
+    EXPECT_EQ(stored(202, "GesegRang"), QStringLiteral("-"));
+    EXPECT_EQ(tab->waitingModel().rowCount(), 3);
+    tab->EdESNrChange(QStringLiteral("202"));
+    EXPECT_TRUE(tab->searchSailNumber());
+    EXPECT_EQ(stored(202, "GesegRang"), QStringLiteral("2"));
+    tab->finishOrderClick(0);
+    EXPECT_EQ(tab->waitingModel().rowCount(), 1);
+    EXPECT_EQ(prompter.unansweredQuestions(), 0);
+}
+
+TEST_F(ResultEntryTest, SeveralWaitingEntriesWithOneSailNumberOpenThePickList)
+{
+    addClass(1);
+    addEntry("7", 1, "GER");
+    addEntry("7", 1, "DEN");
+    open(1, 1);
+    tab->ActErgZEExecute();
+    tab->EdESNrChange(QStringLiteral("7"));
+    EXPECT_TRUE(tab->searchSailNumber());
+    ASSERT_EQ(tab->searchMatches().size(), 2u);
+    EXPECT_TRUE(tab->searchMatches()[0].text.contains(QStringLiteral("\t7\t1")));
+    tab->chooseSearchMatch(1);
+    EXPECT_EQ(tab->gridModel().rowCount(), 1);
+    EXPECT_EQ(tab->waitingModel().rowCount(), 1);
+
+    // Back to list input: all entries are listed again.
+    tab->ActErgListeExecute();
+    EXPECT_FALSE(tab->finishOrderWindowVisible());
+    EXPECT_EQ(tab->gridModel().rowCount(), 2);
+}
+
+// Race 1 was sailed in another group split: the entries come in the group classes recorded with
+// their results, and go back to their own classes when the tab is left.
+TEST_F(ResultEntryTest, FixedGroupRaceOpensInItsSplitAndFinalSeriesRaceStaysShut)
+{
+    addClass(2, "R", {{"GR_Wert", true}, {"Gewert_Wf", QStringLiteral("200000000000000")}});
+    addClass(3, "R", {{"GR_Wert", true}, {"Gewert_Wf", QStringLiteral("200000000000000")}});
+    const QString a = addEntry("1", 2);
+    const QString b = addEntry("2", 3);
+    const QString c = addEntry("3", 2);
+    builder.addResult(a, 1, {{"GesegRang", QStringLiteral("1")}, {"PKlGr", QStringLiteral("3")}});
+    builder.addResult(b, 1, {{"GesegRang", QStringLiteral("1")}, {"PKlGr", QStringLiteral("2")}});
+    builder.addResult(c, 1, {{"GesegRang", QStringLiteral("2")}, {"PKlGr", QStringLiteral("2")}});
+
+    prompter.queue(Answer::No);
+    open(2, 1);
+    EXPECT_TRUE(prompter.saw(QStringLiteral("wurde in einer anderen Gruppeneinteilung gesegelt!")));
+    EXPECT_FALSE(tab->isReady());
+    EXPECT_EQ(tab->raceText(), QString());
+
+    prompter.clear();
+    prompter.queue(Answer::Yes);
+    tab->EdEWfNrChange(QStringLiteral("1"));
+    tab->EdEWfNrExit();
+    ASSERT_TRUE(tab->isReady());
+    EXPECT_TRUE(tab->groupMode());
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Die Gruppeneinteilung entspricht jetzt wieder der")));
+    EXPECT_EQ(tab->gridModel().rowCount(), 2);
+    EXPECT_EQ(working(2, "PKl"), QStringLiteral("2"));
+    EXPECT_EQ(working(1, "PKl"), QString());
+    // A changed result keeps the group class it was sailed in.
+    prompter.queue(Answer::Yes); // dead heat
+    ASSERT_TRUE(enterRank(3, QStringLiteral("1")));
+    EXPECT_EQ(builder.text(store::TableId::Ergeb, {c, 1}, "PKlGr"), QStringLiteral("2"));
+
+    EXPECT_TRUE(tab->leave());
+    EXPECT_EQ(working(1, "PKl"), QStringLiteral("2"));
+    EXPECT_EQ(working(2, "PKl"), QStringLiteral("3"));
+    EXPECT_EQ(working(2, "SavePKl"), QString());
+
+    // A fixed race of a class with the championship final cannot be opened at all.
+    builder.updateClass(2, {{"ReserveB", true}});
+    dm.classSettings().load(dm.Klass());
+    prompter.clear();
+    open(2, 1);
+    EXPECT_TRUE(prompter.saw(QStringLiteral("gehört zu einer MO-F Wertungsklasse und ist fixiert!")));
+    EXPECT_FALSE(tab->isReady());
+}
+
+// New start values from the start time dialog reach the sailed times of the stored results.
+TEST_F(ResultEntryTest, StartTimeDialogRecomputesTheStoredSailedTimes)
+{
+    addClass(1, "U");
+    addRanked(1, {0, 0});
+    builder.addResult(keyOf(101), 1, {{"GestopZeit", QStringLiteral("11:00:00")}});
+    open(1, 1);
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Für die Klasse 1 wurde als Ergebnisart \"Uhrzeit\" definiert!")) ||
+                working(101, "GesegZt") == QStringLiteral("11:00:00"));
+    entry::StartTimeDialog dialog(dm, prompter);
+    dialog.open(1);
+    dialog.setText(1, QStringLiteral("10:15:00"));
+    ASSERT_TRUE(dialog.accept(tab->isReady()));
+    tab->startValuesChanged();
+    EXPECT_EQ(stored(101, "GesegZeit"), QStringLiteral("00:45:00"));
+    EXPECT_EQ(tab->panel().start, working(101, "StartZt"));
+}
