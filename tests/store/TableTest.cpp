@@ -166,6 +166,30 @@ TEST(Table, FindsEveryKeyAfterManyChanges)
     check(reader);
 }
 
+// A table whose file went away while it was detached writes its rows to a new file; the keys
+// still find their rows and still refuse a duplicate.
+TEST(Table, RebuiltTableKeepsItsKeys)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("E.db"));
+    Table table(schema::ergeb());
+    table.create(path);
+    const RowId a = table.insert(ergebRow(QStringLiteral("A"), 1));
+    const RowId b = table.insert(ergebRow(QStringLiteral("B"), 2));
+    table.detach();
+    QFile::remove(path);
+    table.rebuild(path);
+    EXPECT_EQ(table.findKey({QStringLiteral("A"), 1}), a);
+    EXPECT_EQ(table.findKey({QStringLiteral("B"), 2}), b);
+    EXPECT_FALSE(table.findKey({QStringLiteral("A"), 2}));
+    EXPECT_THROW(table.insert(ergebRow(QStringLiteral("B"), 2)), StoreError);
+    Row moved = *table.row(a);
+    moved[0] = QStringLiteral("C");
+    table.update(a, moved);
+    EXPECT_EQ(table.findKey({QStringLiteral("C"), 1}), a);
+    EXPECT_FALSE(table.findKey({QStringLiteral("A"), 1}));
+}
+
 TEST(Table, RefusesADuplicateKeyAndKeepsTheRows)
 {
     QTemporaryDir dir;
