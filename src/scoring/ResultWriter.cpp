@@ -191,7 +191,8 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
         for (size_t i = 0; i < keys.size(); ++i)
             entryOf.insert(keys[i], i);
         std::vector<std::array<bool, kRaces>> stored(run.entries.size());
-        std::vector<std::pair<store::RowId, Row>> updates;
+        // The rows are found first, so each changed row is written at once: no copy of the changed
+        // rows waits beside the table.
         for (const ResultRow& found : resultRowsOf(ergeb, entryOf)) {
             const int r = integerOfValue((*found.row)[static_cast<size_t>(wfx)]);
             if (!isCountedStatus(settings.status(r)))
@@ -199,12 +200,11 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
             stored[found.entry][static_cast<size_t>(r - 1)] = true;
             RowChange row(d, *found.row);
             fill(row, run.entries[found.entry].race(r), true);
-            if (row.differs())
-                updates.emplace_back(found.id, row.take());
+            if (row.differs()) {
+                ergeb.update(found.id, row.take());
+                changed = true;
+            }
         }
-        for (auto& [id, row] : updates)
-            ergeb.update(id, std::move(row));
-        changed = changed || !updates.empty();
 
         // Every boat of the fleet gets its points for a fleet final that was not held.
         for (int r = 1; r <= kRaces && settings.fleetFinalNotHeld; ++r) {
