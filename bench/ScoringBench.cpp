@@ -1,6 +1,9 @@
 // The series run of one class of 50, 500 and 5,000 boats over 15 races with codes, dead heats,
 // redress and two discards: loading from the tables, validation, scoring, ranking and the
-// write-back into the entries, results, classes and race protocols.
+// write-back into the entries, results, classes and race protocols. Beside it, the same scoring
+// done by a minimal in-memory program (the floor a run can come down to), and the run of every
+// class of the large synthetic regatta.
+#include "SyntheticRegatta.h"
 #include "platform/ConsolePrompter.h"
 #include "platform/ErrorReport.h"
 #include "scoring/SeriesRun.h"
@@ -8,8 +11,11 @@
 #include "store/Keys.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <numeric>
 #include <random>
 
 namespace {
@@ -146,6 +152,124 @@ void BM_RescoreUnchanged(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_RescoreUnchanged)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The same class held as plain arrays: per race the boats sorted by place, low points with dead
+// heats shared and codes at boats + 1, the two worst races discarded, the series sorted by total
+// with ties broken on the count of best places, and ranked. No store, no texts: the floor.
+struct PlainClass {
+    explicit PlainClass(int boats)
+        : n(boats)
+        , place(static_cast<size_t>(boats) * kRaceCount)
+        , coded(static_cast<size_t>(boats) * kRaceCount)
+    {
+        std::mt19937 random(42);
+        for (int r = 0; r < kRaceCount; ++r) {
+            std::vector<int> places(static_cast<size_t>(boats));
+            std::iota(places.begin(), places.end(), 1);
+            std::shuffle(places.begin(), places.end(), random);
+            for (int b = 0; b < boats; ++b) {
+                const int p = places[static_cast<size_t>(b)];
+                const auto i = static_cast<size_t>(b * kRaceCount + r);
+                coded[i] = random() % 100 < 5;
+                place[i] = p % 10 == 0 ? p - 1 : p;
+            }
+        }
+    }
+    int n;
+    std::vector<int> place;
+    std::vector<char> coded;
+};
+
+void scorePlain(const PlainClass& c, std::vector<float>& points, std::vector<float>& total, std::vector<int>& rank)
+{
+    const auto boats = static_cast<size_t>(c.n);
+    points.assign(boats * kRaceCount, 0.0f);
+    std::vector<int> order(boats);
+    for (int r = 0; r < kRaceCount; ++r) {
+        const auto at = [&](size_t b) { return b * kRaceCount + static_cast<size_t>(r); };
+        order.clear();
+        for (size_t b = 0; b < boats; ++b) {
+            if (c.coded[at(b)])
+                points[at(b)] = static_cast<float>(c.n + 1);
+            else
+                order.push_back(static_cast<int>(b));
+        }
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            return c.place[at(static_cast<size_t>(a))] < c.place[at(static_cast<size_t>(b))];
+        });
+        for (size_t i = 0; i < order.size();) {
+            size_t j = i;
+            while (j < order.size() &&
+                   c.place[at(static_cast<size_t>(order[j]))] == c.place[at(static_cast<size_t>(order[i]))])
+                ++j;
+            const float shared = static_cast<float>(i + 1 + j) / 2.0f; // mean of places i+1 ... j
+            for (size_t k = i; k < j; ++k)
+                points[at(static_cast<size_t>(order[k]))] = shared;
+            i = j;
+        }
+    }
+    total.assign(boats, 0.0f);
+    std::vector<int> best(boats, 0);
+    for (size_t b = 0; b < boats; ++b) {
+        std::array<float, kRaceCount> row{};
+        std::copy_n(points.begin() + static_cast<std::ptrdiff_t>(b * kRaceCount), kRaceCount, row.begin());
+        std::partial_sort(row.begin(), row.end() - 2, row.end());
+        total[b] = std::accumulate(row.begin(), row.end() - 2, 0.0f);
+        best[b] = static_cast<int>(std::count(row.begin(), row.end(), row[0]));
+    }
+    order.resize(boats);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const auto x = static_cast<size_t>(a);
+        const auto y = static_cast<size_t>(b);
+        return total[x] != total[y] ? total[x] < total[y] : best[x] > best[y];
+    });
+    rank.assign(boats, 0);
+    for (size_t i = 0; i < boats; ++i)
+        rank[static_cast<size_t>(order[i])] = static_cast<int>(i + 1);
+}
+
+void BM_ScoreClassInMemoryLimit(benchmark::State& state)
+{
+    const PlainClass c(static_cast<int>(state.range(0)));
+    std::vector<float> points;
+    std::vector<float> total;
+    std::vector<int> rank;
+    for (auto _ : state) {
+        scorePlain(c, points, total, rank);
+        benchmark::DoNotOptimize(rank.data());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ScoreClassInMemoryLimit)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Every class of the large regatta (15 classes, 2,000 entries, 15 races) scored in turn, as the
+// batch tool's score command does; the discards change every iteration so that it writes back.
+void BM_ScoreAllClasses(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    store::DataModule dm;
+    platform::ConsolePrompter prompter(platform::ConsolePrompter::Policy::No, std::fopen("/dev/null", "w"));
+    platform::ErrorReport report(prompter);
+    for (store::TableId id : store::DataModule::groupTables()) {
+        dm.table(id).create(dir.filePath(store::DataModule::groupSuffixLetter(id) + QStringLiteral(".db")));
+        dm.openViews(id);
+    }
+    bench::fillRegatta(dm, 2000, kRaceCount);
+    dm.classSettings().load(dm.Klass());
+    scoring::SeriesRun run(dm, prompter, report);
+    scoring::RunRequest request;
+    int discards = 2;
+    for (auto _ : state) {
+        request.discards = discards;
+        for (int n = 1; n <= 15; ++n)
+            if (!run.batch(n, request).scored())
+                state.SkipWithError("not scored");
+        discards = discards == 2 ? 3 : 2;
+    }
+    state.counters["peak_MiB"] = bench::peakMemoryMiB();
+}
+BENCHMARK(BM_ScoreAllClasses)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

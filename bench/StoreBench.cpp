@@ -1,5 +1,6 @@
 // Open, save, CSV export and CSV import of a regatta with 2,000 entries and 15 races
-// (30,000 result rows), and the peak memory of the process.
+// (30,000 result rows), and the peak memory of the process. Beside the open, the same rows read
+// with plain SQLite calls: what reading the files costs at least.
 #include "SyntheticRegatta.h"
 #include "platform/ConsoleFileDialogs.h"
 #include "platform/ConsolePrompter.h"
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace {
 
@@ -66,6 +68,57 @@ void BM_OpenGroup(benchmark::State& state)
     reportMemory(state);
 }
 BENCHMARK(BM_OpenGroup)->Unit(benchmark::kMillisecond);
+
+// Every row of every table file of the saved group read with plain SQLite calls, each value taken
+// in its stored type (text as its UTF-8 bytes): the floor under opening the group.
+void BM_ReadPlainSqlite(benchmark::State& state)
+{
+    Fixture f;
+    f.makeGroup();
+    const QString base = f.path("Gross");
+    long long rows = 0;
+    for (auto _ : state) {
+        long long bytes = 0;
+        rows = 0;
+        for (const store::TableId id : store::DataModule::groupTables()) {
+            const QByteArray file = store::FileGroup::groupFile(base, id).toUtf8();
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+                sqlite3_close(db);
+                continue;
+            }
+            const QByteArray sql = QByteArray("SELECT rowid, * FROM \"") + f.dm.table(id).name().toUtf8() + '"';
+            sqlite3_stmt* select = nullptr;
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &select, nullptr) == SQLITE_OK) {
+                const int columns = sqlite3_column_count(select);
+                while (sqlite3_step(select) == SQLITE_ROW) {
+                    ++rows;
+                    for (int c = 0; c < columns; ++c) {
+                        switch (sqlite3_column_type(select, c)) {
+                        case SQLITE_INTEGER:
+                            bytes += sqlite3_column_int64(select, c);
+                            break;
+                        case SQLITE_FLOAT:
+                            bytes += static_cast<long long>(sqlite3_column_double(select, c));
+                            break;
+                        case SQLITE_TEXT:
+                            benchmark::DoNotOptimize(sqlite3_column_text(select, c));
+                            bytes += sqlite3_column_bytes(select, c);
+                            break;
+                        default:
+                            break;
+                        }
+                    }
+                }
+            }
+            sqlite3_finalize(select);
+            sqlite3_close(db);
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_ReadPlainSqlite)->Unit(benchmark::kMillisecond);
 
 void BM_SaveGroup(benchmark::State& state)
 {

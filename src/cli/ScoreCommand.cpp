@@ -252,7 +252,8 @@ bool scoreClasses(store::DataModule& dm, platform::Prompter& prompter, platform:
             continue;
         }
         printClass(result, classes[n].name, out);
-        scored.append(classJson(result, classes[n].name));
+        if (json)
+            scored.append(classJson(result, classes[n].name));
     }
     if (json)
         *json = QJsonDocument(QJsonObject{{QStringLiteral("classes"), scored}}).toJson(QJsonDocument::Indented);

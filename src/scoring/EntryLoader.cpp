@@ -2,6 +2,7 @@
 
 #include "platform/ErrorReport.h"
 #include "platform/Numbers.h"
+#include "scoring/ResultRows.h"
 #include "scoring/core/Handicap.h"
 #include "scoring/core/TimeText.h"
 #include "store/DataModule.h"
@@ -21,7 +22,7 @@ using store::TableId;
 
 QString textOf(const Row& row, int field)
 {
-    return row[static_cast<size_t>(field)].toString();
+    return textOfValue(row[static_cast<size_t>(field)]);
 }
 
 int integerOf(const Row& row, int field)
@@ -205,22 +206,18 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
     if (!ok)
         return std::nullopt;
 
-    // The results of the class's entries, in one walk through the results table in row order.
-    // Rows lie in memory in the order they were stored, so the walk reads them one after the
-    // other; looking them up entry by entry would jump through the whole table, which costs far
-    // more once the table outgrows the processor's caches. Each row with a race number 1 to 15
-    // counts (the highest race number of the table bounds the races of an entry, and every row is
-    // within it). The result lands in the race of its Wf field; should two rows of an entry name
-    // the same race, the one with the higher race key wins, as when the rows were read in the
-    // order of the race key.
+    // The results of the class's entries, taken in stored order (see resultRowsOf). Each row with
+    // a race number 1 to 15 counts (the highest race number of the table bounds the races of an
+    // entry, and every row is within it). The result lands in the race of its Wf field; should two
+    // rows of an entry name the same race, the one with the higher race key wins, as when the rows
+    // were read in the order of the race key.
     ok = m_report.guard(263, [&] {
         const ErgebFields ef(ergeb.def());
-        const int key = ergeb.def().fieldIndex(QStringLiteral("SSNr"));
         const int seglerKey = segler.def().fieldIndex(QStringLiteral("SSNr"));
         QHash<QString, size_t> memberOf;
         memberOf.reserve(static_cast<qsizetype>(members.size()));
         for (size_t i = 0; i < members.size(); ++i)
-            memberOf.insert((*members[i])[static_cast<size_t>(seglerKey)].toString(), i);
+            memberOf.insert(textOfValue((*members[i])[static_cast<size_t>(seglerKey)]), i);
         std::vector<std::array<int, kRaces>> owner(loaded.entries.size()); // race key whose result a race holds
         struct EnteredPoints {
             size_t entry;
@@ -230,15 +227,11 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
         };
         std::vector<EnteredPoints> entered;
         std::vector<EnteredPoints> unknown;
-        for (const auto& [id, res] : ergeb.rows()) {
-            const int wfx = res[static_cast<size_t>(ef.wfx)].toInt();
-            if (wfx < 1 || wfx > kRaces)
-                continue;
-            const auto it = memberOf.constFind(res[static_cast<size_t>(key)].toString());
-            if (it == memberOf.constEnd())
-                continue;
-            const size_t i = *it;
-            int race = res[static_cast<size_t>(ef.race)].toInt();
+        for (const ResultRow& found : resultRowsOf(ergeb, memberOf)) {
+            const Row& res = *found.row;
+            const int wfx = integerOfValue(res[static_cast<size_t>(ef.wfx)]);
+            const size_t i = found.entry;
+            int race = integerOfValue(res[static_cast<size_t>(ef.race)]);
             if (race < 1 || race > kRaces)
                 race = wfx;
             loaded.highestResultRace = std::max(loaded.highestResultRace, race);
@@ -264,7 +257,7 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
             if (!code)
                 unknown.push_back({i, wfx, race, codeText.trimmed()});
             result.enteredPoints = -1.0f;
-            result.zfpCount = std::max(0, res[static_cast<size_t>(ef.zfpCount)].toInt());
+            result.zfpCount = std::max(0, integerOfValue(res[static_cast<size_t>(ef.zfpCount)]));
             const QString computed = textOf(res, ef.computedRank).trimmed();
             result.computedRank = allDigits(computed) ? computed.toInt() : 0;
             const std::string corrected = utf8(textOf(res, ef.correctedTime));

@@ -1,6 +1,7 @@
 #include "scoring/ResultWriter.h"
 
 #include "platform/Numbers.h"
+#include "scoring/ResultRows.h"
 #include "scoring/core/RaceScoring.h"
 #include "scoring/core/TimeText.h"
 #include "store/DataModule.h"
@@ -190,23 +191,20 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
         for (size_t i = 0; i < keys.size(); ++i)
             entryOf.insert(keys[i], i);
         std::vector<std::array<bool, kRaces>> stored(run.entries.size());
-        std::vector<std::pair<store::RowId, Row>> updates;
-        for (const auto& [id, storedRow] : ergeb.rows()) {
-            const int r = storedRow[static_cast<size_t>(wfx)].toInt();
-            if (r < 1 || r > kRaces || !isCountedStatus(settings.status(r)))
+        // The rows are found first, so each changed row is written at once: no copy of the changed
+        // rows waits beside the table.
+        for (const ResultRow& found : resultRowsOf(ergeb, entryOf)) {
+            const int r = integerOfValue((*found.row)[static_cast<size_t>(wfx)]);
+            if (!isCountedStatus(settings.status(r)))
                 continue;
-            const auto it = entryOf.constFind(storedRow[static_cast<size_t>(key)].toString());
-            if (it == entryOf.constEnd())
-                continue;
-            stored[*it][static_cast<size_t>(r - 1)] = true;
-            RowChange row(d, storedRow);
-            fill(row, run.entries[*it].race(r), true);
-            if (row.differs())
-                updates.emplace_back(id, row.take());
+            stored[found.entry][static_cast<size_t>(r - 1)] = true;
+            RowChange row(d, *found.row);
+            fill(row, run.entries[found.entry].race(r), true);
+            if (row.differs()) {
+                ergeb.update(found.id, row.take());
+                changed = true;
+            }
         }
-        for (auto& [id, row] : updates)
-            ergeb.update(id, std::move(row));
-        changed = changed || !updates.empty();
 
         // Every boat of the fleet gets its points for a fleet final that was not held.
         for (int r = 1; r <= kRaces && settings.fleetFinalNotHeld; ++r) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -50,6 +51,12 @@ public:
     int columnCount() const;
     QVariant column(int index) const; // 0-based
     QString columnText(int index) const;
+    // A column's value in its stored form, for reading many rows without a variant per value.
+    enum class ColumnType { Integer, Float, Text, Blob, Null };
+    ColumnType columnType(int index) const;
+    long long columnInt64(int index) const;
+    double columnDouble(int index) const;
+    std::string_view columnUtf8(int index) const; // valid until the next step
 
 private:
     sqlite3* m_db;

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace store {
 
@@ -36,6 +39,8 @@ void appendKeyPart(QString& key, const QVariant& value)
 {
     if (value.typeId() == QMetaType::Int)
         appendNumber(key, value.toInt());
+    else if (value.typeId() == QMetaType::QString)
+        key += *static_cast<const QString*>(value.constData());
     else
         key += value.toString();
     key += QChar(0x1f);
@@ -139,6 +144,77 @@ QVariant fromFile(const FieldDef& field, QVariant value)
     return normalizeValue(field, value);
 }
 
+// Texts repeat down the rows of a table (a result row carries its entry's key, nation and sail
+// number; points and ranks come from a small set): while a table is read, equal texts of a column
+// share one string, which saves both the conversion and the memory of every repeat. A column whose
+// texts are mostly distinct stops pooling.
+class TextPool {
+public:
+    QString take(std::string_view utf8)
+    {
+        if (m_off)
+            return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        if (const auto it = m_texts.find(utf8); it != m_texts.end()) {
+            ++m_hits;
+            return it->second;
+        }
+        QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        if (m_texts.size() >= 256 && m_hits < m_texts.size()) {
+            m_off = true;
+            m_texts.clear();
+        } else {
+            m_texts.emplace(std::string(utf8), text);
+        }
+        return text;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+    size_t m_hits = 0;
+    bool m_off = false;
+};
+
+// A value read from a table file, taken straight from the statement when it has the field's type
+// (a text within the field's width, a whole number in range, a real); anything else goes the long
+// way through the full normalisation.
+QVariant readValue(const FieldDef& field, const SqliteStatement& select, int column, TextPool& pool)
+{
+    using Type = SqliteStatement::ColumnType;
+    const Type type = select.columnType(column);
+    if (type == Type::Null)
+        return {};
+    switch (field.type) {
+    case FieldType::Text:
+        if (type == Type::Text) {
+            const std::string_view utf8 = select.columnUtf8(column);
+            // A text of n bytes has at most n characters.
+            if (!utf8.empty() && utf8.size() <= static_cast<size_t>(field.width))
+                return QVariant(pool.take(utf8));
+        }
+        break;
+    case FieldType::Int16:
+        if (type == Type::Integer) {
+            const long long n = select.columnInt64(column);
+            if (n >= -32768 && n <= 32767)
+                return QVariant(static_cast<int>(n));
+        }
+        break;
+    case FieldType::Bool:
+        if (type == Type::Integer)
+            return QVariant(select.columnInt64(column) != 0);
+        break;
+    case FieldType::Float:
+        if (type == Type::Float)
+            return QVariant(select.columnDouble(column));
+        break;
+    }
+    return fromFile(field, select.column(column));
+}
+
 } // namespace
 
 int compareValues(const QVariant& a, const QVariant& b, FieldType type)
@@ -149,9 +225,18 @@ int compareValues(const QVariant& a, const QVariant& b, FieldType type)
         return aNull == bNull ? 0 : (aNull ? -1 : 1);
     switch (type) {
     case FieldType::Text:
+        // Stored texts are compared as they are held, without a converted copy.
+        if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+            return QString::compare(*static_cast<const QString*>(a.constData()),
+                                    *static_cast<const QString*>(b.constData()), Qt::CaseSensitive);
         return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
     case FieldType::Int16:
     case FieldType::Bool: {
+        if (a.typeId() == QMetaType::Int && b.typeId() == QMetaType::Int) {
+            const int x = *static_cast<const int*>(a.constData());
+            const int y = *static_cast<const int*>(b.constData());
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
         const long long x = a.toLongLong();
         const long long y = b.toLongLong();
         return x < y ? -1 : (x > y ? 1 : 0);
@@ -163,6 +248,70 @@ int compareValues(const QVariant& a, const QVariant& b, FieldType type)
     }
     }
     return 0;
+}
+
+const Row* RowKeyIndex::removed()
+{
+    static const Row mark;
+    return &mark;
+}
+
+void RowKeyIndex::clear()
+{
+    m_slots.clear();
+    m_used = 0;
+}
+
+void RowKeyIndex::reserve(size_t rows)
+{
+    size_t capacity = 16;
+    while (capacity < 2 * rows)
+        capacity *= 2;
+    if (capacity > m_slots.size())
+        rebuild(capacity);
+}
+
+void RowKeyIndex::rebuild(size_t capacity)
+{
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(capacity, Slot{});
+    m_used = 0;
+    for (const Slot& slot : old)
+        if (slot.row != nullptr && slot.row != removed())
+            add(slot.hash, slot.id, slot.row);
+}
+
+void RowKeyIndex::add(size_t hash, RowId id, const Row* row)
+{
+    // At most half the slots in use, so that probes stay short; removed slots count until rebuilt.
+    if (2 * (m_used + 1) > m_slots.size())
+        rebuild(std::max<size_t>(16, m_slots.size() * 2));
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot& slot = m_slots[i];
+        if (slot.row == nullptr || slot.row == removed()) {
+            if (slot.row == nullptr)
+                ++m_used;
+            slot = {hash, id, row};
+            return;
+        }
+    }
+}
+
+void RowKeyIndex::remove(size_t hash, RowId id)
+{
+    if (m_slots.empty())
+        return;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot& slot = m_slots[i];
+        if (slot.row == nullptr)
+            return;
+        if (slot.hash == hash && slot.id == id && slot.row != removed()) {
+            slot.row = removed();
+            return;
+        }
+    }
 }
 
 Table::Table(const TableDef& def)
@@ -252,20 +401,28 @@ void Table::load()
         QStringLiteral("SELECT rowid, %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoted(m_def.name)));
     m_rows.clear();
     m_keyIndex.clear();
+    if (!m_keyFields.empty()) {
+        auto count = m_db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(m_def.name)));
+        if (count.step())
+            m_keyIndex.reserve(static_cast<size_t>(std::max(0LL, count.columnInt64(0))));
+    }
     const int n = m_def.fieldCount();
+    std::vector<TextPool> pools(static_cast<size_t>(n));
     while (select.step()) {
         Row row(n);
         for (int i = 0; i < n; ++i)
-            row[i] = fromFile(m_def.fields[i], select.column(i + 1));
-        const RowId id = select.column(0).toLongLong();
+            row[i] = readValue(m_def.fields[i], select, i + 1, pools[static_cast<size_t>(i)]);
+        const RowId id = select.columnInt64(0);
+        QString key;
         if (!m_keyFields.empty()) {
-            const QString key = keyString(row);
-            if (m_keyIndex.contains(key))
+            key = keyString(row);
+            if (lookupKey(key))
                 throw StoreError(QStringLiteral("Doppelter Schlüssel in %1: %2").arg(m_path, key));
-            m_keyIndex.insert(key, id);
         }
         // A table scan delivers the rows in row id order.
-        m_rows.emplace_hint(m_rows.end(), id, std::move(row));
+        const auto stored = m_rows.emplace_hint(m_rows.end(), id, std::move(row));
+        if (!m_keyFields.empty())
+            addKey(key, id, &stored->second);
     }
 }
 
@@ -345,7 +502,6 @@ void Table::rebuild(const QString& path)
     if (isOpen())
         throw StoreError(QStringLiteral("Die Tabelle %1 ist schon geöffnet").arg(m_def.name));
     std::map<RowId, Row> rows = m_rows;
-    const QHash<QString, RowId> keys = m_keyIndex;
     try {
         create(path);
         QStringList columns{QStringLiteral("rowid")};
@@ -377,11 +533,11 @@ void Table::rebuild(const QString& path)
         if (isOpen())
             detach();
         m_rows = std::move(rows);
-        m_keyIndex = keys;
+        indexKeys();
         throw;
     }
     m_rows = std::move(rows);
-    m_keyIndex = keys;
+    indexKeys();
     touchStructure();
 }
 
@@ -450,12 +606,69 @@ QString Table::keyString(const Row& row) const
     return key;
 }
 
+bool Table::rowHasKey(const Row& row, QStringView key) const
+{
+    // The key text of the row (see keyString) compared part by part, without building it.
+    qsizetype at = 0;
+    const QChar separator(0x1f);
+    for (const int i : m_keyFields) {
+        const QVariant& value = row[static_cast<size_t>(i)];
+        QStringView part;
+        QString converted;
+        char digits[24];
+        if (value.typeId() == QMetaType::Int) {
+            const auto end = std::to_chars(digits, digits + sizeof digits, value.toInt()).ptr;
+            const QLatin1StringView number(digits, end - digits);
+            if (key.size() < at + number.size() + 1 || key.mid(at, number.size()) != number)
+                return false;
+            at += number.size();
+        } else {
+            if (value.typeId() == QMetaType::QString) {
+                part = *static_cast<const QString*>(value.constData());
+            } else {
+                converted = value.toString();
+                part = converted;
+            }
+            if (key.size() < at + part.size() + 1 || key.mid(at, part.size()) != part)
+                return false;
+            at += part.size();
+        }
+        if (key[at] != separator)
+            return false;
+        ++at;
+    }
+    return at == key.size();
+}
+
+void Table::indexKeys()
+{
+    // The index points at the rows themselves: it is made afresh for rows put in place as a whole.
+    m_keyIndex.clear();
+    if (m_keyFields.empty())
+        return;
+    m_keyIndex.reserve(m_rows.size());
+    for (const auto& [id, row] : m_rows)
+        addKey(keyString(row), id, &row);
+}
+
+std::optional<RowId> Table::lookupKey(QStringView key) const
+{
+    return m_keyIndex.find(qHash(key), [&](const Row& row) { return rowHasKey(row, key); });
+}
+
+void Table::addKey(QStringView key, RowId id, const Row* row)
+{
+    m_keyIndex.add(qHash(key), id, row);
+}
+
+void Table::removeKey(QStringView key, RowId id)
+{
+    m_keyIndex.remove(qHash(key), id);
+}
+
 std::optional<RowId> Table::findRowKey(const Row& row) const
 {
-    const auto it = m_keyIndex.constFind(keyString(row));
-    if (it == m_keyIndex.constEnd())
-        return std::nullopt;
-    return *it;
+    return lookupKey(keyString(row));
 }
 
 std::optional<RowId> Table::findKey(const Row& keyValues) const
@@ -481,10 +694,7 @@ std::optional<RowId> Table::findKey(const Row& keyValues) const
             appendKeyPart(key, normalizeValue(field, value));
         }
     }
-    const auto it = m_keyIndex.constFind(key);
-    if (it == m_keyIndex.constEnd())
-        return std::nullopt;
-    return *it;
+    return lookupKey(key);
 }
 
 RowId Table::insert(Row row)
@@ -495,7 +705,7 @@ RowId Table::insert(Row row)
     QString key;
     if (!m_keyFields.empty()) {
         key = keyString(row);
-        if (m_keyIndex.contains(key))
+        if (lookupKey(key))
             throw StoreError(QStringLiteral("Schlüsselverletzung in %1").arg(m_def.name));
     }
     m_insert->reset();
@@ -503,9 +713,10 @@ RowId Table::insert(Row row)
         m_insert->bind(i + 1, row[i]);
     m_insert->step();
     const RowId id = m_db.lastInsertRowId();
+    Row& stored = m_rows[id];
+    stored = std::move(row);
     if (!m_keyFields.empty())
-        m_keyIndex.insert(key, id);
-    m_rows[id] = std::move(row);
+        addKey(key, id, &stored);
     touchStructure();
     return id;
 }
@@ -534,7 +745,7 @@ void Table::update(RowId id, Row row)
     if (keyChanged) {
         oldKey = keyString(it->second);
         newKey = keyString(row);
-        if (newKey != oldKey && m_keyIndex.contains(newKey))
+        if (newKey != oldKey && lookupKey(newKey))
             throw StoreError(QStringLiteral("Schlüsselverletzung in %1").arg(m_def.name));
     }
     SqliteStatement& statement = updateStatement(changed);
@@ -545,8 +756,8 @@ void Table::update(RowId id, Row row)
     statement.bind(++parameter, QVariant(id));
     statement.step();
     if (newKey != oldKey) {
-        m_keyIndex.remove(oldKey);
-        m_keyIndex.insert(newKey, id);
+        removeKey(oldKey, id);
+        addKey(newKey, id, &it->second);
     }
     for (const int i : changed)
         m_fieldVersions[i] = m_version;
@@ -581,7 +792,7 @@ void Table::remove(RowId id)
     m_delete->bind(1, QVariant(id));
     m_delete->step();
     if (!m_keyFields.empty())
-        m_keyIndex.remove(keyString(it->second));
+        removeKey(keyString(it->second), id);
     std::vector<CachedOrder*> current;
     for (auto& [name, cached] : m_orderCache)
         if (cached.version == versionOf(orderFields(name)))
@@ -632,14 +843,17 @@ const std::vector<RowId>& Table::order(const QString& indexName) const
     for (const auto& [id, row] : m_rows)
         items.emplace_back(id, &row);
     if (!fields.empty()) {
-        std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
+        const auto before = [&](const auto& a, const auto& b) {
             for (const int f : fields) {
                 const int c = compareValues((*a.second)[f], (*b.second)[f], m_def.fields[f].type);
                 if (c != 0)
                     return c < 0;
             }
             return false;
-        });
+        };
+        // Rows are mostly stored in key order already; one pass tells.
+        if (!std::is_sorted(items.begin(), items.end(), before))
+            std::stable_sort(items.begin(), items.end(), before);
     }
     entry.ids.clear();
     entry.ids.reserve(items.size());

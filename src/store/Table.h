@@ -23,6 +23,41 @@ QVariant normalizeValue(const FieldDef& field, const QVariant& value);
 // Order of two values of one field: an empty field first, text case-sensitive, numbers by value.
 int compareValues(const QVariant& a, const QVariant& b, FieldType type);
 
+// Rows by the hash of their key text, held in one open-addressed array, so that a lookup mostly
+// touches one place of memory. Rows may share a hash: the caller confirms a hit against the row.
+class RowKeyIndex {
+public:
+    void clear();
+    void reserve(size_t rows);
+    void add(size_t hash, RowId id, const Row* row);
+    void remove(size_t hash, RowId id);
+    // The first row of this hash for which matches(row) holds.
+    template <class Matches> std::optional<RowId> find(size_t hash, Matches&& matches) const
+    {
+        if (m_slots.empty())
+            return std::nullopt;
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.row == nullptr)
+                return std::nullopt;
+            if (slot.hash == hash && slot.row != removed() && matches(*slot.row))
+                return slot.id;
+        }
+    }
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        RowId id = 0;
+        const Row* row = nullptr; // nullptr: never used; removed(): free again
+    };
+    static const Row* removed();
+    void rebuild(size_t capacity);
+    std::vector<Slot> m_slots; // a power of two in size
+    size_t m_used = 0;         // slots holding a row or marked removed
+};
+
 // One table: its rows held in memory, every change written through to its table file at once, so
 // the file is always the latest state. The file is an SQLite database holding this one table.
 class Table {
@@ -88,6 +123,12 @@ public:
 
 private:
     QString keyString(const Row& row) const;
+    // The key index holds each key text's hash only; a hit is confirmed against the row's own key.
+    bool rowHasKey(const Row& row, QStringView key) const;
+    std::optional<RowId> lookupKey(QStringView key) const;
+    void addKey(QStringView key, RowId id, const Row* row);
+    void removeKey(QStringView key, RowId id);
+    void indexKeys();
     void load();
     void useWriteAheadLog();
     void prepareStatements();
@@ -101,7 +142,7 @@ private:
     SqliteDb m_db;
     QString m_path;
     std::map<RowId, Row> m_rows;
-    QHash<QString, RowId> m_keyIndex;
+    RowKeyIndex m_keyIndex;
     std::unique_ptr<SqliteStatement> m_insert;
     std::unique_ptr<SqliteStatement> m_update;
     std::unique_ptr<SqliteStatement> m_delete;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <sqlite3.h>
 
 using namespace store;
@@ -114,6 +115,79 @@ TEST(Table, KeysExistOnlyWhileOpen)
     EXPECT_EQ(indexCount(path), 0);
     table.open(path);
     EXPECT_EQ(indexCount(path), 7);
+}
+
+// The key index after many inserts, deletes and key changes (freed places reused, the index grown
+// and rebuilt), in memory and after reading the file again: every key finds its row, no other.
+TEST(Table, FindsEveryKeyAfterManyChanges)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("E.db"));
+    Table table(schema::ergeb());
+    table.create(path);
+    std::map<std::pair<QString, int>, RowId> expected;
+    for (int i = 0; i < 600; ++i) {
+        const QString key = QStringLiteral("K%1").arg(i);
+        expected[{key, i % 15 + 1}] = table.insert(ergebRow(key, i % 15 + 1));
+    }
+    for (int i = 0; i < 600; i += 2) {
+        const std::pair<QString, int> key{QStringLiteral("K%1").arg(i), i % 15 + 1};
+        table.remove(expected.at(key));
+        expected.erase(key);
+    }
+    for (int i = 1; i < 600; i += 4) {
+        const std::pair<QString, int> old{QStringLiteral("K%1").arg(i), i % 15 + 1};
+        const RowId id = expected.at(old);
+        Row moved = *table.row(id);
+        moved[0] = QStringLiteral("M%1").arg(i);
+        table.update(id, moved);
+        expected.erase(old);
+        expected[{moved[0].toString(), old.second}] = id;
+    }
+    for (int i = 0; i < 300; ++i) {
+        const QString key = QStringLiteral("N%1").arg(i);
+        expected[{key, 7}] = table.insert(ergebRow(key, 7));
+    }
+    const auto check = [&](const Table& t) {
+        ASSERT_EQ(t.rowCount(), static_cast<int>(expected.size()));
+        for (const auto& [key, id] : expected)
+            EXPECT_EQ(t.findKey({key.first, key.second}), id) << key.first.toStdString();
+        for (int i = 0; i < 600; i += 2)
+            EXPECT_FALSE(t.findKey({QStringLiteral("K%1").arg(i), i % 15 + 1}));
+        for (int i = 1; i < 600; i += 4)
+            EXPECT_FALSE(t.findKey({QStringLiteral("K%1").arg(i), i % 15 + 1}));
+        EXPECT_FALSE(t.findKey({QStringLiteral("N1"), 8}));
+    };
+    check(table);
+    EXPECT_THROW(table.insert(ergebRow(QStringLiteral("M1"), 2)), StoreError);
+    table.close();
+    Table reader(schema::ergeb());
+    reader.open(path);
+    check(reader);
+}
+
+// A table whose file went away while it was detached writes its rows to a new file; the keys
+// still find their rows and still refuse a duplicate.
+TEST(Table, RebuiltTableKeepsItsKeys)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("E.db"));
+    Table table(schema::ergeb());
+    table.create(path);
+    const RowId a = table.insert(ergebRow(QStringLiteral("A"), 1));
+    const RowId b = table.insert(ergebRow(QStringLiteral("B"), 2));
+    table.detach();
+    QFile::remove(path);
+    table.rebuild(path);
+    EXPECT_EQ(table.findKey({QStringLiteral("A"), 1}), a);
+    EXPECT_EQ(table.findKey({QStringLiteral("B"), 2}), b);
+    EXPECT_FALSE(table.findKey({QStringLiteral("A"), 2}));
+    EXPECT_THROW(table.insert(ergebRow(QStringLiteral("B"), 2)), StoreError);
+    Row moved = *table.row(a);
+    moved[0] = QStringLiteral("C");
+    table.update(a, moved);
+    EXPECT_EQ(table.findKey({QStringLiteral("C"), 1}), a);
+    EXPECT_FALSE(table.findKey({QStringLiteral("A"), 1}));
 }
 
 TEST(Table, RefusesADuplicateKeyAndKeepsTheRows)
