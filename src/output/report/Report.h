@@ -98,6 +98,12 @@ private:
 // bottom of the page and its last line ends with "…".
 class Report {
 public:
+    Report() = default;
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+    // A list's report keeps its working state in a class of its own derived from this one.
+    virtual ~Report() = default;
+
     QSizeF paper{794, 1123}; // A4 portrait
     double leftMargin = 38, rightMargin = 38, topMargin = 30, bottomMargin = 23;
 

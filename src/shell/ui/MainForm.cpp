@@ -127,7 +127,9 @@ void MainForm::installDrucken()
     producer.seriesRun().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
     producer.setPageSettings([this] {
         const ClubData club = m_presenter.settings().club();
-        return output::PageSettings{club.name, club.area, m_presenter.settings().fontSizes()};
+        return output::PageSettings{club.name,         club.area,   m_presenter.settings().fontSizes(),
+                                    club.abbreviation, club.street, club.town,
+                                    club.phone};
     });
     installTab(TabId::Drucken, m_drucken->createTabRules(), new output::ui::DruckenPage(*m_drucken));
 }

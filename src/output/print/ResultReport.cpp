@@ -1,0 +1,594 @@
+#include "output/print/ResultReport.h"
+
+#include "output/RaceCells.h"
+#include "output/report/TextFitter.h"
+#include "scoring/ClassRun.h"
+
+#include <array>
+
+namespace output::print {
+
+namespace {
+
+using report::Band;
+using report::BandKind;
+using report::Control;
+using report::ControlKind;
+using report::FontSpec;
+
+constexpr int kLeft = 0x0001;
+constexpr int kRight = 0x0002;
+constexpr int kCentre = 0x0004;
+
+const FontSpec kText{8, false};
+const FontSpec kCaption{8, true};
+const FontSpec kHeader{11, false};
+const FontSpec kTitle{14, true};
+const FontSpec kStamp{9, false};
+const FontSpec kValue{9, true};
+const FontSpec kRemark{10, false};
+const FontSpec kBanner{7, false};
+
+Control cell(const QString& name, double left, double top, double width, const FontSpec& font = kText,
+             int alignment = kLeft, int tag = 0)
+{
+    Control c;
+    c.name = name;
+    c.left = left;
+    c.top = top;
+    c.width = width;
+    c.height = report::TextFitter::lineHeight(font);
+    c.font = font;
+    c.alignment = alignment;
+    c.tag = tag;
+    return c;
+}
+
+Control caption(const QString& name, const QString& text, double left, double top, double width, int alignment = kLeft)
+{
+    Control c = cell(name, left, top, width, kCaption, alignment);
+    c.text = text;
+    return c;
+}
+
+Control line(const QString& name, double left, double top, double width, double thickness = 0.75)
+{
+    Control c;
+    c.name = name;
+    c.kind = ControlKind::Line;
+    c.left = left;
+    c.top = top;
+    c.width = width;
+    c.lineWidth = thickness;
+    return c;
+}
+
+QString dateStamp(const QDateTime& stamp)
+{
+    return stamp.date().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("  ") +
+           stamp.time().toString(QStringLiteral("hh:mm"));
+}
+
+QString blanks(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+
+// The 4-race list and the 6-race list: the same bands, controls and handlers; they differ in the
+// race columns (place, points and mark of four races, or points or code and mark of six).
+class ResultLayout : public report::Report {
+public:
+    ResultLayout(const ListContext& context, const scoring::ClassRun& run, const ListRequest& request,
+                 const PageSettings& page, const QDateTime& stamp)
+        : c(context)
+        , m_run(run)
+        , m_request(request)
+        , m_page(page)
+        , m_stamp(stamp)
+        , m_six(request.listType == listtype::kSixRaces)
+        , m_raceCount(m_six ? 6 : 4)
+        , m_persons(context.persons())
+    {
+        paper = QSizeF(794, 1123);
+        leftMargin = mm(10);
+        rightMargin = mm(10);
+        topMargin = mm(8);
+        bottomMargin = mm(6);
+        buildHeader();
+        buildColumnHeader();
+        buildDetail();
+        buildSummary();
+        beforePrint = [this](Report&) { start(); };
+        needData = [this] { return nextRecord(); };
+    }
+
+private:
+    static constexpr double kWidth = 718;
+
+    bool raceShown(int race) const
+    {
+        const QString& s = m_run.statuses;
+        return race >= 1 && race <= s.size() && s.at(race - 1) >= QLatin1Char('1') &&
+               s.at(race - 1) <= QLatin1Char('5');
+    }
+    bool finalStatus() const { return m_request.status == ResultStatus::Final; }
+    bool rankingList() const { return c.setting().rankingList; }
+    double raceLeft(int race) const { return m_six ? 352 + 48.0 * (race - 1) : 352 + 72.0 * (race - 1); }
+
+    // Page header.
+    void buildHeader()
+    {
+        Band& b = pageHeader();
+        b.height = 146;
+        Control time = cell(QStringLiteral("tiSysTime"), kWidth - 140, 0, 140, kStamp, kRight);
+        time.text = dateStamp(m_stamp);
+        b.add(time);
+        Control page = cell(QStringLiteral("tiSysSeite"), 624, 15, 94, kText, kRight);
+        page.kind = ControlKind::PageNumber;
+        page.text = c.label(38);
+        b.add(page);
+        // The event name and the title stay clear of the stamp and page number on the right.
+        b.add(cell(QStringLiteral("tiLaRegName"), 120, 0, kWidth - 240, kTitle, kCentre));
+        b.add(cell(QStringLiteral("tiLaTitel"), 120, 24, kWidth - 240, kTitle, kCentre));
+        b.add(cell(QStringLiteral("tiKlein"), 0, 53, kWidth, kHeader, kCentre));
+        const char* rows[][2] = {{"tiLaDat", "tilaDatum"},
+                                 {"tiLaRev", "tiLaRevier"},
+                                 {"tiLaWfL", "tiLaWfLtr"},
+                                 {"tiLaPktS", "tiLaPktSyst"},
+                                 {"tiLaWertung", "tiLaWertArt"}};
+        for (int i = 0; i < 5; ++i) {
+            const double top = 53 + 17 * i;
+            b.add(cell(QLatin1String(rows[i][0]), 88, top, 110, kHeader, kLeft, 1));
+            b.add(cell(QLatin1String(rows[i][1]), 200, top, 228, kHeader, kLeft, 1));
+        }
+        b.add(cell(QStringLiteral("tiLaVeranst"), 432, 53, 90, kHeader, kLeft, 1));
+        b.add(cell(QStringLiteral("tiLaClub"), 523, 53, kWidth - 523, kHeader, kLeft, 1));
+        b.add(cell(QStringLiteral("tiLaSegelClub"), 460, 70, 250, FontSpec{10, false}, kLeft, 1));
+        b.add(cell(QStringLiteral("tiLaStrasse"), 460, 87, 250, kHeader, kLeft, 1));
+        b.add(cell(QStringLiteral("tiLaOrt"), 460, 104, 250, kHeader, kLeft, 1));
+        b.add(cell(QStringLiteral("tiLaTel"), 460, 121, 250, kHeader, kLeft, 1));
+        b.beforePrint = [this](Band& band) { return headerBeforePrint(band); };
+    }
+
+    QString scoringKind() const
+    {
+        const bool ranking = rankingList();
+        const QString line = c.scoringLine(m_request.listType, 0, false);
+        return line.mid(c.label(ranking ? 36 : 26).size());
+    }
+
+    bool headerBeforePrint(Band& b)
+    {
+        const Record& h = c.header();
+        const bool full = m_firstPage && finalStatus();
+        const bool referee = c.option("Schiedsrichter");
+        if (m_firstPage) {
+            const int titleLabel = finalStatus() ? 29 : m_request.status == ResultStatus::Intermediate ? 28 : 27;
+            b.control(QStringLiteral("tiLaTitel")).text = c.label(titleLabel) + c.setting().name;
+            b.control(QStringLiteral("tiLaRegName")).text = h.text("RegName");
+        }
+        const QString officer = h.text("WfLeiter");
+        for (Control& control : b.controls())
+            if (control.tag == 1)
+                control.visible = full;
+        b.control(QStringLiteral("tiKlein")).visible = !full;
+        if (full) {
+            b.height = 146;
+            b.control(QStringLiteral("tiLaDat")).text = c.label(12);
+            b.control(QStringLiteral("tilaDatum")).text = h.text("RegDatum");
+            if (referee) {
+                b.control(QStringLiteral("tiLaRev")).text = c.label(24);
+                b.control(QStringLiteral("tiLaRevier")).text = officer;
+                b.control(QStringLiteral("tiLaWfL")).text = c.label(102);
+                b.control(QStringLiteral("tiLaWfLtr")).text = h.text("SchiedsrName");
+            } else {
+                b.control(QStringLiteral("tiLaRev")).text = c.label(49);
+                b.control(QStringLiteral("tiLaRevier")).text = m_page.racingArea;
+                b.control(QStringLiteral("tiLaWfL")).text = c.label(24);
+                b.control(QStringLiteral("tiLaWfLtr")).text = officer;
+            }
+            b.control(QStringLiteral("tiLaPktS")).text = c.label(25);
+            b.control(QStringLiteral("tiLaPktSyst")).text =
+                c.bonusPoints() ? QStringLiteral("Bonuspunkt-System") : QStringLiteral("Low-Point-System");
+            b.control(QStringLiteral("tiLaWertung")).text = c.label(rankingList() ? 36 : 26);
+            b.control(QStringLiteral("tiLaWertArt")).text = scoringKind();
+            // Without the organiser in the settings the caption would stand alone.
+            const bool organizer = !m_page.abbreviation.isEmpty() || !m_page.organizer.isEmpty();
+            b.control(QStringLiteral("tiLaVeranst")).text = organizer ? c.label(77) : QString();
+            b.control(QStringLiteral("tiLaClub")).text = m_page.abbreviation;
+            b.control(QStringLiteral("tiLaSegelClub")).text = m_page.organizer.left(40);
+            b.control(QStringLiteral("tiLaStrasse")).text = m_page.street;
+            b.control(QStringLiteral("tiLaOrt")).text = m_page.town;
+            b.control(QStringLiteral("tiLaTel")).text = m_page.phone;
+        } else {
+            b.height = 77;
+            QString compact;
+            if (m_firstPage)
+                compact = h.text("RegDatum") + blanks(8) + scoringKind() + blanks(9) + c.label(24) + QLatin1Char(' ') +
+                          officer + blanks(7) + m_page.abbreviation;
+            else
+                compact = h.text("RegDatum") + blanks(13) + m_page.abbreviation;
+            b.control(QStringLiteral("tiKlein")).text = compact;
+        }
+        m_firstPage = false;
+        return true;
+    }
+
+    // Column header: two caption rows, a line under them.
+    void buildColumnHeader()
+    {
+        Band& b = columnHeader();
+        b.height = 35;
+        const bool extra = c.extraName();
+        const bool nameOnly = c.nameOnly();
+        const bool land = c.option("Land");
+        const int shrink = c.birthYear() ? 17 : 0;
+        const int shift = c.dsvShown() ? 0 : 40;
+        double rankLeft = land || extra ? 0 : 30;
+        if (extra && nameOnly)
+            rankLeft = 30;
+        b.add(caption(QStringLiteral("chLaGes"), c.label(0), rankLeft, 0, 25, kCentre));
+        b.add(caption(QStringLiteral("chLaPl"), c.label(1), rankLeft, 14, 22, kCentre));
+        if (!(extra && nameOnly)) {
+            const double row = extra ? 0 : 14;
+            if (land)
+                b.add(caption(QStringLiteral("chLaNat"), c.label(2), 27, row, 28));
+            b.add(caption(QStringLiteral("chLaSNr"), c.label(3), land ? 60 : 27, row, land ? 61 : 94));
+        }
+        if (extra)
+            b.add(caption(QStringLiteral("chLaYachtN"), c.option("ResB5") ? QStringLiteral("Rumpf-Nr") : c.label(5), 27,
+                          nameOnly ? 14 : 14, 94));
+        if (m_persons > 1)
+            b.add(caption(QStringLiteral("chLaStm"), c.label(6), 126, 0, 106));
+        const QString persons = m_persons == 1 ? c.label(78) : m_persons == 2 ? c.label(8) : QStringLiteral("Crew");
+        b.add(caption(QStringLiteral("chLaVsch"), persons, 126, 14, 124 - shrink + shift));
+        if (c.birthYear())
+            b.add(caption(QStringLiteral("chLaJG"), c.label(10), 237 + shift, 14, 18, kCentre));
+        b.add(caption(QStringLiteral("chLaClub"), QStringLiteral("Club"), 258 + shift, 14, 49));
+        if (c.dsvShown()) {
+            b.add(caption(QStringLiteral("chLaDSV"), QStringLiteral("DSV-"), 312, 0, 36));
+            b.add(caption(QStringLiteral("chLaNr"), QStringLiteral("Nr"), 312, 14, 36));
+        }
+        if (m_six) {
+            const RaceColumns races(c, m_run, m_request.listType, 0);
+            b.add(caption(QStringLiteral("chLaPktWf"), c.label(62), raceLeft(1), 0, 48 * 6 - 4, kCentre));
+            for (int i = 1; i <= 6; ++i) {
+                const QString text = races.isFinalRace(i) ? c.label(105) : c.label(62 + i);
+                b.add(caption(QStringLiteral("chLaW%1").arg(i), text, raceLeft(i), 14, 40, kRight));
+            }
+        } else {
+            for (int i = 1; i <= 4; ++i) {
+                b.add(caption(QStringLiteral("chLaWf%1").arg(i), c.label(12 + i), raceLeft(i) + 7, 0, 52, kCentre));
+                b.add(caption(QStringLiteral("chLaWfPl%1").arg(i), c.label(1), raceLeft(i), 14, 24, kRight));
+                b.add(caption(QStringLiteral("chLaWfPk%1").arg(i), c.label(22), raceLeft(i) + 25, 14, 36, kRight));
+            }
+        }
+        b.add(caption(QStringLiteral("chLaGesPk"), c.label(37), 640, 0, 35, kRight));
+        b.add(caption(QStringLiteral("chLaGesPkt"), c.label(22), 640, 14, 35, kRight));
+        if (finalStatus() && rankingList()) {
+            b.add(caption(QStringLiteral("chLaRL"), QStringLiteral("RL-"), 684, 0, 34, kRight));
+            b.add(caption(QStringLiteral("chLaRLPkt"), c.label(22), 684, 14, 34, kRight));
+        }
+        b.add(line(QStringLiteral("chLine"), 0, 30, kWidth));
+    }
+
+    // The person columns of a line: name, birth year, club, DSV number.
+    void addPersonCells(Band& b, const QString& prefix, bool stretchName)
+    {
+        const int shrink = c.birthYear() ? 17 : 0;
+        const int shift = c.dsvShown() ? 0 : 40;
+        Control name = cell(QStringLiteral("dtLa") + prefix, 126, 0, 127 - shrink + shift - 2);
+        name.stretch = stretchName;
+        name.wordWrap = stretchName;
+        b.add(name);
+        Control year = cell(QStringLiteral("dt") + prefix + QStringLiteral("JG"), 238 + shift, 0, 18, kText, kCentre);
+        year.visible = c.birthYear();
+        b.add(year);
+        Control club = cell(QStringLiteral("dt") + prefix + QStringLiteral("Club"), 258 + shift, 0, 52);
+        b.add(club);
+        Control dsv = cell(QStringLiteral("dt") + prefix + QStringLiteral("DSV"), 312, 0, 38);
+        dsv.visible = c.dsvShown();
+        b.add(dsv);
+    }
+
+    void fillPerson(Band& b, const QString& prefix, const Person& p)
+    {
+        b.control(QStringLiteral("dtLa") + prefix).text = c.personName(p);
+        b.control(QStringLiteral("dt") + prefix + QStringLiteral("JG")).text = p.birthYear;
+        b.control(QStringLiteral("dt") + prefix + QStringLiteral("Club")).text = p.club;
+        b.control(QStringLiteral("dt") + prefix + QStringLiteral("DSV")).text = p.dsv;
+    }
+
+    void buildDetail()
+    {
+        Band& b = detail();
+        b.height = 18;
+        const bool extra = c.extraName();
+        const bool nameOnly = c.nameOnly();
+        const bool land = c.option("Land");
+        const double rankLeft = (land || extra) && !(extra && nameOnly) ? 0 : 30;
+        b.add(cell(QStringLiteral("dtDBGes"), rankLeft, 0, 22, kText, kCentre));
+        if (!(extra && nameOnly)) {
+            if (land)
+                b.add(cell(QStringLiteral("dtDBNat"), 27, 0, 30));
+            b.add(cell(QStringLiteral("dtDBSNr"), land ? 60 : 27, 0, land ? 64 : 96));
+        } else {
+            b.add(cell(QStringLiteral("dtDBYachtN2"), 27, 0, 96));
+        }
+        addPersonCells(b, QStringLiteral("Stm"), true);
+        for (int i = 1; i <= m_raceCount; ++i) {
+            if (m_six) {
+                b.add(cell(QStringLiteral("dtLaPk%1").arg(i), raceLeft(i), 0, 40, kText, kRight, 50 + i));
+                b.add(cell(QStringLiteral("dtLaWZ%1").arg(i), raceLeft(i) + 41, 0, 7, kText, kLeft, 70 + i));
+            } else {
+                b.add(cell(QStringLiteral("dtLaPl%1").arg(i), raceLeft(i), 0, 24, kText, kRight, 30 + i));
+                b.add(cell(QStringLiteral("dtLaPk%1").arg(i), raceLeft(i) + 25, 0, 36, kText, kRight, 50 + i));
+                b.add(cell(QStringLiteral("dtLaWZ%1").arg(i), raceLeft(i) + 62, 0, 9, kText, kLeft, 70 + i));
+            }
+        }
+        b.add(cell(QStringLiteral("dtDBGesPk"), 640, 0, 35, kText, kRight));
+        b.add(cell(QStringLiteral("dtDBRLPkt"), 684, 0, 34, kText, kRight));
+        b.beforePrint = [this](Band& band) { return detailBeforePrint(band); };
+
+        Band& second = b.setChild(std::make_unique<Band>(BandKind::Child, QStringLiteral("ChildVorsch"), 18));
+        if (extra && !nameOnly)
+            second.add(cell(QStringLiteral("dtDBYachtN"), 27, 0, 96));
+        addPersonCells(second, QStringLiteral("Vsch"), true);
+        second.beforePrint = [this](Band& band) { return secondBeforePrint(band); };
+
+        Band& crew = loop();
+        crew.height = 18;
+        crew.loopCount = m_persons >= 3 ? m_persons - 2 : 0;
+        addPersonCells(crew, QStringLiteral("Crew"), true);
+        crew.beforePrint = [this](Band& band) { return crewBeforePrint(band); };
+    }
+
+    void start()
+    {
+        m_record = 0;
+        m_firstPage = true;
+    }
+
+    bool nextRecord()
+    {
+        if (m_record >= static_cast<int>(m_run.entries.size()))
+            return false;
+        m_entry = &m_run.entries[static_cast<size_t>(m_record++)];
+        const Record& e = c.entry(QString::fromStdString(m_entry->key));
+        m_row = &e;
+        m_people.fill(Person{});
+        m_present.fill(false);
+        for (int n = 2; n <= m_persons; ++n) {
+            m_people[static_cast<size_t>(n)] = c.person(e, n);
+            const Person& p = m_people[static_cast<size_t>(n)];
+            m_present[static_cast<size_t>(n)] = !p.lastName.trimmed().isEmpty() || !p.firstName.trimmed().isEmpty();
+        }
+        return true;
+    }
+
+    bool secondLine() const { return (m_persons > 1 && m_present[2]) || (c.extraName() && !c.nameOnly()); }
+    bool crewFrom(int n) const
+    {
+        for (int k = n; k <= m_persons; ++k)
+            if (m_present[static_cast<size_t>(k)])
+                return true;
+        return false;
+    }
+
+    bool detailBeforePrint(Band& b)
+    {
+        for (Control& control : b.controls())
+            control.text.clear();
+        const Record& e = *m_row;
+        b.control(QStringLiteral("dtDBGes")).text = e.text("GesamtRg");
+        if (Control* nat = b.find(QStringLiteral("dtDBNat")))
+            nat->text = e.text("Nat");
+        if (Control* sail = b.find(QStringLiteral("dtDBSNr")))
+            sail->text = e.text("SNr");
+        if (Control* name = b.find(QStringLiteral("dtDBYachtN2")))
+            name->text = c.idValue(e, IdColumn::Name);
+        fillPerson(b, QStringLiteral("Stm"), c.person(e, 1));
+        b.height = secondLine() || crewFrom(3) ? 14 : 18;
+        b.control(QStringLiteral("dtDBRLPkt")).visible = finalStatus() && rankingList();
+        for (int i = 1; i <= m_raceCount; ++i) {
+            if (!raceShown(i))
+                continue;
+            const scoring::RaceResult& r = m_entry->race(i);
+            for (Control& control : b.controls()) {
+                if (control.tag == 30 + i)
+                    control.text = codeOrRank(r);
+                else if (control.tag == 50 + i)
+                    control.text = m_six ? pointsOrCode(r) : pointsText(r);
+                else if (control.tag == 70 + i)
+                    control.text = markText(r);
+            }
+        }
+        b.control(QStringLiteral("dtDBGesPk")).text = e.text("GesamtPk");
+        b.control(QStringLiteral("dtDBRLPkt")).text = e.text("RLPk");
+        return true;
+    }
+
+    bool secondBeforePrint(Band& b)
+    {
+        if (!secondLine())
+            return false;
+        for (Control& control : b.controls())
+            control.text.clear();
+        if (Control* name = b.find(QStringLiteral("dtDBYachtN")))
+            name->text = c.idValue(*m_row, IdColumn::Name);
+        if (m_persons > 1)
+            fillPerson(b, QStringLiteral("Vsch"), m_people[2]);
+        b.height = crewFrom(3) ? 14 : 18;
+        return true;
+    }
+
+    bool crewBeforePrint(Band& b)
+    {
+        const int member = b.pass + 3;
+        if (member > m_persons || !m_present[static_cast<size_t>(member)])
+            return false;
+        fillPerson(b, QStringLiteral("Crew"), m_people[static_cast<size_t>(member)]);
+        b.height = crewFrom(member + 1) ? 14 : 18;
+        return true;
+    }
+
+    // Summary: the legend on the left, the race data table on the right; then the remark and
+    // the banner line.
+    void buildSummary()
+    {
+        Band& b = summary();
+        b.height = 7;
+        Control foot = cell(QStringLiteral("suLaFootNote"), 35, 8, 180);
+        foot.stretch = true;
+        foot.wordWrap = true;
+        b.add(foot);
+        const double columnWidth = m_six ? 46 : 70;
+        for (int row = 0; row < kDataRows; ++row) {
+            b.add(cell(QStringLiteral("suCaption%1").arg(row), 215, 0, 150, kText, kLeft, row + 1));
+            for (int i = 1; i <= m_raceCount; ++i)
+                b.add(cell(QStringLiteral("suValue%1_%2").arg(row).arg(i), 368 + columnWidth * (i - 1), 0,
+                           columnWidth - 4, kValue, kLeft, kValueTag + row));
+        }
+        b.beforePrint = [this](Band& band) { return summaryBeforePrint(band); };
+
+        Band& remark = b.setChild(std::make_unique<Band>(BandKind::Child, QStringLiteral("SuChildBand1"), 20));
+        Control remarkCaption = cell(QStringLiteral("su1LaDrHinw"), 35, 4, 58, kRemark);
+        remarkCaption.text = c.label(48);
+        remark.add(remarkCaption);
+        Control remarkText = cell(QStringLiteral("su1LaDrHinweis"), 94, 4, 619, kRemark);
+        remarkText.stretch = true;
+        remarkText.wordWrap = true;
+        remark.add(remarkText);
+        remark.beforePrint = [this](Band& band) {
+            const QString text = c.klass().text("KlHinweis").trimmed();
+            band.control(QStringLiteral("su1LaDrHinweis")).text = text;
+            return (m_request.endBlocks & Remark) && !text.isEmpty();
+        };
+
+        Band& banner = remark.setChild(std::make_unique<Band>(BandKind::Child, QStringLiteral("SuChildBand2"), 21));
+        const QString bannerText = bannerLine();
+        const double textWidth = report::TextFitter::width(bannerText, kBanner);
+        Control bannerLabel = cell(QStringLiteral("suLaBanner"), 0, 7, kWidth, kBanner, kCentre);
+        bannerLabel.text = bannerText;
+        banner.add(bannerLabel);
+        banner.add(line(QStringLiteral("suBannerLine"), (kWidth - textWidth) / 2 - 15, 5, textWidth + 30, 0.5));
+    }
+
+    // Rows of the race data table: the race numbers, the two point rows of the 6-race list and the
+    // nine race data rows. Captions are tagged 1 to 12, values kValueTag + row.
+    static constexpr int kDataRows = 12;
+    static constexpr int kValueTag = 101;
+
+    bool summaryBeforePrint(Band& b)
+    {
+        for (Control& control : b.controls()) {
+            if (control.tag > 0) {
+                control.text.clear();
+                control.visible = false;
+            }
+        }
+        const QString legend = QString::fromStdString(m_run.legend(c.labels().language())).trimmed();
+        Control& foot = b.control(QStringLiteral("suLaFootNote"));
+        foot.text = legend;
+        foot.visible = !legend.isEmpty();
+
+        const bool times = m_request.endBlocks & RaceTimes;
+        const bool wind = m_request.endBlocks & WindAndCourse;
+        const QString windUnit = c.header().text("Wind").trimmed();
+        const char* windField = windUnit.isEmpty() || windUnit == QLatin1String("3") ? "WindStKn"
+                                : windUnit == QLatin1String("2")                     ? "WindStaerke"
+                                                                                     : "WindSt";
+        const QString courseUnit = c.header().text("Bahn").trimmed();
+        const char* courseField = courseUnit.isEmpty() || courseUnit == QLatin1String("2") ? "BahnLaenge" : "BahnL";
+        const scoring::LegendFlags& flags = m_run.result.legend;
+        struct Row {
+            bool shown;
+            int label;
+            const char* field;
+        };
+        const Row rows[] = {
+            {m_six && flags.nonFinisher && (times || wind), 75, "PkDnf"},
+            {m_six && flags.dna && (times || wind), 76, "PkDna"},
+            {times, 39, "StartDatum"},
+            {times, 40, "WfStart"},
+            {times, 41, "ZielErster"},
+            {times, 42, "WfEnde"},
+            {wind, 43, "WindRichtung"},
+            {wind, 44, windField},
+            {wind, 45, courseField},
+            {times && wind, 46, "MGeschw"},
+            {times && wind && c.scoringType() == 'S', 47, "StromG"},
+        };
+        double top = 8;
+        int used = 0;
+        auto put = [&](const QString& captionText, const std::function<QString(int)>& value) {
+            for (Control& control : b.controls()) {
+                if (control.tag == used + 1) {
+                    control.text = captionText;
+                    control.visible = true;
+                    control.top = top;
+                } else if (control.tag == used + kValueTag) {
+                    const int race = control.name.section(QLatin1Char('_'), 1).toInt();
+                    control.text = raceShown(race) ? value(race) : QString();
+                    control.visible = true;
+                    control.top = top;
+                }
+            }
+            ++used;
+            top += 16;
+        };
+        if (times || wind) {
+            // The race numbers over the value columns, so that each value is read under its race.
+            put(c.label(4),
+                [this](int race) { return (c.english() ? QStringLiteral("R %1") : QStringLiteral("W %1")).arg(race); });
+            for (const Row& row : rows) {
+                if (!row.shown)
+                    continue;
+                const char* field = row.field;
+                put(c.label(row.label), [this, field](int race) {
+                    QString v = c.protocol(race).text(field).trimmed();
+                    if (qstrcmp(field, "StartDatum") == 0) {
+                        v = v.left(6);
+                        if (v == QLatin1String(".  .") || v == QLatin1String("  .  ."))
+                            v.clear();
+                    }
+                    return v;
+                });
+            }
+        }
+        b.height = std::max(used > 0 ? top + 8 : 7.0, legend.isEmpty() ? 7.0 : 33.0);
+        return true;
+    }
+
+    const ListContext& c;
+    const scoring::ClassRun& m_run;
+    ListRequest m_request;
+    PageSettings m_page;
+    QDateTime m_stamp;
+    bool m_six;
+    int m_raceCount;
+    int m_persons;
+
+    int m_record = 0;
+    bool m_firstPage = true;
+    const scoring::ScoringEntry* m_entry = nullptr;
+    const Record* m_row = nullptr;
+    std::array<Person, 7> m_people{};
+    std::array<bool, 7> m_present{};
+};
+
+} // namespace
+
+bool hasPrintedLayout(int listType)
+{
+    return listType == listtype::kFourRaces || listType == listtype::kSixRaces;
+}
+
+std::unique_ptr<report::Report> resultReport(const ListContext& context, const scoring::ClassRun& run,
+                                             const ListRequest& request, const PageSettings& page,
+                                             const QDateTime& stamp)
+{
+    return std::make_unique<ResultLayout>(context, run, request, page, stamp);
+}
+
+} // namespace output::print

@@ -1,0 +1,241 @@
+#include "output/print/PrintedLists.h"
+
+#include "RunFixture.h"
+#include "output/print/ResultReport.h"
+#include "output/report/TextFitter.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace output;
+using report::Page;
+using report::PageModel;
+using report::PageText;
+using scoring::test::RunFixture;
+
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "output_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = QCoreApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
+    (void)app;
+}
+
+// Class 1: three-person keelboats over six races with one discard, a DNF, a ZFP and an RDG; the
+// third person is missing on one boat. `boats` more boats with plain places fill further pages.
+class PrintedResultLists : public RunFixture {
+protected:
+    void build(int boats, const QString& statuses, int status)
+    {
+        ensureApplication();
+        RunFixture::build.setHeader({{"RegName", QStringLiteral("Herbstpokal")},
+                                     {"RegDatum", QStringLiteral("27.09.2025")},
+                                     {"WfLeiter", QStringLiteral("Karl Sommer")},
+                                     {"Land", true},
+                                     {"NamenStrukt", QStringLiteral("1")},
+                                     {"Sprache", QStringLiteral("Deutsch")},
+                                     {"Wind", QStringLiteral("2")},
+                                     {"Bahn", QStringLiteral("2")}});
+        RunFixture::build.addClass(1, QStringLiteral("H-Boot"),
+                                   {{"Msch_St", QStringLiteral("3")},
+                                    {"Gewert_Wf", statuses},
+                                    {"Anz_Strei", 1},
+                                    {"Erg_Status", status},
+                                    {"DrProtokoll", 7},
+                                    {"KlHinweis", QStringLiteral("Siegerehrung um 17 Uhr im Clubhaus")}});
+        const struct {
+            const char* sail;
+            const char* helm;
+            const char* third;
+            const char* races[6];
+        } fixed[] = {
+            {"1204", "Wiese", "Krause", {"1", "2", "ZFP 3", "1", "2", "1"}},
+            {"1311", "Sommer", "", {"2", "1", "1", "3", "DNF", "2"}},
+            {"977", "Bremer-Langenfeld-Oberhausen", "Funke", {"3", "3", "2", "RDG 2,5", "1", "3"}},
+        };
+        for (const auto& b : fixed)
+            addBoat(QString::fromLatin1(b.sail), QString::fromLatin1(b.helm), QString::fromLatin1(b.third), b.races);
+        for (int i = 0; i < boats; ++i) {
+            const QString place = QString::number(4 + i);
+            const char* races[6];
+            const QByteArray p = place.toLatin1();
+            for (auto& r : races)
+                r = p.constData();
+            addBoat(QString::number(2000 + i), QStringLiteral("Segler%1").arg(i), QStringLiteral("Dritte"), races);
+        }
+        for (int r = 1; r <= 6; ++r)
+            RunFixture::build.addProtocol(1, r, QStringLiteral("Gewertet"),
+                                          {{"StartDatum", QStringLiteral("27.09.2025")},
+                                           {"WfStart", QStringLiteral("10:0%1").arg(r)},
+                                           {"WindRichtung", QStringLiteral("SW")},
+                                           {"WindStaerke", QString::number(r)},
+                                           {"BahnLaenge", QStringLiteral("3,5")}});
+        loadClasses();
+        producer.setClock([] { return QDateTime(QDate(2025, 9, 28), QTime(16, 45)); });
+        producer.setPageSettings([] {
+            PageSettings page;
+            page.organizer = QStringLiteral("Segelclub Nord");
+            page.racingArea = QStringLiteral("Mustersee");
+            page.abbreviation = QStringLiteral("SCN");
+            return page;
+        });
+    }
+
+    void addBoat(const QString& sail, const QString& helm, const QString& third, const char* const (&races)[6])
+    {
+        const QString key =
+            RunFixture::build.addEntry(sail, QStringLiteral("GER"), 1,
+                                       {{"StmName", helm},
+                                        {"StmVName", QStringLiteral("Piet")},
+                                        {"StmClub", QStringLiteral("SCN")},
+                                        {"StmDSV", QStringLiteral("N001")},
+                                        {"VschName", QStringLiteral("Zweite")},
+                                        {"VschVName", QStringLiteral("Paula")},
+                                        {"Vsch2Name", third},
+                                        {"Vsch2VName", third.isEmpty() ? QString() : QStringLiteral("Jonas")}});
+        keys.insert(sail, key);
+        for (int r = 1; r <= 6; ++r) {
+            const QStringList parts = QString::fromLatin1(races[r - 1]).split(QLatin1Char(' '));
+            if (parts[0].at(0).isDigit())
+                RunFixture::build.addResult(key, r, {{"GesegRang", parts[0]}});
+            else if (parts[0] == QLatin1String("ZFP"))
+                RunFixture::build.addResult(key, r, {{"DNF", parts[0]}, {"GesegRang", parts[1]}, {"ReserveS", 1}});
+            else if (parts[0] == QLatin1String("RDG"))
+                RunFixture::build.addResult(key, r, {{"DNF", parts[0]}, {"WiedgutPkt", parts[1]}});
+            else
+                RunFixture::build.addResult(key, r, {{"DNF", parts[0]}});
+        }
+    }
+
+    PageModel pages(int type)
+    {
+        ListRequest request;
+        request.listType = type;
+        print::PrintedLists lists(producer, dm);
+        int skipped = 0;
+        PageModel model = lists.pages({1}, request, std::nullopt, &skipped);
+        EXPECT_EQ(skipped, 0);
+        return model;
+    }
+
+    // The texts of one row: those whose top lies within 2 units of the given one.
+    static QStringList rowAt(const Page& page, double top)
+    {
+        QStringList row;
+        for (const PageText& t : page.texts)
+            if (std::abs(t.rect.top() - top) < 2)
+                row << t.text;
+        return row;
+    }
+
+    ListProducer producer{dm, prompter, report};
+    QHash<QString, QString> keys; // sail number -> entry key
+};
+
+// Every text lies inside the paper's margins and inside its own box, and none was cut.
+void expectTidy(const PageModel& model)
+{
+    for (size_t p = 0; p < model.pages.size(); ++p) {
+        for (const PageText& t : model.pages[p].texts) {
+            SCOPED_TRACE(t.name.toStdString() + " on page " + std::to_string(p + 1) + ": " + t.text.toStdString());
+            EXPECT_FALSE(t.elided);
+            EXPECT_LE(report::TextFitter::width(t.text, t.font), t.rect.width() + 0.01);
+            EXPECT_GE(t.rect.left(), report::Report::mm(10) - 0.01);
+            EXPECT_LE(t.rect.right(), 794 - report::Report::mm(10) + 0.5);
+            EXPECT_LE(t.rect.bottom(), 1123 - report::Report::mm(6));
+        }
+    }
+}
+
+TEST_F(PrintedResultLists, FourRaceListShowsRanksPointsCrewsAndTheEndBlocks)
+{
+    build(0, QStringLiteral("111100000000000"), 2);
+    const PageModel model = pages(listtype::kFourRaces);
+    ASSERT_EQ(model.pages.size(), 1u);
+    expectTidy(model);
+    const Page& page = model.pages[0];
+    EXPECT_EQ(page.textsOf(QStringLiteral("tiLaTitel")).front()->text, QStringLiteral("Ergebnis:  H-Boot"));
+    EXPECT_EQ(page.textsOf(QStringLiteral("tiLaClub")).front()->text, QStringLiteral("SCN"));
+    EXPECT_EQ(page.textsOf(QStringLiteral("tiSysSeite")).front()->text, QStringLiteral("Seite: 1"));
+    EXPECT_TRUE(page.textsOf(QStringLiteral("tiKlein")).empty()) << "the full header on the first page";
+
+    // Each boat's row: rank, sail number, helmsman, the four races and the total as the run has them.
+    const auto ranks = page.textsOf(QStringLiteral("dtDBGes"));
+    ASSERT_EQ(ranks.size(), 3u);
+    for (const PageText* rank : ranks) {
+        const QStringList row = rowAt(page, rank->rect.top());
+        const QString sail = row.at(2);
+        SCOPED_TRACE(row.join(QLatin1Char('|')).toStdString());
+        const QString key = keys.value(sail);
+        ASSERT_FALSE(key.isEmpty());
+        EXPECT_EQ(rank->text, entryText(key, "GesamtRg"));
+        EXPECT_EQ(row.last(), entryText(key, "GesamtPk"));
+    }
+    const QStringList first = rowAt(page, ranks[0]->rect.top());
+    EXPECT_EQ(first.mid(0, 4), (QStringList{QStringLiteral("1"), QStringLiteral("GER"), QStringLiteral("1204"),
+                                            QStringLiteral("Piet Wiese")}));
+    // Race 3 of boat 1204: ZFP with a mark; one race discarded in parentheses.
+    EXPECT_TRUE(first.contains(QStringLiteral("z")));
+    EXPECT_TRUE(
+        std::any_of(first.begin(), first.end(), [](const QString& t) { return t.startsWith(QLatin1Char('(')); }));
+
+    // Crews: the second person under every helmsman, the third only where recorded.
+    QStringList persons;
+    for (const PageText* t : page.textsOf(QStringLiteral("dtLaVsch")))
+        persons << t->text;
+    EXPECT_EQ(persons.size(), 3);
+    EXPECT_EQ(page.textsOf(QStringLiteral("dtLaCrew")).size(), 2u);
+    // A name too long for its column wraps into a second line instead of running into the next.
+    EXPECT_EQ(page.textsOf(QStringLiteral("dtLaStm")).size(), 4u);
+
+    // End blocks: legend, race data, remark and banner, in that order below the rows.
+    ASSERT_FALSE(page.textsOf(QStringLiteral("suLaFootNote")).empty());
+    EXPECT_EQ(rowAt(page, page.textsOf(QStringLiteral("suCaption0")).front()->rect.top()).mid(1),
+              (QStringList{QStringLiteral("Wettfahrt"), QStringLiteral("W 1"), QStringLiteral("W 2"),
+                           QStringLiteral("W 3"), QStringLiteral("W 4")}));
+    bool windRow = false;
+    for (const PageText& t : page.texts)
+        if (t.text == QStringLiteral("Windrichtung"))
+            windRow = rowAt(page, t.rect.top()).count(QStringLiteral("SW")) == 4;
+    EXPECT_TRUE(windRow);
+    const auto remark = page.textsOf(QStringLiteral("su1LaDrHinweis"));
+    ASSERT_EQ(remark.size(), 1u);
+    EXPECT_EQ(remark.front()->text, QStringLiteral("Siegerehrung um 17 Uhr im Clubhaus"));
+    const auto banner = page.textsOf(QStringLiteral("suLaBanner"));
+    ASSERT_EQ(banner.size(), 1u);
+    EXPECT_GT(banner.front()->rect.top(), remark.front()->rect.top());
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(PrintedResultLists, SixRaceListOverSeveralPagesWithTheCompactHeaderAfterTheFirst)
+{
+    build(60, QStringLiteral("111111000000000"), 1);
+    const PageModel model = pages(listtype::kSixRaces);
+    ASSERT_GE(model.pages.size(), 3u);
+    expectTidy(model);
+    int rows = 0;
+    for (size_t p = 0; p < model.pages.size(); ++p) {
+        const Page& page = model.pages[p];
+        rows += static_cast<int>(page.textsOf(QStringLiteral("dtDBGes")).size());
+        EXPECT_EQ(page.textsOf(QStringLiteral("tiSysSeite")).front()->text, QStringLiteral("Seite: %1").arg(p + 1));
+        ASSERT_EQ(page.textsOf(QStringLiteral("tiKlein")).size(), 1u) << "intermediate results: compact header";
+        EXPECT_EQ(page.textsOf(QStringLiteral("chLaW6")).size(), 1u) << "column captions on every page";
+        EXPECT_EQ(page.textsOf(QStringLiteral("suLaBanner")).size(), p + 1 == model.pages.size() ? 1u : 0u);
+    }
+    EXPECT_EQ(rows, 63);
+    EXPECT_TRUE(
+        model.pages[0].textsOf(QStringLiteral("tiKlein")).front()->text.contains(QStringLiteral("Karl Sommer")));
+    EXPECT_FALSE(model.pages[1].textsOf(QStringLiteral("tiKlein")).front()->text.contains(QStringLiteral("Wf-Ltr")));
+    // The DNF of boat 1311 is its discard: the code in parentheses in the points column.
+    const Page& first = model.pages[0];
+    bool discardedCode = false;
+    for (const PageText* t : first.textsOf(QStringLiteral("dtLaPk5")))
+        discardedCode = discardedCode || t->text == QStringLiteral("(DNF)");
+    EXPECT_TRUE(discardedCode);
+    EXPECT_TRUE(first.textsOf(QStringLiteral("dtDBRLPkt")).empty()) << "no ranking-list points before the end result";
+}
+
+} // namespace
