@@ -1,9 +1,13 @@
 #include "output/print/PrintedLists.h"
 
 #include "RunFixture.h"
+#include "ScriptedFileDialogs.h"
+#include "output/DruckenTab.h"
+#include "output/print/PrintedReports.h"
 #include "output/print/ResultReport.h"
 #include "output/report/TextFitter.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -236,6 +240,73 @@ TEST_F(PrintedResultLists, SixRaceListOverSeveralPagesWithTheCompactHeaderAfterT
         discardedCode = discardedCode || t->text == QStringLiteral("(DNF)");
     EXPECT_TRUE(discardedCode);
     EXPECT_TRUE(first.textsOf(QStringLiteral("dtDBRLPkt")).empty()) << "no ranking-list points before the end result";
+}
+
+// Records what the Drucken tab's buttons hand to the preview window and the printer.
+class RecordingOutput : public print::PageOutput {
+public:
+    void preview(const PageModel& pages, const QString& title) override
+    {
+        previews.push_back(pages);
+        titles << title;
+    }
+    void print(const PageModel& pages, int count) override
+    {
+        printed.push_back(pages);
+        copies << count;
+    }
+    std::vector<PageModel> previews, printed;
+    QStringList titles;
+    QList<int> copies;
+};
+
+TEST_F(PrintedResultLists, DruckenTabPreviewsAndPrintsTheBuiltListsAndSavesThemAsPdf)
+{
+    build(2, QStringLiteral("111111000000000"), 2);
+    testsupport::ScriptedFileDialogs dialogs;
+    DruckenTab tab(dm, prompter, report, dialogs);
+    RecordingOutput output;
+    print::PrintedReports reports(tab.producer(), dm, prompter, dialogs, output);
+    tab.setReports(&reports);
+    tab.reset();
+    tab.RBtnDrGruppeClick(4); // "Ergebnis-Listen, 1 bis 15 Wettfahrten ...", the 6-race list first
+    ASSERT_EQ(tab.listType(), listtype::kSixRaces);
+    tab.EdDrKlNrChange(QStringLiteral("1"));
+    tab.EdDrKlNrExit();
+    tab.BtnDrVorschauClick();
+    ASSERT_EQ(output.previews.size(), 1u);
+    EXPECT_EQ(output.titles.front(), QStringLiteral("Erg_H-Boot.pdf"));
+    EXPECT_EQ(output.previews.front().pages.front().textsOf(QStringLiteral("dtDBGes")).size(), 5u);
+    tab.setCopies(3);
+    tab.BtnDrDruckenClick();
+    EXPECT_EQ(output.copies, QList<int>{3});
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+
+    // "PDF speichern...": the file dialog, then the overwrite question for an existing file.
+    const QString path = dir.filePath(QStringLiteral("Aushang"));
+    dialogs.queue(path);
+    ASSERT_TRUE(reports.savePdf(output.previews.front(), output.titles.front()));
+    EXPECT_EQ(dialogs.requests().back().fileName, QStringLiteral("Erg_H-Boot.pdf"));
+    EXPECT_EQ(dialogs.requests().back().filter, QStringLiteral("PDF-Datei (*.pdf)|*.pdf"));
+    QFile pdf(path + QStringLiteral(".pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(4).startsWith("%PDF"));
+    dialogs.queue(path + QStringLiteral(".pdf"));
+    prompter.queue(platform::Answer::No);
+    EXPECT_FALSE(reports.savePdf(output.previews.front(), output.titles.front()));
+    EXPECT_EQ(dialogs.requests().back().folder, dir.path());
+
+    // A list without its printed layout says so and shows nothing.
+    prompter.clear();
+    tab.RBtnDrListeClick(2); // "15 WF, mehrzeilig, Punkte pro WF ..."
+    ASSERT_EQ(tab.listType(), listtype::kFifteenRaces);
+    tab.EdDrKlNrChange(QStringLiteral("1"));
+    tab.EdDrKlNrExit();
+    tab.BtnDrVorschauClick();
+    EXPECT_EQ(prompter.texts(), QStringList{print::PrintedReports::notAvailable(listtype::kFifteenRaces)});
+    EXPECT_TRUE(prompter.texts().front().startsWith(
+        QStringLiteral("Die gedruckte Liste \"15 WF, mehrzeilig, Punkte pro WF\" ist in dieser Version noch nicht")));
+    EXPECT_EQ(output.previews.size(), 1u);
 }
 
 } // namespace
