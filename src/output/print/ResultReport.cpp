@@ -438,13 +438,13 @@ private:
     {
         Band& b = summary();
         b.height = 7;
-        Control foot = cell(QStringLiteral("suLaFootNote"), 35, 8, 180);
+        Control foot = cell(QStringLiteral("suLaFootNote"), 35, 8, 160);
         foot.stretch = true;
         foot.wordWrap = true;
         b.add(foot);
         const double columnWidth = m_six ? 46 : 70;
         for (int row = 0; row < kDataRows; ++row) {
-            b.add(cell(QStringLiteral("suCaption%1").arg(row), 215, 0, 150, kText, kLeft, row + 1));
+            b.add(cell(QStringLiteral("suCaption%1").arg(row), 200, 0, 166, kText, kLeft, row + 1));
             for (int i = 1; i <= m_raceCount; ++i)
                 b.add(cell(QStringLiteral("suValue%1_%2").arg(row).arg(i), 368 + columnWidth * (i - 1), 0,
                            columnWidth - 4, kValue, kLeft, kValueTag + row));

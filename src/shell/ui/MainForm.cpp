@@ -22,7 +22,9 @@
 #include "entry/ui/StartTimeWindow.h"
 #include "entry/ui/WfProtokollPage.h"
 #include "output/DruckenTab.h"
+#include "output/print/PrintedReports.h"
 #include "output/ui/DruckenPage.h"
+#include "output/ui/ReportPreview.h"
 #include "platform/ui/WaitCursor.h"
 #include "scoring/WertungTab.h"
 #include "shell/WertungTabHooks.h"
@@ -131,6 +133,14 @@ void MainForm::installDrucken()
                                     club.abbreviation, club.street, club.town,
                                     club.phone};
     });
+    // "&Vorschau" and "D&rucken": the preview window and the printer of "Drucker einrichten".
+    m_pageOutput = std::make_unique<output::ui::QtPageOutput>(this, [this]() -> QPrinter& { return printer(); });
+    m_printedReports = std::make_unique<output::print::PrintedReports>(
+        producer, m_presenter.dataModule(), m_presenter.prompter(), m_presenter.dialogs(), *m_pageOutput);
+    m_pageOutput->setSavePdf([this](const output::report::PageModel& pages, const QString& name) {
+        m_printedReports->savePdf(pages, name);
+    });
+    m_drucken->setReports(m_printedReports.get());
     installTab(TabId::Drucken, m_drucken->createTabRules(), new output::ui::DruckenPage(*m_drucken));
 }
 
