@@ -413,6 +413,7 @@ output::PageSettings pageSettings(Session& s, const QString& settingsHome)
     page.street = club.street;
     page.town = club.town;
     page.phone = club.phone;
+    page.graphicsFolder = settings.graphicsFolder();
     return page;
 }
 

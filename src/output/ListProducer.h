@@ -34,6 +34,7 @@ public:
     ListProducer(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report);
 
     scoring::SeriesRun& seriesRun() { return m_run; }
+    platform::Prompter& prompter() { return m_prompter; }
     void setPageSettings(std::function<PageSettings()> source) { m_pageSettings = std::move(source); }
     // The time shown on the pages ("Stand:"); the clock by default.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }

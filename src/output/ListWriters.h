@@ -32,6 +32,7 @@ struct PageSettings {
     QString street;
     QString town;
     QString phone;
+    QString graphicsFolder; // logo and footer picture of the printed lists
 };
 
 // The HTML page of a list (entry list without a run, every other list with one). stamp is the

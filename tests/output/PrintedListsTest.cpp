@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -240,6 +242,57 @@ TEST_F(PrintedResultLists, SixRaceListOverSeveralPagesWithTheCompactHeaderAfterT
         discardedCode = discardedCode || t->text == QStringLiteral("(DNF)");
     EXPECT_TRUE(discardedCode);
     EXPECT_TRUE(first.textsOf(QStringLiteral("dtDBRLPkt")).empty()) << "no ranking-list points before the end result";
+}
+
+TEST_F(PrintedResultLists, LogoFooterPictureAndWiderMarginsFromTheRegattaOptions)
+{
+    build(60, QStringLiteral("111111000000000"), 1);
+    RunFixture::build.setHeader({{"MarginsErweit", true},
+                                 {"TopMargin", 10.0},
+                                 {"BottomMargin", 4.0},
+                                 {"Grafik", true},
+                                 {"GrafikForm", QStringLiteral("2")},
+                                 {"GrafikName", QStringLiteral(",Wappen;Sponsor")},
+                                 {"ResB", true}});
+    QTemporaryDir graphics;
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(graphics.filePath(QStringLiteral("Wappen.bmp"))));
+    producer.setPageSettings([&graphics] {
+        PageSettings page;
+        page.graphicsFolder = graphics.path();
+        return page;
+    });
+    const double top = report::Report::mm(18);
+    const double bottom = 1123 - report::Report::mm(10);
+
+    // The footer picture is missing: said once for the run, and no footer is printed.
+    PageModel model = pages(listtype::kSixRaces);
+    ASSERT_GE(model.pages.size(), 2u);
+    EXPECT_EQ(prompter.texts().size(), 1);
+    EXPECT_TRUE(prompter.texts().value(0).startsWith(QStringLiteral("Die Werbegrafik für den unteren Seitenrand\r")));
+    EXPECT_TRUE(prompter.texts().value(0).contains(QStringLiteral("Sponsor.bmp\rwurde nicht gefunden!")));
+    ASSERT_EQ(model.pages[0].pictures.size(), 1u) << "the logo, on the first page only";
+    EXPECT_EQ(model.pages[0].pictures[0].rect, QRectF(report::Report::mm(10), top, 90, 55));
+    EXPECT_TRUE(model.pages[1].pictures.empty());
+    for (const Page& p : model.pages)
+        for (const PageText& t : p.texts) {
+            EXPECT_GE(t.rect.top(), top - 0.01);
+            EXPECT_LE(t.rect.bottom(), bottom + 0.01);
+        }
+
+    // With the footer picture: 50 high at the bottom of every page, and the rows keep clear of it.
+    prompter.clear();
+    ASSERT_TRUE(picture.save(graphics.filePath(QStringLiteral("Sponsor.bmp"))));
+    model = pages(listtype::kSixRaces);
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    for (size_t i = 0; i < model.pages.size(); ++i) {
+        const Page& p = model.pages[i];
+        const QRectF footer = p.pictures.back().rect;
+        EXPECT_EQ(footer, QRectF(report::Report::mm(10), bottom - 50, 718, 50)) << "page " << i + 1;
+        for (const PageText& t : p.texts)
+            EXPECT_LE(t.rect.bottom(), footer.top() + 0.01) << t.text.toStdString();
+    }
 }
 
 // Records what the Drucken tab's buttons hand to the preview window and the printer.

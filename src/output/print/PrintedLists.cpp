@@ -13,13 +13,18 @@ std::optional<report::PageModel> PrintedLists::classPages(int classNumber, ListR
     if (!run)
         return std::nullopt;
     const ListContext context(m_dm, classNumber, request.language);
-    const auto report = resultReport(context, *run, request, m_producer.pageSettings(), m_producer.now());
+    const PageSettings page = m_producer.pageSettings();
+    // The pictures are looked up once per run of the lists, so a missing one is reported once.
+    if (!m_pictures)
+        m_pictures = loadPictures(context, page.graphicsFolder, m_producer.prompter());
+    const auto report = resultReport(context, *run, request, page, m_producer.now(), *m_pictures);
     return report->paginate();
 }
 
 report::PageModel PrintedLists::pages(const QList<int>& classes, const ListRequest& request,
                                       std::optional<ResultStatus> status, int* skipped)
 {
+    m_pictures.reset();
     report::PageModel all;
     bool first = true;
     for (const int n : classes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/ListProducer.h"
+#include "output/print/ResultReport.h"
 #include "output/report/PageModel.h"
 
 #include <QList>
@@ -29,6 +30,7 @@ public:
 private:
     ListProducer& m_producer;
     store::DataModule& m_dm;
+    std::optional<ReportPictures> m_pictures;
 };
 
 } // namespace output::print

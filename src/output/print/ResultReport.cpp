@@ -2,8 +2,10 @@
 
 #include "output/RaceCells.h"
 #include "output/report/TextFitter.h"
+#include "platform/Prompter.h"
 #include "scoring/ClassRun.h"
 
+#include <QDir>
 #include <array>
 
 namespace output::print {
@@ -79,7 +81,7 @@ QString blanks(int n)
 class ResultLayout : public report::Report {
 public:
     ResultLayout(const ListContext& context, const scoring::ClassRun& run, const ListRequest& request,
-                 const PageSettings& page, const QDateTime& stamp)
+                 const PageSettings& page, const QDateTime& stamp, const ReportPictures& pictures)
         : c(context)
         , m_run(run)
         , m_request(request)
@@ -88,16 +90,20 @@ public:
         , m_six(request.listType == listtype::kSixRaces)
         , m_raceCount(m_six ? 6 : 4)
         , m_persons(context.persons())
+        , m_pictures(pictures)
     {
         paper = QSizeF(794, 1123);
         leftMargin = mm(10);
         rightMargin = mm(10);
-        topMargin = mm(8);
-        bottomMargin = mm(6);
+        // Top 8 mm and bottom 6 mm, each widened by the regatta's extra margin (0 to 60 mm).
+        const bool wider = c.option("MarginsErweit");
+        topMargin = mm(8 + (wider ? std::clamp(c.header().real("TopMargin"), 0.0, 60.0) : 0.0));
+        bottomMargin = mm(6 + (wider ? std::clamp(c.header().real("BottomMargin"), 0.0, 60.0) : 0.0));
         buildHeader();
         buildColumnHeader();
         buildDetail();
         buildSummary();
+        buildFooter();
         beforePrint = [this](Report&) { start(); };
         needData = [this] { return nextRecord(); };
     }
@@ -127,6 +133,16 @@ private:
         page.kind = ControlKind::PageNumber;
         page.text = c.label(38);
         b.add(page);
+        Control logo;
+        logo.name = QStringLiteral("tiLogo");
+        logo.kind = ControlKind::Picture;
+        logo.image = m_pictures.logo;
+        const QString form = c.header().text("GrafikForm").trimmed();
+        logo.resize(form == QLatin1String("2") ? 90 : 74, form == QLatin1String("2")   ? 55
+                                                          : form == QLatin1String("3") ? 90
+                                                                                       : 74);
+        m_tallLogo = form == QLatin1String("3");
+        b.add(logo);
         // The event name and the title stay clear of the stamp and page number on the right.
         b.add(cell(QStringLiteral("tiLaRegName"), 120, 0, kWidth - 240, kTitle, kCentre));
         b.add(cell(QStringLiteral("tiLaTitel"), 120, 24, kWidth - 240, kTitle, kCentre));
@@ -171,7 +187,11 @@ private:
         for (Control& control : b.controls())
             if (control.tag == 1)
                 control.visible = full;
-        b.control(QStringLiteral("tiKlein")).visible = !full;
+        const bool logo = m_firstPage && !m_pictures.logo.isNull();
+        b.control(QStringLiteral("tiLogo")).visible = logo;
+        Control& compactLine = b.control(QStringLiteral("tiKlein"));
+        compactLine.visible = !full;
+        compactLine.font = logo ? FontSpec{10, false} : kHeader;
         if (full) {
             b.height = 146;
             b.control(QStringLiteral("tiLaDat")).text = c.label(12);
@@ -201,14 +221,18 @@ private:
             b.control(QStringLiteral("tiLaOrt")).text = m_page.town;
             b.control(QStringLiteral("tiLaTel")).text = m_page.phone;
         } else {
-            b.height = 77;
+            b.height = logo && m_tallLogo ? 90 : 77;
             QString compact;
             if (m_firstPage)
                 compact = h.text("RegDatum") + blanks(8) + scoringKind() + blanks(9) + c.label(24) + QLatin1Char(' ') +
                           officer + blanks(7) + m_page.abbreviation;
             else
                 compact = h.text("RegDatum") + blanks(13) + m_page.abbreviation;
-            b.control(QStringLiteral("tiKlein")).text = compact;
+            // Beside the logo the line moves right, so that it does not run into the picture.
+            const double width = report::TextFitter::width(compact, compactLine.font);
+            if (logo && width > 540)
+                compact.prepend(blanks(qRound((width - 540) / 4)));
+            compactLine.text = compact;
         }
         m_firstPage = false;
         return true;
@@ -477,6 +501,21 @@ private:
     // Rows of the race data table: the race numbers, the two point rows of the 6-race list and the
     // nine race data rows. Captions are tagged 1 to 12, values kValueTag + row.
     static constexpr int kDataRows = 12;
+
+    // The page footer: the footer picture over the whole band, 50 high; none without a picture.
+    void buildFooter()
+    {
+        if (!c.option("ResB") || m_pictures.footer.isNull())
+            return;
+        Band& b = pageFooter();
+        b.height = 50;
+        Control picture;
+        picture.name = QStringLiteral("SponsorImage");
+        picture.kind = ControlKind::Picture;
+        picture.image = m_pictures.footer;
+        picture.resize(kWidth, 50);
+        b.add(picture);
+    }
     static constexpr int kValueTag = 101;
 
     bool summaryBeforePrint(Band& b)
@@ -568,6 +607,8 @@ private:
     bool m_six;
     int m_raceCount;
     int m_persons;
+    ReportPictures m_pictures;
+    bool m_tallLogo = false;
 
     int m_record = 0;
     bool m_firstPage = true;
@@ -579,6 +620,29 @@ private:
 
 } // namespace
 
+ReportPictures loadPictures(const ListContext& context, const QString& graphicsFolder, platform::Prompter& prompter)
+{
+    ReportPictures pictures;
+    QString names = context.header().text("GrafikName").trimmed();
+    if (names.startsWith(QLatin1Char(',')))
+        names.remove(0, 1);
+    const QString logo = names.section(QLatin1Char(';'), 0, 0).trimmed();
+    const QString footer = names.section(QLatin1Char(';'), 1).trimmed();
+    const QDir folder(graphicsFolder);
+    if (context.option("Grafik") && !logo.isEmpty())
+        pictures.logo = QImage(folder.filePath(logo + QStringLiteral(".bmp")));
+    if (context.option("ResB") && !footer.isEmpty()) {
+        const QString path = folder.filePath(footer + QStringLiteral(".bmp"));
+        pictures.footer = QImage(path);
+        if (pictures.footer.isNull())
+            prompter.information(QStringLiteral("Die Werbegrafik für den unteren Seitenrand\r") +
+                                 QDir::toNativeSeparators(path) + QStringLiteral("\r") +
+                                 QStringLiteral("wurde nicht gefunden!") + QStringLiteral("\r") +
+                                 QStringLiteral("Bitte wählen Sie unter \"Optionen > Listendruck\" eine Grafikdatei."));
+    }
+    return pictures;
+}
+
 bool hasPrintedLayout(int listType)
 {
     return listType == listtype::kFourRaces || listType == listtype::kSixRaces;
@@ -586,9 +650,9 @@ bool hasPrintedLayout(int listType)
 
 std::unique_ptr<report::Report> resultReport(const ListContext& context, const scoring::ClassRun& run,
                                              const ListRequest& request, const PageSettings& page,
-                                             const QDateTime& stamp)
+                                             const QDateTime& stamp, const ReportPictures& pictures)
 {
-    return std::make_unique<ResultLayout>(context, run, request, page, stamp);
+    return std::make_unique<ResultLayout>(context, run, request, page, stamp, pictures);
 }
 
 } // namespace output::print

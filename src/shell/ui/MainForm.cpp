@@ -129,9 +129,16 @@ void MainForm::installDrucken()
     producer.seriesRun().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
     producer.setPageSettings([this] {
         const ClubData club = m_presenter.settings().club();
-        return output::PageSettings{club.name,         club.area,   m_presenter.settings().fontSizes(),
-                                    club.abbreviation, club.street, club.town,
-                                    club.phone};
+        output::PageSettings page;
+        page.organizer = club.name;
+        page.racingArea = club.area;
+        page.fontSizes = m_presenter.settings().fontSizes();
+        page.abbreviation = club.abbreviation;
+        page.street = club.street;
+        page.town = club.town;
+        page.phone = club.phone;
+        page.graphicsFolder = m_presenter.settings().graphicsFolder();
+        return page;
     });
     // "&Vorschau" and "D&rucken": the preview window and the printer of "Drucker einrichten".
     m_pageOutput = std::make_unique<output::ui::QtPageOutput>(this, [this]() -> QPrinter& { return printer(); });
