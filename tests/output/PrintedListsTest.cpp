@@ -34,8 +34,10 @@ void ensureApplication()
 // third person is missing on one boat. `boats` more boats with plain places fill further pages.
 class PrintedResultLists : public RunFixture {
 protected:
-    void build(int boats, const QString& statuses, int status)
+    // races: how many races have results; races 7 on repeat the results of races 1 on.
+    void build(int boats, const QString& statuses, int status, int raceCount = 6)
     {
+        m_races = raceCount;
         ensureApplication();
         RunFixture::build.setHeader({{"RegName", QStringLiteral("Herbstpokal")},
                                      {"RegDatum", QStringLiteral("27.09.2025")},
@@ -72,7 +74,7 @@ protected:
                 r = p.constData();
             addBoat(QString::number(2000 + i), QStringLiteral("Segler%1").arg(i), QStringLiteral("Dritte"), races);
         }
-        for (int r = 1; r <= 6; ++r)
+        for (int r = 1; r <= raceCount; ++r)
             RunFixture::build.addProtocol(1, r, QStringLiteral("Gewertet"),
                                           {{"StartDatum", QStringLiteral("27.09.2025")},
                                            {"WfStart", QStringLiteral("10:0%1").arg(r)},
@@ -103,8 +105,8 @@ protected:
                                         {"Vsch2Name", third},
                                         {"Vsch2VName", third.isEmpty() ? QString() : QStringLiteral("Jonas")}});
         keys.insert(sail, key);
-        for (int r = 1; r <= 6; ++r) {
-            const QStringList parts = QString::fromLatin1(races[r - 1]).split(QLatin1Char(' '));
+        for (int r = 1; r <= m_races; ++r) {
+            const QStringList parts = QString::fromLatin1(races[(r - 1) % 6]).split(QLatin1Char(' '));
             if (parts[0].at(0).isDigit())
                 RunFixture::build.addResult(key, r, {{"GesegRang", parts[0]}});
             else if (parts[0] == QLatin1String("ZFP"))
@@ -139,6 +141,7 @@ protected:
 
     ListProducer producer{dm, prompter, report};
     QHash<QString, QString> keys; // sail number -> entry key
+    int m_races = 6;
 };
 
 // Every text lies inside the paper's margins and inside its own box, and none was cut.
@@ -295,6 +298,37 @@ TEST_F(PrintedResultLists, LogoFooterPictureAndWiderMarginsFromTheRegattaOptions
     }
 }
 
+TEST_F(PrintedResultLists, TwelveRaceListIsLandscapeWithRacesThirteenOnInTheSecondLine)
+{
+    build(0, QStringLiteral("111111111111110"), 2, 14);
+    const PageModel model = pages(listtype::kFifteenRaces);
+    ASSERT_EQ(model.pages.size(), 1u);
+    EXPECT_EQ(model.paper, QSizeF(1123, 794));
+    for (const PageText& t : model.pages[0].texts) {
+        SCOPED_TRACE(t.name.toStdString() + ": " + t.text.toStdString());
+        EXPECT_FALSE(t.elided);
+        EXPECT_LE(report::TextFitter::width(t.text, t.font), t.rect.width() + 0.01);
+        EXPECT_LE(t.rect.right(), 1123 - report::Report::mm(12) + 0.5);
+    }
+    const Page& page = model.pages[0];
+    // Captions "W 1" to "W 12" above, "W 13" and on below under races 1 to 3.
+    ASSERT_EQ(page.textsOf(QStringLiteral("chLaW12")).size(), 1u);
+    ASSERT_EQ(page.textsOf(QStringLiteral("chLaW13")).size(), 1u);
+    EXPECT_LT(page.textsOf(QStringLiteral("chLaW12")).front()->rect.top(),
+              page.textsOf(QStringLiteral("chLaW13")).front()->rect.top());
+    EXPECT_EQ(page.textsOf(QStringLiteral("chLaW13")).front()->rect.left(),
+              page.textsOf(QStringLiteral("chLaW1")).front()->rect.left());
+    EXPECT_TRUE(page.textsOf(QStringLiteral("chLaPktWf")).empty());
+    // Every boat has races 13 and 14 in its second line, race 15 (not scored) stays empty.
+    EXPECT_EQ(page.textsOf(QStringLiteral("dtLaPk13")).size(), 3u);
+    EXPECT_EQ(page.textsOf(QStringLiteral("dtLaPk14")).size(), 3u);
+    EXPECT_TRUE(page.textsOf(QStringLiteral("dtLaPk15")).empty());
+    const PageText* rank = page.textsOf(QStringLiteral("dtDBGes")).front();
+    const PageText* race13 = page.textsOf(QStringLiteral("dtLaPk13")).front();
+    EXPECT_GT(race13->rect.top(), rank->rect.top());
+    EXPECT_LT(race13->rect.top(), page.textsOf(QStringLiteral("dtDBGes"))[1]->rect.top());
+}
+
 // Records what the Drucken tab's buttons hand to the preview window and the printer.
 class RecordingOutput : public print::PageOutput {
 public:
@@ -351,14 +385,16 @@ TEST_F(PrintedResultLists, DruckenTabPreviewsAndPrintsTheBuiltListsAndSavesThemA
 
     // A list without its printed layout says so and shows nothing.
     prompter.clear();
-    tab.RBtnDrListeClick(2); // "15 WF, mehrzeilig, Punkte pro WF ..."
-    ASSERT_EQ(tab.listType(), listtype::kFifteenRaces);
+    tab.RBtnDrListeClick(0); // "Einzel-Wettfahrt-Ergebnis ..."
+    ASSERT_EQ(tab.listType(), listtype::kSingleRace);
     tab.EdDrKlNrChange(QStringLiteral("1"));
     tab.EdDrKlNrExit();
+    tab.EdDrWfNrChange(QStringLiteral("2"));
+    tab.EdDrWfNrExit();
     tab.BtnDrVorschauClick();
-    EXPECT_EQ(prompter.texts(), QStringList{print::PrintedReports::notAvailable(listtype::kFifteenRaces)});
-    EXPECT_TRUE(prompter.texts().front().startsWith(
-        QStringLiteral("Die gedruckte Liste \"15 WF, mehrzeilig, Punkte pro WF\" ist in dieser Version noch nicht")));
+    EXPECT_EQ(prompter.texts(), QStringList{print::PrintedReports::notAvailable(listtype::kSingleRace)});
+    EXPECT_TRUE(prompter.texts().value(0).startsWith(
+        QStringLiteral("Die gedruckte Liste \"Einzel-Wettfahrt-Ergebnis\" ist in dieser Version noch nicht")));
     EXPECT_EQ(output.previews.size(), 1u);
 }
 

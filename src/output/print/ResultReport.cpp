@@ -87,14 +87,22 @@ public:
         , m_request(request)
         , m_page(page)
         , m_stamp(stamp)
-        , m_six(request.listType == listtype::kSixRaces)
-        , m_raceCount(m_six ? 6 : 4)
+        , m_six(request.listType == listtype::kSixRaces || request.listType == listtype::kFifteenRaces)
+        , m_twelve(request.listType == listtype::kFifteenRaces)
+        , m_raceCount(m_twelve ? 12
+                      : m_six  ? 6
+                               : 4)
+        , m_width(m_twelve ? 1028 : 718)
         , m_persons(context.persons())
         , m_pictures(pictures)
     {
-        paper = QSizeF(794, 1123);
-        leftMargin = mm(10);
-        rightMargin = mm(10);
+        // The 12-race list is A4 landscape with margins of 13 and 12 mm; the others A4 portrait, 10 mm.
+        paper = m_twelve ? QSizeF(1123, 794) : QSizeF(794, 1123);
+        leftMargin = mm(m_twelve ? 13 : 10);
+        rightMargin = mm(m_twelve ? 12 : 10);
+        if (m_twelve)
+            for (int r = 13; r <= 15; ++r)
+                m_secondLineRaces = m_secondLineRaces || raceShown(r);
         // Top 8 mm and bottom 6 mm, each widened by the regatta's extra margin (0 to 60 mm).
         const bool wider = c.option("MarginsErweit");
         topMargin = mm(8 + (wider ? std::clamp(c.header().real("TopMargin"), 0.0, 60.0) : 0.0));
@@ -109,8 +117,6 @@ public:
     }
 
 private:
-    static constexpr double kWidth = 718;
-
     bool raceShown(int race) const
     {
         const QString& s = m_run.statuses;
@@ -120,16 +126,18 @@ private:
     bool finalStatus() const { return m_request.status == ResultStatus::Final; }
     bool rankingList() const { return c.setting().rankingList; }
     double raceLeft(int race) const { return m_six ? 352 + 48.0 * (race - 1) : 352 + 72.0 * (race - 1); }
+    // The total and the ranking-list points right of the races.
+    double totalLeft() const { return m_six ? raceLeft(m_raceCount + 1) + 8 : 640; }
 
     // Page header.
     void buildHeader()
     {
         Band& b = pageHeader();
         b.height = 146;
-        Control time = cell(QStringLiteral("tiSysTime"), kWidth - 140, 0, 140, kStamp, kRight);
+        Control time = cell(QStringLiteral("tiSysTime"), m_width - 140, 0, 140, kStamp, kRight);
         time.text = dateStamp(m_stamp);
         b.add(time);
-        Control page = cell(QStringLiteral("tiSysSeite"), 624, 15, 94, kText, kRight);
+        Control page = cell(QStringLiteral("tiSysSeite"), m_width - 94, 15, 94, kText, kRight);
         page.kind = ControlKind::PageNumber;
         page.text = c.label(38);
         b.add(page);
@@ -144,9 +152,9 @@ private:
         m_tallLogo = form == QLatin1String("3");
         b.add(logo);
         // The event name and the title stay clear of the stamp and page number on the right.
-        b.add(cell(QStringLiteral("tiLaRegName"), 120, 0, kWidth - 240, kTitle, kCentre));
-        b.add(cell(QStringLiteral("tiLaTitel"), 120, 24, kWidth - 240, kTitle, kCentre));
-        b.add(cell(QStringLiteral("tiKlein"), 0, 53, kWidth, kHeader, kCentre));
+        b.add(cell(QStringLiteral("tiLaRegName"), 120, 0, m_width - 240, kTitle, kCentre));
+        b.add(cell(QStringLiteral("tiLaTitel"), 120, 24, m_width - 240, kTitle, kCentre));
+        b.add(cell(QStringLiteral("tiKlein"), 0, 53, m_width, kHeader, kCentre));
         const char* rows[][2] = {{"tiLaDat", "tilaDatum"},
                                  {"tiLaRev", "tiLaRevier"},
                                  {"tiLaWfL", "tiLaWfLtr"},
@@ -157,12 +165,14 @@ private:
             b.add(cell(QLatin1String(rows[i][0]), 88, top, 110, kHeader, kLeft, 1));
             b.add(cell(QLatin1String(rows[i][1]), 200, top, 228, kHeader, kLeft, 1));
         }
-        b.add(cell(QStringLiteral("tiLaVeranst"), 432, 53, 90, kHeader, kLeft, 1));
-        b.add(cell(QStringLiteral("tiLaClub"), 523, 53, kWidth - 523, kHeader, kLeft, 1));
-        b.add(cell(QStringLiteral("tiLaSegelClub"), 460, 70, 250, FontSpec{10, false}, kLeft, 1));
-        b.add(cell(QStringLiteral("tiLaStrasse"), 460, 87, 250, kHeader, kLeft, 1));
-        b.add(cell(QStringLiteral("tiLaOrt"), 460, 104, 250, kHeader, kLeft, 1));
-        b.add(cell(QStringLiteral("tiLaTel"), 460, 121, 250, kHeader, kLeft, 1));
+        // The organiser's block keeps its place at the right edge of the band.
+        const double right = m_width - 286;
+        b.add(cell(QStringLiteral("tiLaVeranst"), right, 53, 90, kHeader, kLeft, 1));
+        b.add(cell(QStringLiteral("tiLaClub"), right + 91, 53, m_width - right - 91, kHeader, kLeft, 1));
+        b.add(cell(QStringLiteral("tiLaSegelClub"), right + 28, 70, 250, FontSpec{10, false}, kLeft, 1));
+        b.add(cell(QStringLiteral("tiLaStrasse"), right + 28, 87, 250, kHeader, kLeft, 1));
+        b.add(cell(QStringLiteral("tiLaOrt"), right + 28, 104, 250, kHeader, kLeft, 1));
+        b.add(cell(QStringLiteral("tiLaTel"), right + 28, 121, 250, kHeader, kLeft, 1));
         b.beforePrint = [this](Band& band) { return headerBeforePrint(band); };
     }
 
@@ -216,10 +226,17 @@ private:
             const bool organizer = !m_page.abbreviation.isEmpty() || !m_page.organizer.isEmpty();
             b.control(QStringLiteral("tiLaVeranst")).text = organizer ? c.label(77) : QString();
             b.control(QStringLiteral("tiLaClub")).text = m_page.abbreviation;
-            b.control(QStringLiteral("tiLaSegelClub")).text = m_page.organizer.left(40);
-            b.control(QStringLiteral("tiLaStrasse")).text = m_page.street;
-            b.control(QStringLiteral("tiLaOrt")).text = m_page.town;
-            b.control(QStringLiteral("tiLaTel")).text = m_page.phone;
+            if (m_twelve) {
+                // The landscape list: a longer organiser name, street and town in one row, no telephone.
+                b.control(QStringLiteral("tiLaSegelClub")).text = m_page.organizer.left(50);
+                b.control(QStringLiteral("tiLaStrasse")).text =
+                    m_page.street.isEmpty() ? m_page.town : m_page.street + QStringLiteral(", ") + m_page.town;
+            } else {
+                b.control(QStringLiteral("tiLaSegelClub")).text = m_page.organizer.left(40);
+                b.control(QStringLiteral("tiLaStrasse")).text = m_page.street;
+                b.control(QStringLiteral("tiLaOrt")).text = m_page.town;
+                b.control(QStringLiteral("tiLaTel")).text = m_page.phone;
+            }
         } else {
             b.height = logo && m_tallLogo ? 90 : 77;
             QString compact;
@@ -275,11 +292,21 @@ private:
         }
         if (m_six) {
             const RaceColumns races(c, m_run, m_request.listType, 0);
-            b.add(caption(QStringLiteral("chLaPktWf"), c.label(62), raceLeft(1), 0, 48 * 6 - 4, kCentre));
-            for (int i = 1; i <= 6; ++i) {
+            // With races 13 to 15 in the second line, their captions take the lower row under races 1
+            // to 3 and the captions of races 1 to 12 move up.
+            const bool second = m_secondLineRaces;
+            if (!second)
+                b.add(
+                    caption(QStringLiteral("chLaPktWf"), c.label(62), raceLeft(1), 0, 48.0 * m_raceCount - 4, kCentre));
+            for (int i = 1; i <= m_raceCount; ++i) {
                 const QString text = races.isFinalRace(i) ? c.label(105) : c.label(62 + i);
-                b.add(caption(QStringLiteral("chLaW%1").arg(i), text, raceLeft(i), 14, 40, kRight));
+                b.add(caption(QStringLiteral("chLaW%1").arg(i), text, raceLeft(i), second ? 0 : 14, 40, kRight));
             }
+            if (second)
+                for (int i = 13; i <= 15; ++i)
+                    b.add(caption(QStringLiteral("chLaW%1").arg(i),
+                                  (c.english() ? QStringLiteral("R %1") : QStringLiteral("W %1")).arg(i),
+                                  raceLeft(i - 12), 14, 40, kRight));
         } else {
             for (int i = 1; i <= 4; ++i) {
                 b.add(caption(QStringLiteral("chLaWf%1").arg(i), c.label(12 + i), raceLeft(i) + 7, 0, 52, kCentre));
@@ -287,13 +314,13 @@ private:
                 b.add(caption(QStringLiteral("chLaWfPk%1").arg(i), c.label(22), raceLeft(i) + 25, 14, 36, kRight));
             }
         }
-        b.add(caption(QStringLiteral("chLaGesPk"), c.label(37), 640, 0, 35, kRight));
-        b.add(caption(QStringLiteral("chLaGesPkt"), c.label(22), 640, 14, 35, kRight));
+        b.add(caption(QStringLiteral("chLaGesPk"), c.label(37), totalLeft(), 0, 35, kRight));
+        b.add(caption(QStringLiteral("chLaGesPkt"), c.label(22), totalLeft(), 14, 35, kRight));
         if (finalStatus() && rankingList()) {
-            b.add(caption(QStringLiteral("chLaRL"), QStringLiteral("RL-"), 684, 0, 34, kRight));
-            b.add(caption(QStringLiteral("chLaRLPkt"), c.label(22), 684, 14, 34, kRight));
+            b.add(caption(QStringLiteral("chLaRL"), QStringLiteral("RL-"), totalLeft() + 44, 0, 34, kRight));
+            b.add(caption(QStringLiteral("chLaRLPkt"), c.label(22), totalLeft() + 44, 14, 34, kRight));
         }
-        b.add(line(QStringLiteral("chLine"), 0, 30, kWidth));
+        b.add(line(QStringLiteral("chLine"), 0, 30, m_width));
     }
 
     // The person columns of a line: name, birth year, club, DSV number.
@@ -350,14 +377,20 @@ private:
                 b.add(cell(QStringLiteral("dtLaWZ%1").arg(i), raceLeft(i) + 62, 0, 9, kText, kLeft, 70 + i));
             }
         }
-        b.add(cell(QStringLiteral("dtDBGesPk"), 640, 0, 35, kText, kRight));
-        b.add(cell(QStringLiteral("dtDBRLPkt"), 684, 0, 34, kText, kRight));
+        b.add(cell(QStringLiteral("dtDBGesPk"), totalLeft(), 0, 35, kText, kRight));
+        b.add(cell(QStringLiteral("dtDBRLPkt"), totalLeft() + 44, 0, 34, kText, kRight));
         b.beforePrint = [this](Band& band) { return detailBeforePrint(band); };
 
         Band& second = b.setChild(std::make_unique<Band>(BandKind::Child, QStringLiteral("ChildVorsch"), 18));
         if (extra && !nameOnly)
             second.add(cell(QStringLiteral("dtDBYachtN"), 27, 0, 96));
         addPersonCells(second, QStringLiteral("Vsch"), true);
+        if (m_secondLineRaces) {
+            for (int i = 13; i <= 15; ++i) {
+                second.add(cell(QStringLiteral("dtLaPk%1").arg(i), raceLeft(i - 12), 0, 40, kText, kRight, 50 + i));
+                second.add(cell(QStringLiteral("dtLaWZ%1").arg(i), raceLeft(i - 12) + 41, 0, 7, kText, kLeft, 70 + i));
+            }
+        }
         second.beforePrint = [this](Band& band) { return secondBeforePrint(band); };
 
         Band& crew = loop();
@@ -390,7 +423,28 @@ private:
         return true;
     }
 
-    bool secondLine() const { return (m_persons > 1 && m_present[2]) || (c.extraName() && !c.nameOnly()); }
+    bool secondLine() const
+    {
+        return m_secondLineRaces || (m_persons > 1 && m_present[2]) || (c.extraName() && !c.nameOnly());
+    }
+
+    // The place, points (or code) and mark cells of the races of a band.
+    void fillRaces(Band& b, int from, int to)
+    {
+        for (int i = from; i <= to; ++i) {
+            if (!raceShown(i))
+                continue;
+            const scoring::RaceResult& r = m_entry->race(i);
+            for (Control& control : b.controls()) {
+                if (control.tag == 30 + i)
+                    control.text = codeOrRank(r);
+                else if (control.tag == 50 + i)
+                    control.text = m_six ? pointsOrCode(r) : pointsText(r);
+                else if (control.tag == 70 + i)
+                    control.text = markText(r);
+            }
+        }
+    }
     bool crewFrom(int n) const
     {
         for (int k = n; k <= m_persons; ++k)
@@ -414,19 +468,7 @@ private:
         fillPerson(b, QStringLiteral("Stm"), c.person(e, 1));
         b.height = secondLine() || crewFrom(3) ? 14 : 18;
         b.control(QStringLiteral("dtDBRLPkt")).visible = finalStatus() && rankingList();
-        for (int i = 1; i <= m_raceCount; ++i) {
-            if (!raceShown(i))
-                continue;
-            const scoring::RaceResult& r = m_entry->race(i);
-            for (Control& control : b.controls()) {
-                if (control.tag == 30 + i)
-                    control.text = codeOrRank(r);
-                else if (control.tag == 50 + i)
-                    control.text = m_six ? pointsOrCode(r) : pointsText(r);
-                else if (control.tag == 70 + i)
-                    control.text = markText(r);
-            }
-        }
+        fillRaces(b, 1, m_raceCount);
         b.control(QStringLiteral("dtDBGesPk")).text = e.text("GesamtPk");
         b.control(QStringLiteral("dtDBRLPkt")).text = e.text("RLPk");
         return true;
@@ -442,6 +484,8 @@ private:
             name->text = c.idValue(*m_row, IdColumn::Name);
         if (m_persons > 1)
             fillPerson(b, QStringLiteral("Vsch"), m_people[2]);
+        if (m_secondLineRaces)
+            fillRaces(b, 13, 15);
         b.height = crewFrom(3) ? 14 : 18;
         return true;
     }
@@ -466,10 +510,10 @@ private:
         foot.stretch = true;
         foot.wordWrap = true;
         b.add(foot);
-        const double columnWidth = m_six ? 46 : 70;
+        const double columnWidth = m_twelve ? 44 : m_six ? 46 : 70;
         for (int row = 0; row < kDataRows; ++row) {
             b.add(cell(QStringLiteral("suCaption%1").arg(row), 200, 0, 166, kText, kLeft, row + 1));
-            for (int i = 1; i <= m_raceCount; ++i)
+            for (int i = 1; i <= summaryRaces(); ++i)
                 b.add(cell(QStringLiteral("suValue%1_%2").arg(row).arg(i), 368 + columnWidth * (i - 1), 0,
                            columnWidth - 4, kValue, kLeft, kValueTag + row));
         }
@@ -492,10 +536,10 @@ private:
         Band& banner = remark.setChild(std::make_unique<Band>(BandKind::Child, QStringLiteral("SuChildBand2"), 21));
         const QString bannerText = bannerLine();
         const double textWidth = report::TextFitter::width(bannerText, kBanner);
-        Control bannerLabel = cell(QStringLiteral("suLaBanner"), 0, 7, kWidth, kBanner, kCentre);
+        Control bannerLabel = cell(QStringLiteral("suLaBanner"), 0, 7, m_width, kBanner, kCentre);
         bannerLabel.text = bannerText;
         banner.add(bannerLabel);
-        banner.add(line(QStringLiteral("suBannerLine"), (kWidth - textWidth) / 2 - 15, 5, textWidth + 30, 0.5));
+        banner.add(line(QStringLiteral("suBannerLine"), (m_width - textWidth) / 2 - 15, 5, textWidth + 30, 0.5));
     }
 
     // Rows of the race data table: the race numbers, the two point rows of the 6-race list and the
@@ -513,7 +557,7 @@ private:
         picture.name = QStringLiteral("SponsorImage");
         picture.kind = ControlKind::Picture;
         picture.image = m_pictures.footer;
-        picture.resize(kWidth, 50);
+        picture.resize(m_width, 50);
         b.add(picture);
     }
     static constexpr int kValueTag = 101;
@@ -546,8 +590,8 @@ private:
             const char* field;
         };
         const Row rows[] = {
-            {m_six && flags.nonFinisher && (times || wind), 75, "PkDnf"},
-            {m_six && flags.dna && (times || wind), 76, "PkDna"},
+            {m_six && !m_twelve && flags.nonFinisher && (times || wind), 75, "PkDnf"},
+            {m_six && !m_twelve && flags.dna && (times || wind), 76, "PkDna"},
             {times, 39, "StartDatum"},
             {times, 40, "WfStart"},
             {times, 41, "ZielErster"},
@@ -604,8 +648,13 @@ private:
     ListRequest m_request;
     PageSettings m_page;
     QDateTime m_stamp;
+    int summaryRaces() const { return m_twelve ? 15 : m_raceCount; }
+
     bool m_six;
+    bool m_twelve;
     int m_raceCount;
+    double m_width;
+    bool m_secondLineRaces = false;
     int m_persons;
     ReportPictures m_pictures;
     bool m_tallLogo = false;
@@ -645,7 +694,7 @@ ReportPictures loadPictures(const ListContext& context, const QString& graphicsF
 
 bool hasPrintedLayout(int listType)
 {
-    return listType == listtype::kFourRaces || listType == listtype::kSixRaces;
+    return listType == listtype::kFourRaces || listType == listtype::kSixRaces || listType == listtype::kFifteenRaces;
 }
 
 std::unique_ptr<report::Report> resultReport(const ListContext& context, const scoring::ClassRun& run,
