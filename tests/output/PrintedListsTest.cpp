@@ -298,6 +298,32 @@ TEST_F(PrintedResultLists, LogoFooterPictureAndWiderMarginsFromTheRegattaOptions
     }
 }
 
+TEST_F(PrintedResultLists, ThreeRaceListPrintsOneLinePerBoatWithHelmsmanAndCrewSideBySide)
+{
+    build(0, QStringLiteral("111100000000000"), 2);
+    const PageModel model = pages(listtype::kThreeRaces);
+    ASSERT_EQ(model.pages.size(), 1u);
+    const Page& page = model.pages[0];
+    for (const PageText& t : page.texts) {
+        SCOPED_TRACE(t.name.toStdString() + ": " + t.text.toStdString());
+        EXPECT_FALSE(t.elided);
+        EXPECT_LE(report::TextFitter::width(t.text, t.font), t.rect.width() + 0.01);
+        EXPECT_GE(t.rect.left(), report::Report::mm(6) - 0.01);
+        EXPECT_LE(t.rect.right(), 794 - report::Report::mm(8) + 0.5);
+    }
+    const auto helmsmen = page.textsOf(QStringLiteral("dtLaStm"));
+    const auto crews = page.textsOf(QStringLiteral("dtLaVsch"));
+    ASSERT_EQ(helmsmen.size(), 3u) << "one line each: the long name is set smaller instead of wrapped";
+    ASSERT_EQ(crews.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(helmsmen[i]->rect.top(), crews[i]->rect.top());
+    EXPECT_TRUE(page.textsOf(QStringLiteral("dtLaCrew")).empty());
+    EXPECT_EQ(page.textsOf(QStringLiteral("chLaWf3")).size(), 1u);
+    EXPECT_TRUE(page.textsOf(QStringLiteral("chLaWf4")).empty());
+    EXPECT_EQ(page.textsOf(QStringLiteral("dtLaPk3")).size(), 3u);
+    EXPECT_EQ(page.textsOf(QStringLiteral("dtStmClub")).front()->text, QStringLiteral("SCN"));
+}
+
 TEST_F(PrintedResultLists, TwelveRaceListIsLandscapeWithRacesThirteenOnInTheSecondLine)
 {
     build(0, QStringLiteral("111111111111110"), 2, 14);

@@ -89,17 +89,21 @@ public:
         , m_stamp(stamp)
         , m_six(request.listType == listtype::kSixRaces || request.listType == listtype::kFifteenRaces)
         , m_twelve(request.listType == listtype::kFifteenRaces)
-        , m_raceCount(m_twelve ? 12
-                      : m_six  ? 6
-                               : 4)
-        , m_width(m_twelve ? 1028 : 718)
+        , m_three(request.listType == listtype::kThreeRaces)
+        , m_raceCount(m_twelve  ? 12
+                      : m_six   ? 6
+                      : m_three ? 3
+                                : 4)
+        , m_width(m_twelve  ? 1028
+                  : m_three ? 741
+                            : 718)
         , m_persons(context.persons())
         , m_pictures(pictures)
     {
         // The 12-race list is A4 landscape with margins of 13 and 12 mm; the others A4 portrait, 10 mm.
         paper = m_twelve ? QSizeF(1123, 794) : QSizeF(794, 1123);
-        leftMargin = mm(m_twelve ? 13 : 10);
-        rightMargin = mm(m_twelve ? 12 : 10);
+        leftMargin = mm(m_twelve ? 13 : m_three ? 6 : 10);
+        rightMargin = mm(m_twelve ? 12 : m_three ? 8 : 10);
         if (m_twelve)
             for (int r = 13; r <= 15; ++r)
                 m_secondLineRaces = m_secondLineRaces || raceShown(r);
@@ -120,14 +124,21 @@ private:
     bool raceShown(int race) const
     {
         const QString& s = m_run.statuses;
-        return race >= 1 && race <= s.size() && s.at(race - 1) >= QLatin1Char('1') &&
-               s.at(race - 1) <= QLatin1Char('5');
+        // The 3-race list prints the races scored in this series ("1") and those fixed from an
+        // earlier group split ("2") only.
+        const QChar last = m_three ? QLatin1Char('2') : QLatin1Char('5');
+        return race >= 1 && race <= s.size() && s.at(race - 1) >= QLatin1Char('1') && s.at(race - 1) <= last;
     }
     bool finalStatus() const { return m_request.status == ResultStatus::Final; }
     bool rankingList() const { return c.setting().rankingList; }
-    double raceLeft(int race) const { return m_six ? 352 + 48.0 * (race - 1) : 352 + 72.0 * (race - 1); }
+    double raceLeft(int race) const
+    {
+        return m_six ? 352 + 48.0 * (race - 1) : m_three ? 458 + 66.0 * (race - 1) : 352 + 72.0 * (race - 1);
+    }
     // The total and the ranking-list points right of the races.
-    double totalLeft() const { return m_six ? raceLeft(m_raceCount + 1) + 8 : 640; }
+    double totalLeft() const { return m_six ? raceLeft(m_raceCount + 1) + 8 : m_three ? 664 : 640; }
+    // The 3-race list without DSV numbers: club 42 to the right, both name columns 21 wider.
+    double wider() const { return c.dsvShown() ? 0 : 21; }
 
     // Page header.
     void buildHeader()
@@ -260,7 +271,7 @@ private:
     {
         Band& b = columnHeader();
         b.height = 35;
-        const bool extra = c.extraName();
+        const bool extra = c.extraName() && !m_three;
         const bool nameOnly = c.nameOnly();
         const bool land = c.option("Land");
         const int shrink = c.birthYear() ? 17 : 0;
@@ -279,16 +290,25 @@ private:
         if (extra)
             b.add(caption(QStringLiteral("chLaYachtN"), c.option("ResB5") ? QStringLiteral("Rumpf-Nr") : c.label(5), 27,
                           nameOnly ? 14 : 14, 94));
-        if (m_persons > 1)
-            b.add(caption(QStringLiteral("chLaStm"), c.label(6), 126, 0, 106));
-        const QString persons = m_persons == 1 ? c.label(78) : m_persons == 2 ? c.label(8) : QStringLiteral("Crew");
-        b.add(caption(QStringLiteral("chLaVsch"), persons, 126, 14, 124 - shrink + shift));
-        if (c.birthYear())
-            b.add(caption(QStringLiteral("chLaJG"), c.label(10), 237 + shift, 14, 18, kCentre));
-        b.add(caption(QStringLiteral("chLaClub"), QStringLiteral("Club"), 258 + shift, 14, 49));
+        if (m_three) {
+            // Helmsman and second person side by side, the helmsman's club.
+            b.add(caption(QStringLiteral("chLaStm"), c.label(6), 126, 14, 114 + wider()));
+            b.add(caption(QStringLiteral("chLaVsch"), c.label(8), 242 + wider(), 14, 118 + wider()));
+            b.add(caption(QStringLiteral("chLaStmC"), c.label(103), 364 + 2 * wider(), 0, 50));
+            b.add(caption(QStringLiteral("chLaClub"), QStringLiteral("Club"), 364 + 2 * wider(), 14, 50));
+        } else {
+            if (m_persons > 1)
+                b.add(caption(QStringLiteral("chLaStm"), c.label(6), 126, 0, 106));
+            const QString persons = m_persons == 1 ? c.label(78) : m_persons == 2 ? c.label(8) : QStringLiteral("Crew");
+            b.add(caption(QStringLiteral("chLaVsch"), persons, 126, 14, 124 - shrink + shift));
+            if (c.birthYear())
+                b.add(caption(QStringLiteral("chLaJG"), c.label(10), 237 + shift, 14, 18, kCentre));
+            b.add(caption(QStringLiteral("chLaClub"), QStringLiteral("Club"), 258 + shift, 14, 49));
+        }
+        const double dsvLeft = m_three ? 418 : 312;
         if (c.dsvShown()) {
-            b.add(caption(QStringLiteral("chLaDSV"), QStringLiteral("DSV-"), 312, 0, 36));
-            b.add(caption(QStringLiteral("chLaNr"), QStringLiteral("Nr"), 312, 14, 36));
+            b.add(caption(QStringLiteral("chLaDSV"), QStringLiteral("DSV-"), dsvLeft, 0, 36));
+            b.add(caption(QStringLiteral("chLaNr"), QStringLiteral("Nr"), dsvLeft, 14, 36));
         }
         if (m_six) {
             const RaceColumns races(c, m_run, m_request.listType, 0);
@@ -308,7 +328,7 @@ private:
                                   (c.english() ? QStringLiteral("R %1") : QStringLiteral("W %1")).arg(i),
                                   raceLeft(i - 12), 14, 40, kRight));
         } else {
-            for (int i = 1; i <= 4; ++i) {
+            for (int i = 1; i <= m_raceCount; ++i) {
                 b.add(caption(QStringLiteral("chLaWf%1").arg(i), c.label(12 + i), raceLeft(i) + 7, 0, 52, kCentre));
                 b.add(caption(QStringLiteral("chLaWfPl%1").arg(i), c.label(1), raceLeft(i), 14, 24, kRight));
                 b.add(caption(QStringLiteral("chLaWfPk%1").arg(i), c.label(22), raceLeft(i) + 25, 14, 36, kRight));
@@ -354,7 +374,7 @@ private:
     {
         Band& b = detail();
         b.height = 18;
-        const bool extra = c.extraName();
+        const bool extra = c.extraName() && !m_three;
         const bool nameOnly = c.nameOnly();
         const bool land = c.option("Land");
         const double rankLeft = (land || extra) && !(extra && nameOnly) ? 0 : 30;
@@ -366,7 +386,16 @@ private:
         } else {
             b.add(cell(QStringLiteral("dtDBYachtN2"), 27, 0, 96));
         }
-        addPersonCells(b, QStringLiteral("Stm"), true);
+        if (m_three) {
+            b.add(cell(QStringLiteral("dtLaStm"), 126, 0, 114 + wider()));
+            b.add(cell(QStringLiteral("dtLaVsch"), 242 + wider(), 0, 118 + wider()));
+            b.add(cell(QStringLiteral("dtStmClub"), 364 + 2 * wider(), 0, 52));
+            Control dsv = cell(QStringLiteral("dtStmDSV"), 418, 0, 38);
+            dsv.visible = c.dsvShown();
+            b.add(dsv);
+        } else {
+            addPersonCells(b, QStringLiteral("Stm"), true);
+        }
         for (int i = 1; i <= m_raceCount; ++i) {
             if (m_six) {
                 b.add(cell(QStringLiteral("dtLaPk%1").arg(i), raceLeft(i), 0, 40, kText, kRight, 50 + i));
@@ -380,6 +409,8 @@ private:
         b.add(cell(QStringLiteral("dtDBGesPk"), totalLeft(), 0, 35, kText, kRight));
         b.add(cell(QStringLiteral("dtDBRLPkt"), totalLeft() + 44, 0, 34, kText, kRight));
         b.beforePrint = [this](Band& band) { return detailBeforePrint(band); };
+        if (m_three)
+            return; // one line per boat: no second line, no crew lines
 
         Band& second = b.setChild(std::make_unique<Band>(BandKind::Child, QStringLiteral("ChildVorsch"), 18));
         if (extra && !nameOnly)
@@ -465,8 +496,17 @@ private:
             sail->text = e.text("SNr");
         if (Control* name = b.find(QStringLiteral("dtDBYachtN2")))
             name->text = c.idValue(e, IdColumn::Name);
-        fillPerson(b, QStringLiteral("Stm"), c.person(e, 1));
-        b.height = secondLine() || crewFrom(3) ? 14 : 18;
+        if (m_three) {
+            const Person helmsman = c.person(e, 1);
+            b.control(QStringLiteral("dtLaStm")).text = c.personName(helmsman);
+            b.control(QStringLiteral("dtLaVsch")).text = c.personName(c.person(e, 2));
+            b.control(QStringLiteral("dtStmClub")).text = helmsman.club;
+            b.control(QStringLiteral("dtStmDSV")).text = helmsman.dsv;
+            b.height = 18;
+        } else {
+            fillPerson(b, QStringLiteral("Stm"), c.person(e, 1));
+            b.height = secondLine() || crewFrom(3) ? 14 : 18;
+        }
         b.control(QStringLiteral("dtDBRLPkt")).visible = finalStatus() && rankingList();
         fillRaces(b, 1, m_raceCount);
         b.control(QStringLiteral("dtDBGesPk")).text = e.text("GesamtPk");
@@ -652,6 +692,7 @@ private:
 
     bool m_six;
     bool m_twelve;
+    bool m_three;
     int m_raceCount;
     double m_width;
     bool m_secondLineRaces = false;
@@ -694,7 +735,8 @@ ReportPictures loadPictures(const ListContext& context, const QString& graphicsF
 
 bool hasPrintedLayout(int listType)
 {
-    return listType == listtype::kFourRaces || listType == listtype::kSixRaces || listType == listtype::kFifteenRaces;
+    return listType == listtype::kThreeRaces || listType == listtype::kFourRaces || listType == listtype::kSixRaces ||
+           listType == listtype::kFifteenRaces;
 }
 
 std::unique_ptr<report::Report> resultReport(const ListContext& context, const scoring::ClassRun& run,
