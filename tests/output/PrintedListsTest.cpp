@@ -103,7 +103,12 @@ protected:
                                         {"VschName", QStringLiteral("Zweite")},
                                         {"VschVName", QStringLiteral("Paula")},
                                         {"Vsch2Name", third},
-                                        {"Vsch2VName", third.isEmpty() ? QString() : QStringLiteral("Jonas")}});
+                                        {"Vsch2VName", third.isEmpty() ? QString() : QStringLiteral("Jonas")},
+                                        {"Boot", QStringLiteral("H-Boot")},
+                                        {"Ystck", QStringLiteral("110")},
+                                        {"YstckK", sail == QLatin1String("1204")   ? QStringLiteral("2")
+                                                   : sail == QLatin1String("1311") ? QStringLiteral("-1")
+                                                                                   : QString()}});
         keys.insert(sail, key);
         for (int r = 1; r <= m_races; ++r) {
             const QStringList parts = QString::fromLatin1(races[(r - 1) % 6]).split(QLatin1Char(' '));
@@ -322,6 +327,37 @@ TEST_F(PrintedResultLists, ThreeRaceListPrintsOneLinePerBoatWithHelmsmanAndCrewS
     EXPECT_TRUE(page.textsOf(QStringLiteral("chLaWf4")).empty());
     EXPECT_EQ(page.textsOf(QStringLiteral("dtLaPk3")).size(), 3u);
     EXPECT_EQ(page.textsOf(QStringLiteral("dtStmClub")).front()->text, QStringLiteral("SCN"));
+}
+
+TEST_F(PrintedResultLists, YardstickListShowsBoatHandicapAndTimesOnLandscape)
+{
+    build(0, QStringLiteral("111100000000000"), 2);
+    RunFixture::build.setHeader({{"IndYstK", true}});
+    const PageModel model = pages(listtype::kFourRacesYardstick);
+    ASSERT_EQ(model.pages.size(), 1u);
+    EXPECT_EQ(model.paper, QSizeF(1123, 794));
+    const Page& page = model.pages[0];
+    for (const PageText& t : page.texts) {
+        SCOPED_TRACE(t.name.toStdString() + ": " + t.text.toStdString());
+        EXPECT_FALSE(t.elided);
+        EXPECT_LE(report::TextFitter::width(t.text, t.font), t.rect.width() + 0.01);
+        EXPECT_LE(t.rect.right(), 1123 - report::Report::mm(13) + 0.5);
+    }
+    // The handicap under the boat type: the yardstick with its individual correction.
+    QStringList handicaps;
+    for (const PageText* t : page.textsOf(QStringLiteral("dtDBYst")))
+        handicaps << t->text;
+    handicaps.sort();
+    EXPECT_EQ(handicaps, (QStringList{QStringLiteral("110"), QStringLiteral("110+2"), QStringLiteral("110-1")}));
+    EXPECT_EQ(page.textsOf(QStringLiteral("dtDBBoot")).front()->text, QStringLiteral("H-Boot"));
+    // Four race blocks and no ranking-list column.
+    EXPECT_EQ(page.textsOf(QStringLiteral("chLaWf4")).size(), 1u);
+    EXPECT_TRUE(page.textsOf(QStringLiteral("chLaWf5")).empty());
+    EXPECT_EQ(page.textsOf(QStringLiteral("dtLaPk4")).size(), 3u);
+    EXPECT_TRUE(page.textsOf(QStringLiteral("chLaRL")).empty());
+    // The club column: the helmsman's club over his DSV number.
+    EXPECT_EQ(page.textsOf(QStringLiteral("dtStmClub")).front()->text, QStringLiteral("SCN"));
+    EXPECT_EQ(page.textsOf(QStringLiteral("dtVschClub")).front()->text, QStringLiteral("N001"));
 }
 
 TEST_F(PrintedResultLists, TwelveRaceListIsLandscapeWithRacesThirteenOnInTheSecondLine)

@@ -90,20 +90,23 @@ public:
         , m_six(request.listType == listtype::kSixRaces || request.listType == listtype::kFifteenRaces)
         , m_twelve(request.listType == listtype::kFifteenRaces)
         , m_three(request.listType == listtype::kThreeRaces)
+        , m_yardstick(request.listType == listtype::kFourRacesYardstick)
         , m_raceCount(m_twelve  ? 12
                       : m_six   ? 6
                       : m_three ? 3
                                 : 4)
-        , m_width(m_twelve  ? 1028
-                  : m_three ? 741
-                            : 718)
+        , m_width(m_twelve      ? 1028
+                  : m_three     ? 741
+                  : m_yardstick ? 1036
+                                : 718)
         , m_persons(context.persons())
         , m_pictures(pictures)
     {
         // The 12-race list is A4 landscape with margins of 13 and 12 mm; the others A4 portrait, 10 mm.
-        paper = m_twelve ? QSizeF(1123, 794) : QSizeF(794, 1123);
+        // The yardstick list is landscape too, with margins of 10 and 13 mm.
+        paper = landscape() ? QSizeF(1123, 794) : QSizeF(794, 1123);
         leftMargin = mm(m_twelve ? 13 : m_three ? 6 : 10);
-        rightMargin = mm(m_twelve ? 12 : m_three ? 8 : 10);
+        rightMargin = mm(m_twelve ? 12 : m_three ? 8 : m_yardstick ? 13 : 10);
         if (m_twelve)
             for (int r = 13; r <= 15; ++r)
                 m_secondLineRaces = m_secondLineRaces || raceShown(r);
@@ -126,17 +129,25 @@ private:
         const QString& s = m_run.statuses;
         // The 3-race list prints the races scored in this series ("1") and those fixed from an
         // earlier group split ("2") only.
-        const QChar last = m_three ? QLatin1Char('2') : QLatin1Char('5');
+        const QChar last = m_three || m_yardstick ? QLatin1Char('2') : QLatin1Char('5');
         return race >= 1 && race <= s.size() && s.at(race - 1) >= QLatin1Char('1') && s.at(race - 1) <= last;
     }
     bool finalStatus() const { return m_request.status == ResultStatus::Final; }
     bool rankingList() const { return c.setting().rankingList; }
     double raceLeft(int race) const
     {
-        return m_six ? 352 + 48.0 * (race - 1) : m_three ? 458 + 66.0 * (race - 1) : 352 + 72.0 * (race - 1);
+        return m_six         ? 352 + 48.0 * (race - 1)
+               : m_three     ? 458 + 66.0 * (race - 1)
+               : m_yardstick ? 405 + 146.0 * (race - 1)
+                             : 352 + 72.0 * (race - 1);
     }
     // The total and the ranking-list points right of the races.
-    double totalLeft() const { return m_six ? raceLeft(m_raceCount + 1) + 8 : m_three ? 664 : 640; }
+    double totalLeft() const { return m_six ? raceLeft(m_raceCount + 1) + 8 : m_three ? 664 : m_yardstick ? 994 : 640; }
+    bool landscape() const { return m_twelve || m_yardstick; }
+    // Persons' columns: 40 to the right without DSV numbers, except in the yardstick list, whose
+    // club column carries the DSV number in its second line.
+    int personShift() const { return c.dsvShown() || m_yardstick ? 0 : 40; }
+    bool rankingColumn() const { return finalStatus() && rankingList() && !m_yardstick; }
     // The 3-race list without DSV numbers: club 42 to the right, both name columns 21 wider.
     double wider() const { return c.dsvShown() ? 0 : 21; }
 
@@ -237,8 +248,8 @@ private:
             const bool organizer = !m_page.abbreviation.isEmpty() || !m_page.organizer.isEmpty();
             b.control(QStringLiteral("tiLaVeranst")).text = organizer ? c.label(77) : QString();
             b.control(QStringLiteral("tiLaClub")).text = m_page.abbreviation;
-            if (m_twelve) {
-                // The landscape list: a longer organiser name, street and town in one row, no telephone.
+            if (landscape()) {
+                // The landscape lists: a longer organiser name, street and town in one row, no telephone.
                 b.control(QStringLiteral("tiLaSegelClub")).text = m_page.organizer.left(50);
                 b.control(QStringLiteral("tiLaStrasse")).text =
                     m_page.street.isEmpty() ? m_page.town : m_page.street + QStringLiteral(", ") + m_page.town;
@@ -275,7 +286,7 @@ private:
         const bool nameOnly = c.nameOnly();
         const bool land = c.option("Land");
         const int shrink = c.birthYear() ? 17 : 0;
-        const int shift = c.dsvShown() ? 0 : 40;
+        const int shift = personShift();
         double rankLeft = land || extra ? 0 : 30;
         if (extra && nameOnly)
             rankLeft = 30;
@@ -303,10 +314,25 @@ private:
             b.add(caption(QStringLiteral("chLaVsch"), persons, 126, 14, 124 - shrink + shift));
             if (c.birthYear())
                 b.add(caption(QStringLiteral("chLaJG"), c.label(10), 237 + shift, 14, 18, kCentre));
-            b.add(caption(QStringLiteral("chLaClub"), QStringLiteral("Club"), 258 + shift, 14, 49));
+            if (m_yardstick) {
+                // One column: the helmsman's club over his DSV number; without DSV numbers the clubs.
+                if (c.dsvShown())
+                    b.add(caption(QStringLiteral("chLaStmClub"), c.label(79), 258, 0, 54));
+                b.add(caption(QStringLiteral("chLaClub"),
+                              c.dsvShown() ? QStringLiteral("DSV-Nr") : QStringLiteral("Club"), 258, 14, 54));
+                b.add(caption(QStringLiteral("chLaBoot"), c.label(57), 314, 0, 88));
+                const char type = c.scoringType();
+                b.add(caption(QStringLiteral("chLaYst"),
+                              type == 'I'   ? QStringLiteral("T M F")
+                              : type == 'G' ? QStringLiteral("G P H")
+                                            : QStringLiteral("Yardstick"),
+                              314, 14, 88));
+            } else {
+                b.add(caption(QStringLiteral("chLaClub"), QStringLiteral("Club"), 258 + shift, 14, 49));
+            }
         }
         const double dsvLeft = m_three ? 418 : 312;
-        if (c.dsvShown()) {
+        if (c.dsvShown() && !m_yardstick) {
             b.add(caption(QStringLiteral("chLaDSV"), QStringLiteral("DSV-"), dsvLeft, 0, 36));
             b.add(caption(QStringLiteral("chLaNr"), QStringLiteral("Nr"), dsvLeft, 14, 36));
         }
@@ -327,6 +353,17 @@ private:
                     b.add(caption(QStringLiteral("chLaW%1").arg(i),
                                   (c.english() ? QStringLiteral("R %1") : QStringLiteral("W %1")).arg(i),
                                   raceLeft(i - 12), 14, 40, kRight));
+        } else if (m_yardstick) {
+            for (int i = 1; i <= m_raceCount; ++i) {
+                const double x = raceLeft(i);
+                b.add(caption(QStringLiteral("chLaWf%1").arg(i), c.label(79 + i), x, 0, 140, kCentre));
+                b.add(caption(QStringLiteral("chLaWfPl%1").arg(i), QStringLiteral("Pl."), x, 14, 24, kRight));
+                b.add(caption(QStringLiteral("chLaWfGes%1").arg(i), c.label(85) + QLatin1Char(' ') + c.label(84),
+                              x + 26, 14, 40, kRight));
+                b.add(caption(QStringLiteral("chLaWfBer%1").arg(i), c.label(86) + QLatin1Char(' ') + c.label(84),
+                              x + 68, 14, 40, kRight));
+                b.add(caption(QStringLiteral("chLaWfPk%1").arg(i), c.label(22), x + 110, 14, 30, kRight));
+            }
         } else {
             for (int i = 1; i <= m_raceCount; ++i) {
                 b.add(caption(QStringLiteral("chLaWf%1").arg(i), c.label(12 + i), raceLeft(i) + 7, 0, 52, kCentre));
@@ -336,7 +373,7 @@ private:
         }
         b.add(caption(QStringLiteral("chLaGesPk"), c.label(37), totalLeft(), 0, 35, kRight));
         b.add(caption(QStringLiteral("chLaGesPkt"), c.label(22), totalLeft(), 14, 35, kRight));
-        if (finalStatus() && rankingList()) {
+        if (rankingColumn()) {
             b.add(caption(QStringLiteral("chLaRL"), QStringLiteral("RL-"), totalLeft() + 44, 0, 34, kRight));
             b.add(caption(QStringLiteral("chLaRLPkt"), c.label(22), totalLeft() + 44, 14, 34, kRight));
         }
@@ -347,7 +384,7 @@ private:
     void addPersonCells(Band& b, const QString& prefix, bool stretchName)
     {
         const int shrink = c.birthYear() ? 17 : 0;
-        const int shift = c.dsvShown() ? 0 : 40;
+        const int shift = personShift();
         Control name = cell(QStringLiteral("dtLa") + prefix, 126, 0, 127 - shrink + shift - 2);
         name.stretch = stretchName;
         name.wordWrap = stretchName;
@@ -358,7 +395,7 @@ private:
         Control club = cell(QStringLiteral("dt") + prefix + QStringLiteral("Club"), 258 + shift, 0, 52);
         b.add(club);
         Control dsv = cell(QStringLiteral("dt") + prefix + QStringLiteral("DSV"), 312, 0, 38);
-        dsv.visible = c.dsvShown();
+        dsv.visible = c.dsvShown() && !m_yardstick;
         b.add(dsv);
     }
 
@@ -396,7 +433,23 @@ private:
         } else {
             addPersonCells(b, QStringLiteral("Stm"), true);
         }
+        if (m_yardstick) {
+            // A long boat type wraps; the handicap follows in the line below it.
+            Control boat = cell(QStringLiteral("dtDBBoot"), 314, 0, 88);
+            boat.stretch = true;
+            boat.wordWrap = true;
+            b.add(boat);
+        }
         for (int i = 1; i <= m_raceCount; ++i) {
+            if (m_yardstick) {
+                const double x = raceLeft(i);
+                b.add(cell(QStringLiteral("dtLaPl%1").arg(i), x, 0, 24, kText, kRight, 30 + i));
+                b.add(cell(QStringLiteral("dtLaGes%1").arg(i), x + 26, 0, 40, kText, kRight, 40 + i));
+                b.add(cell(QStringLiteral("dtLaBer%1").arg(i), x + 68, 0, 40, kText, kRight, 50 + i));
+                b.add(cell(QStringLiteral("dtLaPk%1").arg(i), x + 110, 0, 30, kText, kRight, 60 + i));
+                b.add(cell(QStringLiteral("dtLaWZ%1").arg(i), x + 141, 0, 7, kText, kLeft, 70 + i));
+                continue;
+            }
             if (m_six) {
                 b.add(cell(QStringLiteral("dtLaPk%1").arg(i), raceLeft(i), 0, 40, kText, kRight, 50 + i));
                 b.add(cell(QStringLiteral("dtLaWZ%1").arg(i), raceLeft(i) + 41, 0, 7, kText, kLeft, 70 + i));
@@ -416,6 +469,8 @@ private:
         if (extra && !nameOnly)
             second.add(cell(QStringLiteral("dtDBYachtN"), 27, 0, 96));
         addPersonCells(second, QStringLiteral("Vsch"), true);
+        if (m_yardstick)
+            second.add(cell(QStringLiteral("dtDBYst"), 314, 0, 88));
         if (m_secondLineRaces) {
             for (int i = 13; i <= 15; ++i) {
                 second.add(cell(QStringLiteral("dtLaPk%1").arg(i), raceLeft(i - 12), 0, 40, kText, kRight, 50 + i));
@@ -456,7 +511,8 @@ private:
 
     bool secondLine() const
     {
-        return m_secondLineRaces || (m_persons > 1 && m_present[2]) || (c.extraName() && !c.nameOnly());
+        // The yardstick list always has one: the handicap under the boat type.
+        return m_yardstick || m_secondLineRaces || (m_persons > 1 && m_present[2]) || (c.extraName() && !c.nameOnly());
     }
 
     // The place, points (or code) and mark cells of the races of a band.
@@ -469,6 +525,12 @@ private:
             for (Control& control : b.controls()) {
                 if (control.tag == 30 + i)
                     control.text = codeOrRank(r);
+                else if (m_yardstick && control.tag == 40 + i)
+                    control.text = shortTime(r.sailedTime > 0 ? timeText(r.sailedTime) : QString());
+                else if (m_yardstick && control.tag == 50 + i)
+                    control.text = shortTime(correctedText(r));
+                else if (m_yardstick && control.tag == 60 + i)
+                    control.text = pointsText(r);
                 else if (control.tag == 50 + i)
                     control.text = m_six ? pointsOrCode(r) : pointsText(r);
                 else if (control.tag == 70 + i)
@@ -482,6 +544,34 @@ private:
             if (m_present[static_cast<size_t>(k)])
                 return true;
         return false;
+    }
+
+    // "01:02:10" is printed "1:02:10".
+    static QString shortTime(QString text)
+    {
+        if (text.startsWith(QLatin1Char('0')))
+            text.remove(0, 1);
+        return text;
+    }
+
+    // The handicap of an entry: GPH, TMF or the yardstick with its individual correction.
+    QString handicap(const Record& e) const
+    {
+        switch (c.scoringType()) {
+        case 'G':
+            return e.real("GPH") == 0.0 ? QString() : fixedText(e.real("GPH"), 1);
+        case 'I':
+            return e.real("ILC") == 0.0 ? QString() : fixedText(e.real("ILC"), 4);
+        default: {
+            const QString yardstick = e.text("Ystck").trimmed();
+            if (yardstick.isEmpty() || yardstick == QLatin1String("0"))
+                return {};
+            const int correction = e.integer("YstckK");
+            if (!c.option("IndYstK") || correction == 0)
+                return yardstick;
+            return yardstick + (correction > 0 ? QStringLiteral("+%1").arg(correction) : QString::number(correction));
+        }
+        }
     }
 
     bool detailBeforePrint(Band& b)
@@ -507,7 +597,12 @@ private:
             fillPerson(b, QStringLiteral("Stm"), c.person(e, 1));
             b.height = secondLine() || crewFrom(3) ? 14 : 18;
         }
-        b.control(QStringLiteral("dtDBRLPkt")).visible = finalStatus() && rankingList();
+        b.control(QStringLiteral("dtDBRLPkt")).visible = rankingColumn();
+        if (m_yardstick) {
+            b.control(QStringLiteral("dtDBBoot")).text = e.text("Boot");
+            // The club column: the helmsman's club over his DSV number.
+            b.control(QStringLiteral("dtStmClub")).text = c.person(e, 1).club;
+        }
         fillRaces(b, 1, m_raceCount);
         b.control(QStringLiteral("dtDBGesPk")).text = e.text("GesamtPk");
         b.control(QStringLiteral("dtDBRLPkt")).text = e.text("RLPk");
@@ -524,6 +619,11 @@ private:
             name->text = c.idValue(*m_row, IdColumn::Name);
         if (m_persons > 1)
             fillPerson(b, QStringLiteral("Vsch"), m_people[2]);
+        if (m_yardstick) {
+            b.control(QStringLiteral("dtDBYst")).text = handicap(*m_row);
+            b.control(QStringLiteral("dtVschClub")).text =
+                c.dsvShown() ? c.person(*m_row, 1).dsv : (m_persons > 1 ? m_people[2].club : QString());
+        }
         if (m_secondLineRaces)
             fillRaces(b, 13, 15);
         b.height = crewFrom(3) ? 14 : 18;
@@ -536,6 +636,9 @@ private:
         if (member > m_persons || !m_present[static_cast<size_t>(member)])
             return false;
         fillPerson(b, QStringLiteral("Crew"), m_people[static_cast<size_t>(member)]);
+        // The yardstick list's club column holds DSV numbers under the helmsman's club.
+        if (m_yardstick && c.dsvShown())
+            b.control(QStringLiteral("dtCrewClub")).text.clear();
         b.height = crewFrom(member + 1) ? 14 : 18;
         return true;
     }
@@ -693,6 +796,7 @@ private:
     bool m_six;
     bool m_twelve;
     bool m_three;
+    bool m_yardstick;
     int m_raceCount;
     double m_width;
     bool m_secondLineRaces = false;
@@ -735,7 +839,8 @@ ReportPictures loadPictures(const ListContext& context, const QString& graphicsF
 
 bool hasPrintedLayout(int listType)
 {
-    return listType == listtype::kThreeRaces || listType == listtype::kFourRaces || listType == listtype::kSixRaces ||
+    return listType == listtype::kThreeRaces || listType == listtype::kFourRaces ||
+           listType == listtype::kFourRacesYardstick || listType == listtype::kSixRaces ||
            listType == listtype::kFifteenRaces;
 }
 
