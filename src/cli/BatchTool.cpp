@@ -456,7 +456,7 @@ QString usage()
         "  list GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en]\n"
         "       (--text ORDNER | --html ORDNER)\n"
         "                                 Listen als Text- oder HTML-Dateien in ORDNER schreiben\n"
-        "  print GRUPPE.R04 --type 233|235|238|245|246 [--class N]... [--status 0|1|2] [--lang de|en] --pdf DATEI\n"
+        "  print GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] --pdf DATEI\n"
         "                                 Ergebnislisten der Klassen gedruckt in eine PDF-Datei schreiben\n"
         "Fragen beantwortet --yes mit Ja, --no mit Nein (ohne Angabe: die sichere Antwort).\n"
         "Meldungen gehen auf die Standardfehlerausgabe; Exit-Status 0: erledigt, 1: Fehler, 2: falscher Aufruf.");

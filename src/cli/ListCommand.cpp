@@ -101,8 +101,12 @@ std::optional<ListOptions> parseListOptions(const QStringList& arguments, QStrin
     }
     if (printing && !output::print::hasPrintedLayout(options.listType)) {
         error = QStringLiteral("Für den Listentyp %1 gibt es noch keine gedruckte Liste; gedruckt werden die "
-                               "Listentypen 233, 235, 238, 245 und 246.")
+                               "Listentypen 131, 233, 235, 238, 245 und 246.")
                     .arg(options.listType);
+        return std::nullopt;
+    }
+    if (printing && options.listType == output::listtype::kSingleRace && options.race == 0) {
+        error = QStringLiteral("Bitte eine Wettfahrt-Nr. eingegeben!");
         return std::nullopt;
     }
     if (printing)

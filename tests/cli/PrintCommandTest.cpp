@@ -163,6 +163,8 @@ TEST_F(PrintCommand, AsksBeforeReplacingThePdfAndRefusesWrongCalls)
         {{QStringLiteral("--type"), QStringLiteral("235")}, "Bitte genau eine PDF-Datei mit --pdf DATEI angeben."},
         {{QStringLiteral("--type"), QStringLiteral("235"), QStringLiteral("--text"), dir.path()},
          "Unbekannte oder unvollständige Angabe \"--text\"."},
+        {{QStringLiteral("--type"), QStringLiteral("131"), QStringLiteral("--pdf"), pdf},
+         "Bitte eine Wettfahrt-Nr. eingegeben!"},
         {{QStringLiteral("--type"), QStringLiteral("12"), QStringLiteral("--pdf"), pdf},
          "Für den Listentyp 12 gibt es noch keine gedruckte Liste"},
     };

@@ -360,6 +360,42 @@ TEST_F(PrintedResultLists, YardstickListShowsBoatHandicapAndTimesOnLandscape)
     EXPECT_EQ(page.textsOf(QStringLiteral("dtVschClub")).front()->text, QStringLiteral("N001"));
 }
 
+TEST_F(PrintedResultLists, SingleRaceRankLayoutPlacesNonFinishersBehindTheFinishers)
+{
+    build(7, QStringLiteral("111111000000000"), 0);
+    auto race = [this](int r) {
+        ListRequest request;
+        request.listType = listtype::kSingleRace;
+        request.race = r;
+        print::PrintedLists lists(producer, dm);
+        return lists.pages({1}, request);
+    };
+    // Race 5: nine boats finished, 1311 did not: it is placed tenth, its code in the redress column.
+    PageModel model = race(5);
+    ASSERT_EQ(model.pages.size(), 1u);
+    const Page& page = model.pages[0];
+    EXPECT_EQ(page.textsOf(QStringLiteral("tiLaTitel")).front()->text, QStringLiteral("Ergebnis Wettfahrt 5:  H-Boot"));
+    EXPECT_TRUE(page.textsOf(QStringLiteral("tiKlein")).empty()) << "the full header whatever the status";
+    const auto places = page.textsOf(QStringLiteral("dtDBGes"));
+    ASSERT_EQ(places.size(), 10u);
+    QStringList last = rowAt(page, places.back()->rect.top());
+    EXPECT_EQ(last.value(0), QStringLiteral("10"));
+    EXPECT_TRUE(last.contains(QStringLiteral("1311")));
+    EXPECT_TRUE(last.contains(QStringLiteral("DNF")));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(places[static_cast<size_t>(i)]->text, QString::number(i + 1));
+    EXPECT_TRUE(page.textsOf(QStringLiteral("dtDBGesPk")).empty()) << "no series total";
+
+    // Race 3: the Z-flag penalty with its percentage and mark.
+    model = race(3);
+    bool zfp = false;
+    for (const PageText* t : model.pages[0].textsOf(QStringLiteral("dtLaWgut")))
+        if (t->text == QStringLiteral("ZFP  20%"))
+            zfp = rowAt(model.pages[0], t->rect.top()).contains(QStringLiteral("z"));
+    EXPECT_TRUE(zfp);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST_F(PrintedResultLists, TwelveRaceListIsLandscapeWithRacesThirteenOnInTheSecondLine)
 {
     build(0, QStringLiteral("111111111111110"), 2, 14);
@@ -447,16 +483,14 @@ TEST_F(PrintedResultLists, DruckenTabPreviewsAndPrintsTheBuiltListsAndSavesThemA
 
     // A list without its printed layout says so and shows nothing.
     prompter.clear();
-    tab.RBtnDrListeClick(0); // "Einzel-Wettfahrt-Ergebnis ..."
-    ASSERT_EQ(tab.listType(), listtype::kSingleRace);
+    tab.RBtnDrGruppeClick(1); // "Listen für Meldebüro ...", the entry list first
+    ASSERT_EQ(tab.listType(), listtype::kEntryList);
     tab.EdDrKlNrChange(QStringLiteral("1"));
     tab.EdDrKlNrExit();
-    tab.EdDrWfNrChange(QStringLiteral("2"));
-    tab.EdDrWfNrExit();
     tab.BtnDrVorschauClick();
-    EXPECT_EQ(prompter.texts(), QStringList{print::PrintedReports::notAvailable(listtype::kSingleRace)});
+    EXPECT_EQ(prompter.texts(), QStringList{print::PrintedReports::notAvailable(listtype::kEntryList)});
     EXPECT_TRUE(prompter.texts().value(0).startsWith(
-        QStringLiteral("Die gedruckte Liste \"Einzel-Wettfahrt-Ergebnis\" ist in dieser Version noch nicht")));
+        QStringLiteral("Die gedruckte Liste \"Melde-Liste\" ist in dieser Version noch nicht")));
     EXPECT_EQ(output.previews.size(), 1u);
 }
 

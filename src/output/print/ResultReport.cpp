@@ -91,6 +91,7 @@ public:
         , m_twelve(request.listType == listtype::kFifteenRaces)
         , m_three(request.listType == listtype::kThreeRaces)
         , m_yardstick(request.listType == listtype::kFourRacesYardstick)
+        , m_single(request.listType == listtype::kSingleRace)
         , m_raceCount(m_twelve  ? 12
                       : m_six   ? 6
                       : m_three ? 3
@@ -98,6 +99,7 @@ public:
         , m_width(m_twelve      ? 1028
                   : m_three     ? 741
                   : m_yardstick ? 1036
+                  : m_single    ? 726
                                 : 718)
         , m_persons(context.persons())
         , m_pictures(pictures)
@@ -106,7 +108,8 @@ public:
         // The yardstick list is landscape too, with margins of 10 and 13 mm.
         paper = landscape() ? QSizeF(1123, 794) : QSizeF(794, 1123);
         leftMargin = mm(m_twelve ? 13 : m_three ? 6 : 10);
-        rightMargin = mm(m_twelve ? 12 : m_three ? 8 : m_yardstick ? 13 : 10);
+        rightMargin = mm(m_twelve ? 12 : m_three || m_single ? 8 : m_yardstick ? 13 : 10);
+        m_rankLayout = m_single && rankLayout();
         if (m_twelve)
             for (int r = 13; r <= 15; ++r)
                 m_secondLineRaces = m_secondLineRaces || raceShown(r);
@@ -129,6 +132,8 @@ private:
         const QString& s = m_run.statuses;
         // The 3-race list prints the races scored in this series ("1") and those fixed from an
         // earlier group split ("2") only.
+        if (m_single)
+            return race == m_request.race;
         const QChar last = m_three || m_yardstick ? QLatin1Char('2') : QLatin1Char('5');
         return race >= 1 && race <= s.size() && s.at(race - 1) >= QLatin1Char('1') && s.at(race - 1) <= last;
     }
@@ -144,10 +149,235 @@ private:
     // The total and the ranking-list points right of the races.
     double totalLeft() const { return m_six ? raceLeft(m_raceCount + 1) + 8 : m_three ? 664 : m_yardstick ? 994 : 640; }
     bool landscape() const { return m_twelve || m_yardstick; }
+
+    // The single-race list of a class-scored low-point class (primary, or secondary scored on its
+    // own) shows sailed result, redress or penalty and the place; every other class gets the times.
+    bool rankLayout() const
+    {
+        const store::ClassSetting& s = c.setting();
+        const bool ownFleet = s.kind == QLatin1Char('P') || (s.kind == QLatin1Char('S') && !m_run.primaryTakeover);
+        return c.scoringType() == 'K' && !c.bonusPoints() && !c.finalSeries() && !c.groupScoring() && ownFleet;
+    }
+    // Person columns of the single-race list: names 20 wider without birth years and another 20
+    // without DSV numbers (time layout other than ORC); birth year and club then 20 to the right.
+    bool singleDsvHidden() const { return !c.dsvShown() || c.scoringType() == 'G'; }
+    double singleNameWidth() const
+    {
+        return 130 + (c.birthYear() ? 0 : 20) + (!c.dsvShown() && c.scoringType() != 'G' ? 20 : 0);
+    }
+    double singleShift() const { return !c.dsvShown() ? 20 : 0; }
     // Persons' columns: 40 to the right without DSV numbers, except in the yardstick list, whose
     // club column carries the DSV number in its second line.
     int personShift() const { return c.dsvShown() || m_yardstick ? 0 : 40; }
-    bool rankingColumn() const { return finalStatus() && rankingList() && !m_yardstick; }
+    bool rankingColumn() const { return finalStatus() && rankingList() && !m_yardstick && !m_single; }
+    double singleYearLeft() const { return c.scoringType() == 'G' ? 237 : 257 + singleShift(); }
+    double singleClubLeft() const { return c.scoringType() == 'G' ? 258 : 278 + singleShift(); }
+    bool ergRank() const { return c.klass().text("Erg_Art").trimmed().toUpper() == QLatin1String("R"); }
+
+    // Columns of the single-race list: time layout (boat type, handicap, elapsed and corrected
+    // time, points, mark) or rank layout (sailed, redress or penalty, place, points, mark).
+    struct SingleColumn {
+        const char* name;
+        double left, width;
+        int alignment;
+    };
+    std::vector<SingleColumn> singleColumns() const
+    {
+        if (m_rankLayout)
+            return {{"dtLaGeseg", 375, 90, kRight},
+                    {"dtLaWgut", 474, 95, kLeft},
+                    {"dtLaBerRang", 575, 60, kRight},
+                    {"dtLaPk", 673, 38, kRight},
+                    {"dtLaWZ", 714, 10, kLeft}};
+        const bool g = c.scoringType() == 'G';
+        const bool noDsv = !c.dsvShown() && !g;
+        std::vector<SingleColumn> columns{{"dtDBBoot",
+                                           g       ? 315.0
+                                           : noDsv ? 355.0
+                                                   : 375.0,
+                                           g       ? 118.0
+                                           : noDsv ? 155.0
+                                                   : 135.0,
+                                           kLeft},
+                                          {"dtDBYst", g ? 440.0 : 517.0, 38, kRight}};
+        if (g) {
+            columns.push_back({"dtDBPLT", 480, 38, kRight});
+            columns.push_back({"dtDBPLD", 520, 36, kRight});
+        }
+        columns.push_back({"dtLaGes", 559, 60, kRight});
+        columns.push_back({"dtLaBer", 623, 60, kRight});
+        columns.push_back({"dtLaPk", 686, 26, kRight});
+        columns.push_back({"dtLaWZ", 714, 10, kLeft});
+        return columns;
+    }
+
+    void singleColumnHeader(Band& b)
+    {
+        b.control(QStringLiteral("chLaGes")).visible = false;
+        if (Control* name = b.find(QStringLiteral("chLaYachtN")); name && !c.option("ResB5"))
+            name->text = QStringLiteral("YachtName");
+        if (m_persons > 1)
+            b.add(caption(QStringLiteral("chLaStm"), c.label(6), 126, 0, 127));
+        const QString persons = m_persons == 1 ? c.label(78) : m_persons == 2 ? c.label(8) : QStringLiteral("Crew");
+        b.add(caption(QStringLiteral("chLaVsch"), persons, 126, 14, singleNameWidth() - 3));
+        if (c.birthYear())
+            b.add(caption(QStringLiteral("chLaJG"), c.label(10), singleYearLeft() - 1, 14, 20, kCentre));
+        b.add(caption(QStringLiteral("chLaClub"), QStringLiteral("Club"), singleClubLeft(), 14, 52));
+        if (!singleDsvHidden()) {
+            b.add(caption(QStringLiteral("chLaDSV"), QStringLiteral("DSV-"), 333, 0, 36));
+            b.add(caption(QStringLiteral("chLaNr"), QStringLiteral("Nr"), 333, 14, 36));
+        }
+        const auto columns = singleColumns();
+        auto at = [&columns](const char* name) {
+            for (const SingleColumn& col : columns)
+                if (qstrcmp(col.name, name) == 0)
+                    return col;
+            return SingleColumn{name, 0, 0, kLeft};
+        };
+        if (m_rankLayout) {
+            b.add(caption(QStringLiteral("chLaGeseg"), c.label(114), 375, 14, 90, kRight));
+            b.add(caption(QStringLiteral("chLaWgut"), c.label(115), 474, 14, 95));
+            b.add(caption(QStringLiteral("chLaBerRang"), c.label(116), 575 - 30, 14, 90, kRight));
+            b.add(caption(QStringLiteral("chLaPkt"), c.label(106), 673 - 10, 14, 48, kRight));
+        } else {
+            const char type = c.scoringType();
+            const SingleColumn boat = at("dtDBBoot");
+            b.add(caption(QStringLiteral("chLaBoot"), c.label(57), boat.left, 14, boat.width));
+            const SingleColumn handicap = at("dtDBYst");
+            if (type == 'I' || type == 'G') {
+                b.add(caption(QStringLiteral("chLaYst"),
+                              type == 'I' ? QStringLiteral("T M F") : QStringLiteral("G P H"), handicap.left, 14,
+                              handicap.width, kRight));
+            } else {
+                b.add(caption(QStringLiteral("chLaYard"), QStringLiteral("Yard-"), handicap.left, 0, handicap.width,
+                              kRight));
+                b.add(caption(QStringLiteral("chLaYst"), QStringLiteral("stick"), handicap.left, 14, handicap.width,
+                              kRight));
+            }
+            if (type == 'G') {
+                b.add(caption(QStringLiteral("chLaPLT"), QStringLiteral("P L T"), 480, 14, 38, kRight));
+                b.add(caption(QStringLiteral("chLaPLD"), QStringLiteral("P L D"), 520, 14, 36, kRight));
+            }
+            b.add(caption(QStringLiteral("chLaGesZeit"), c.label(98), 559, 0, 60, kRight));
+            b.add(caption(QStringLiteral("chLaGesFormat"), QStringLiteral("hh:mm:ss"), 559, 14, 60, kRight));
+            b.add(caption(QStringLiteral("chLaBerZeit"), c.label(99), 623, 0, 60, kRight));
+            b.add(caption(QStringLiteral("chLaBerFormat"), QStringLiteral("hh:mm:ss"), 623, 14, 60, kRight));
+            b.add(caption(QStringLiteral("chLaPkt"), c.label(22), 686, 14, 26, kRight));
+        }
+        b.add(line(QStringLiteral("chLine"), 0, 30, m_width));
+    }
+
+    void singleCells(Band& b)
+    {
+        for (const SingleColumn& col : singleColumns()) {
+            Control control = cell(QLatin1String(col.name), col.left, 0, col.width, kText, col.alignment);
+            if (qstrcmp(col.name, "dtDBBoot") == 0) {
+                control.stretch = true;
+                control.wordWrap = true;
+            }
+            b.add(control);
+        }
+    }
+
+    // The counting state of the rank layout, over all entries of the race.
+    void countFinishers()
+    {
+        m_finishers = 0;
+        m_nonFinisher = false;
+        m_step = 1;
+        m_highest = 0;
+        using scoring::Code;
+        for (const scoring::ScoringEntry& entry : m_run.entries) {
+            const scoring::RaceResult& r = entry.race(m_request.race);
+            if (r.code == Code::None || (scoring::isPlacedCode(r.code) && (r.sailedRank >= 1 || r.sailedTime >= 1)))
+                ++m_finishers;
+            if (r.code != Code::None && !scoring::isPlacedCode(r.code) && r.code != Code::DNA)
+                m_nonFinisher = true;
+        }
+    }
+
+    void fillSingle(Band& b, const Record& e)
+    {
+        using scoring::Code;
+        const scoring::RaceResult& r = m_entry->race(m_request.race);
+        const bool placed = scoring::isPlacedCode(r.code);
+        const QString code = codeText(r);
+        auto set = [&b](const char* name, const QString& text) {
+            if (Control* control = b.find(QLatin1String(name)))
+                control->text = text;
+        };
+        set("dtLaPk", plainPoints(r));
+        QString place;
+        if (m_rankLayout) {
+            const int q = static_cast<int>(std::nearbyint(std::fabs(static_cast<double>(r.points))));
+            if (ergRank() && r.sailedRank > 0)
+                set("dtLaGeseg", QString::number(r.sailedRank));
+            else if (r.sailedTime > 0)
+                set("dtLaGeseg", timeText(r.sailedTime));
+            if (r.code == Code::None) {
+                place = QString::number(q);
+                m_highest = std::max(m_highest, q);
+            } else if (placed) {
+                if (q <= m_finishers) {
+                    place = QString::number(q);
+                    m_highest = std::max(m_highest, q);
+                } else {
+                    // Behind the finishers; the next such boat comes after it, not beside it.
+                    place = QString::number(++m_highest);
+                    m_step = 2;
+                }
+            } else if (r.code == Code::DNA) {
+                place = QString::number(m_nonFinisher ? m_finishers + m_step + 1 : m_finishers + 1);
+            } else {
+                place = QString::number(m_finishers + m_step);
+            }
+            set("dtLaBerRang", place);
+            const QString entered = fixedText(static_cast<double>(r.enteredPoints), 1);
+            switch (r.code) {
+            case Code::RDG:
+            case Code::SCP:
+            case Code::DPL:
+                set("dtLaWZ", r.code == Code::RDG   ? QStringLiteral("w")
+                              : r.code == Code::SCP ? QStringLiteral("s")
+                                                    : QStringLiteral("d"));
+                set("dtLaWgut", code + QStringLiteral("  ") + entered);
+                break;
+            case Code::ZFP:
+                set("dtLaWZ", QStringLiteral("z"));
+                set("dtLaWgut", QStringLiteral("ZFP  %1%").arg(r.zfpCount * 20));
+                break;
+            case Code::None:
+                break;
+            default:
+                set("dtLaWgut", code);
+            }
+        } else {
+            set("dtDBYst", handicap(e));
+            if (c.scoringType() == 'G') {
+                set("dtDBPLT", e.real("PLT") == 0.0 ? QString() : fixedText(e.real("PLT"), 3));
+                set("dtDBPLD", e.real("PLD") == 0.0 ? QString() : fixedText(e.real("PLD"), 1));
+            }
+            set("dtDBBoot", e.text("Boot"));
+            if (r.code != Code::None && !placed) {
+                place = code;
+                set("dtLaGes", code);
+            } else {
+                if (placed && c.setting().kind == QLatin1Char('S') && c.groupScoring())
+                    place = QString::number(static_cast<int>(std::nearbyint(std::fabs(static_cast<double>(r.points)))));
+                else if (r.computedRank > 0)
+                    place = QString::number(r.computedRank);
+                if (r.sailedTime > 0)
+                    set("dtLaGes", timeText(r.sailedTime));
+                set("dtLaBer", correctedText(r));
+                if (placed)
+                    set("dtLaWZ", r.code == Code::RDG   ? QStringLiteral("w")
+                                  : r.code == Code::ZFP ? QStringLiteral("z")
+                                  : r.code == Code::SCP ? QStringLiteral("s")
+                                                        : QStringLiteral("d"));
+            }
+        }
+        b.control(QStringLiteral("dtDBGes")).text = place;
+    }
     // The 3-race list without DSV numbers: club 42 to the right, both name columns 21 wider.
     double wider() const { return c.dsvShown() ? 0 : 21; }
 
@@ -200,19 +430,31 @@ private:
 
     QString scoringKind() const
     {
-        const bool ranking = rankingList();
-        const QString line = c.scoringLine(m_request.listType, 0, false);
+        const bool ranking = rankingList() && !m_single;
+        if (m_single && c.finalSeries() && !c.groupScoring()) {
+            // No final-series case here: the kind of scoring itself.
+            const char type = c.scoringType();
+            return type == 'Y'   ? c.label(31)
+                   : type == 'S' ? c.label(32)
+                   : type == 'I' ? c.label(33)
+                   : type == 'G' ? c.label(34)
+                                 : (c.kangaroo() ? c.label(104) : c.label(30));
+        }
+        const QString line = c.scoringLine(m_request.listType, m_single ? m_request.race : 0, false);
         return line.mid(c.label(ranking ? 36 : 26).size());
     }
 
     bool headerBeforePrint(Band& b)
     {
         const Record& h = c.header();
-        const bool full = m_firstPage && finalStatus();
+        // The single-race list has the full header on its first page whatever the status.
+        const bool full = m_firstPage && (finalStatus() || m_single);
         const bool referee = c.option("Schiedsrichter");
         if (m_firstPage) {
             const int titleLabel = finalStatus() ? 29 : m_request.status == ResultStatus::Intermediate ? 28 : 27;
-            b.control(QStringLiteral("tiLaTitel")).text = c.label(titleLabel) + c.setting().name;
+            b.control(QStringLiteral("tiLaTitel")).text =
+                m_single ? c.label(60) + QString::number(m_request.race) + QStringLiteral(":  ") + c.setting().name
+                         : c.label(titleLabel) + c.setting().name;
             b.control(QStringLiteral("tiLaRegName")).text = h.text("RegName");
         }
         const QString officer = h.text("WfLeiter");
@@ -242,13 +484,17 @@ private:
             b.control(QStringLiteral("tiLaPktS")).text = c.label(25);
             b.control(QStringLiteral("tiLaPktSyst")).text =
                 c.bonusPoints() ? QStringLiteral("Bonuspunkt-System") : QStringLiteral("Low-Point-System");
-            b.control(QStringLiteral("tiLaWertung")).text = c.label(rankingList() ? 36 : 26);
+            b.control(QStringLiteral("tiLaWertung")).text = c.label(rankingList() && !m_single ? 36 : 26);
             b.control(QStringLiteral("tiLaWertArt")).text = scoringKind();
             // Without the organiser in the settings the caption would stand alone.
             const bool organizer = !m_page.abbreviation.isEmpty() || !m_page.organizer.isEmpty();
             b.control(QStringLiteral("tiLaVeranst")).text = organizer ? c.label(77) : QString();
             b.control(QStringLiteral("tiLaClub")).text = m_page.abbreviation;
-            if (landscape()) {
+            if (m_single) {
+                // No organiser address rows on the single-race list.
+                for (const char* name : {"tiLaSegelClub", "tiLaStrasse", "tiLaOrt", "tiLaTel"})
+                    b.control(QLatin1String(name)).visible = false;
+            } else if (landscape()) {
                 // The landscape lists: a longer organiser name, street and town in one row, no telephone.
                 b.control(QStringLiteral("tiLaSegelClub")).text = m_page.organizer.left(50);
                 b.control(QStringLiteral("tiLaStrasse")).text =
@@ -301,6 +547,10 @@ private:
         if (extra)
             b.add(caption(QStringLiteral("chLaYachtN"), c.option("ResB5") ? QStringLiteral("Rumpf-Nr") : c.label(5), 27,
                           nameOnly ? 14 : 14, 94));
+        if (m_single) {
+            singleColumnHeader(b);
+            return;
+        }
         if (m_three) {
             // Helmsman and second person side by side, the helmsman's club.
             b.add(caption(QStringLiteral("chLaStm"), c.label(6), 126, 14, 114 + wider()));
@@ -385,17 +635,20 @@ private:
     {
         const int shrink = c.birthYear() ? 17 : 0;
         const int shift = personShift();
-        Control name = cell(QStringLiteral("dtLa") + prefix, 126, 0, 127 - shrink + shift - 2);
+        Control name =
+            cell(QStringLiteral("dtLa") + prefix, 126, 0, m_single ? singleNameWidth() - 2 : 127 - shrink + shift - 2);
         name.stretch = stretchName;
         name.wordWrap = stretchName;
         b.add(name);
-        Control year = cell(QStringLiteral("dt") + prefix + QStringLiteral("JG"), 238 + shift, 0, 18, kText, kCentre);
+        Control year = cell(QStringLiteral("dt") + prefix + QStringLiteral("JG"),
+                            m_single ? singleYearLeft() : 238 + shift, 0, 18, kText, kCentre);
         year.visible = c.birthYear();
         b.add(year);
-        Control club = cell(QStringLiteral("dt") + prefix + QStringLiteral("Club"), 258 + shift, 0, 52);
+        Control club = cell(QStringLiteral("dt") + prefix + QStringLiteral("Club"),
+                            m_single ? singleClubLeft() : 258 + shift, 0, 52);
         b.add(club);
-        Control dsv = cell(QStringLiteral("dt") + prefix + QStringLiteral("DSV"), 312, 0, 38);
-        dsv.visible = c.dsvShown() && !m_yardstick;
+        Control dsv = cell(QStringLiteral("dt") + prefix + QStringLiteral("DSV"), m_single ? 333 : 312, 0, 38);
+        dsv.visible = m_single ? !singleDsvHidden() : c.dsvShown() && !m_yardstick;
         b.add(dsv);
     }
 
@@ -433,6 +686,8 @@ private:
         } else {
             addPersonCells(b, QStringLiteral("Stm"), true);
         }
+        if (m_single)
+            singleCells(b);
         if (m_yardstick) {
             // A long boat type wraps; the handicap follows in the line below it.
             Control boat = cell(QStringLiteral("dtDBBoot"), 314, 0, 88);
@@ -440,7 +695,7 @@ private:
             boat.wordWrap = true;
             b.add(boat);
         }
-        for (int i = 1; i <= m_raceCount; ++i) {
+        for (int i = 1; i <= (m_single ? 0 : m_raceCount); ++i) {
             if (m_yardstick) {
                 const double x = raceLeft(i);
                 b.add(cell(QStringLiteral("dtLaPl%1").arg(i), x, 0, 24, kText, kRight, 30 + i));
@@ -459,7 +714,9 @@ private:
                 b.add(cell(QStringLiteral("dtLaWZ%1").arg(i), raceLeft(i) + 62, 0, 9, kText, kLeft, 70 + i));
             }
         }
-        b.add(cell(QStringLiteral("dtDBGesPk"), totalLeft(), 0, 35, kText, kRight));
+        Control total = cell(QStringLiteral("dtDBGesPk"), totalLeft(), 0, 35, kText, kRight);
+        total.visible = !m_single;
+        b.add(total);
         b.add(cell(QStringLiteral("dtDBRLPkt"), totalLeft() + 44, 0, 34, kText, kRight));
         b.beforePrint = [this](Band& band) { return detailBeforePrint(band); };
         if (m_three)
@@ -490,6 +747,8 @@ private:
     {
         m_record = 0;
         m_firstPage = true;
+        if (m_single)
+            countFinishers();
     }
 
     bool nextRecord()
@@ -603,7 +862,10 @@ private:
             // The club column: the helmsman's club over his DSV number.
             b.control(QStringLiteral("dtStmClub")).text = c.person(e, 1).club;
         }
-        fillRaces(b, 1, m_raceCount);
+        if (m_single)
+            fillSingle(b, e);
+        else
+            fillRaces(b, 1, m_raceCount);
         b.control(QStringLiteral("dtDBGesPk")).text = e.text("GesamtPk");
         b.control(QStringLiteral("dtDBRLPkt")).text = e.text("RLPk");
         return true;
@@ -754,7 +1016,8 @@ private:
                     control.visible = true;
                     control.top = top;
                 } else if (control.tag == used + kValueTag) {
-                    const int race = control.name.section(QLatin1Char('_'), 1).toInt();
+                    const int column = control.name.section(QLatin1Char('_'), 1).toInt();
+                    const int race = m_single ? m_request.race : column;
                     control.text = raceShown(race) ? value(race) : QString();
                     control.visible = true;
                     control.top = top;
@@ -791,12 +1054,18 @@ private:
     ListRequest m_request;
     PageSettings m_page;
     QDateTime m_stamp;
-    int summaryRaces() const { return m_twelve ? 15 : m_raceCount; }
+    int summaryRaces() const { return m_twelve ? 15 : m_single ? 1 : m_raceCount; }
 
     bool m_six;
     bool m_twelve;
     bool m_three;
     bool m_yardstick;
+    bool m_single;
+    bool m_rankLayout = false;
+    int m_finishers = 0;        // F: boats that finished the race
+    bool m_nonFinisher = false; // X: a non-finisher code other than DNA
+    int m_step = 1;
+    int m_highest = 0;
     int m_raceCount;
     double m_width;
     bool m_secondLineRaces = false;
@@ -839,7 +1108,7 @@ ReportPictures loadPictures(const ListContext& context, const QString& graphicsF
 
 bool hasPrintedLayout(int listType)
 {
-    return listType == listtype::kThreeRaces || listType == listtype::kFourRaces ||
+    return listType == listtype::kSingleRace || listType == listtype::kThreeRaces || listType == listtype::kFourRaces ||
            listType == listtype::kFourRacesYardstick || listType == listtype::kSixRaces ||
            listType == listtype::kFifteenRaces;
 }
