@@ -132,6 +132,55 @@ void BM_StoreNewEntry(benchmark::State& state)
 }
 BENCHMARK(BM_StoreNewEntry)->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond);
 
+// Bulk editing on the Segler tab with all classes chosen: all 2,000 entries marked in multiple
+// selection, a fee typed and stored on every one.
+void BM_BulkEditMarked(benchmark::State& state)
+{
+    Regatta regatta(static_cast<int>(state.range(0)), state.range(1) != 0);
+    entry::SeglerTab& tab = *regatta.tab;
+    QList<int> all;
+    for (int i = 0; i < state.range(0); ++i)
+        all << i;
+    int fee = 10;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tab.setMode(entry::GridMode::MultiSelection);
+        tab.setMarked(all);
+        state.ResumeTiming();
+        tab.setText(QStringLiteral("EdStGeld"), QString::number(++fee));
+        tab.exitField(QStringLiteral("EdStGeld"));
+        if (!tab.postBulk())
+            state.SkipWithError("bulk store refused");
+    }
+}
+BENCHMARK(BM_BulkEditMarked)->Args({2000, 0})->Args({2000, 1})->Unit(benchmark::kMillisecond);
+
+// Deleting 2,000 entries with their results and crew rows: all of them marked, or "Alle löschen".
+void BM_DeleteEntries(benchmark::State& state)
+{
+    const bool marked = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Regatta regatta(static_cast<int>(state.range(0)), true);
+        entry::SeglerTab& tab = *regatta.tab;
+        if (marked) {
+            QList<int> all;
+            for (int i = 0; i < state.range(0); ++i)
+                all << i;
+            tab.setMode(entry::GridMode::MultiSelection);
+            tab.setMarked(all);
+        }
+        state.ResumeTiming();
+        if (!(marked ? tab.deleteMarked() : tab.deleteAll()))
+            state.SkipWithError("delete refused");
+        state.PauseTiming();
+        if (regatta.dm.table(store::TableId::Segler).rowCount() != 0)
+            state.SkipWithError("entries left");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteEntries)->Args({2000, 1})->Args({2000, 0})->Iterations(2)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -3,6 +3,8 @@
 #include "EnterCommand.h"
 #include "ListCommand.h"
 #include "ScoreCommand.h"
+#include "entry/EntryImport.h"
+#include "entry/MasterDatabases.h"
 #include "platform/ConsoleFileDialogs.h"
 #include "platform/ConsolePrompter.h"
 #include "platform/ErrorReport.h"
@@ -375,6 +377,93 @@ int enter(Session& s, const QString& file, const QStringList& arguments)
     return 0;
 }
 
+// Imports an entry file into a group. The protocol goes to standard error; with discrepancies the
+// group is saved only when the question is answered yes.
+int importEntries(Session& s, const QString& file, const QStringList& arguments, const QString& settingsHome)
+{
+    QString source;
+    QString mappingFile;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--mapping") && i + 1 < arguments.size() && mappingFile.isEmpty())
+            mappingFile = arguments[++i];
+        else if (!arguments[i].startsWith(QLatin1String("--")) && source.isEmpty())
+            source = arguments[i];
+        else {
+            s.say(QStringLiteral("Unbekannte oder doppelte Angabe: %1").arg(arguments[i]));
+            s.say(usage());
+            return 2;
+        }
+    }
+    if (source.isEmpty()) {
+        s.say(usage());
+        return 2;
+    }
+    // Without --mapping the general mapping file of the program's settings folder is used.
+    QString clubsFile;
+    if (!settingsHome.isEmpty()) {
+        shell::DiskStorage storage(&s.prompter);
+        shell::MainSettings settings(storage, shell::SettingsLocator::findMainFile(storage, settingsHome));
+        settings.load();
+        clubsFile = settings.folder(QStringLiteral("ClubLesen"));
+        if (mappingFile.isEmpty())
+            mappingFile =
+                QFileInfo(settings.path()).absolutePath() + QLatin1Char('/') + entry::ImportMapping::kGeneralFile;
+    }
+    if (mappingFile.isEmpty() || !QFileInfo::exists(mappingFile)) {
+        s.say(QStringLiteral("Die Ini-Datei zum Import der Meldedaten%1 wurde nicht gefunden.\nBitte geben Sie die "
+                             "Zuordnung der Spalten mit --mapping DATEI.ini an.")
+                  .arg(mappingFile.isEmpty() ? QString() : QStringLiteral(" ") + mappingFile));
+        return 1;
+    }
+    entry::ImportMapping mapping;
+    QString error;
+    if (!mapping.read(mappingFile, &error)) {
+        s.prompter.error(error);
+        return 1;
+    }
+    if (!mapping.unknownKeys().isEmpty())
+        s.say(QStringLiteral("Diese Einträge der Ini-Datei bezeichnen kein Feld und werden übergangen: %1")
+                  .arg(mapping.unknownKeys().join(QStringLiteral(", "))));
+    if (!s.open(file))
+        return 1;
+    entry::MasterDatabases masters(s.dm, s.prompter, s.report);
+    if (!clubsFile.isEmpty()) {
+        masters.setClubsFile(clubsFile);
+        masters.autoOpenClubs();
+    }
+    entry::EntryImport import(s.dm, s.prompter, s.report);
+    const auto outcome = import.run(QFileInfo(source).absoluteFilePath(), mapping);
+    if (outcome != entry::EntryImport::Outcome::Imported) {
+        s.say(QStringLiteral("Es wurde nichts importiert."));
+        masters.closeAll();
+        s.closeDiscarding();
+        return 1;
+    }
+    const QStringList protocol = import.protocol();
+    if (!protocol.isEmpty()) {
+        s.say(QStringLiteral("Fehlerprotokoll für Meldedaten-Import (%1)").arg(import.runTimeText()));
+        s.say(QStringLiteral("   Segel-Nr\tLand\tSegler\tZeile\tHinweis"));
+        for (const QString& entry : protocol)
+            s.say(entry);
+    }
+    s.prompter.information(import.summary());
+    s.say(QStringLiteral("Neu: %1, aktualisiert: %2").arg(import.addedCount()).arg(import.updatedCount()));
+    const bool keep = protocol.isEmpty() ||
+                      s.prompter.confirm(QStringLiteral(
+                          "Beim Import wurden Unstimmigkeiten festgestellt (s. Fehlerprotokoll).\r"
+                          "Sollen die importierten Meldedaten trotzdem gespeichert werden?")) == platform::Answer::Yes;
+    masters.closeAll();
+    if (keep && s.dm.isModified())
+        s.group.save();
+    const bool saved = keep && !s.dm.isModified();
+    s.closeDiscarding();
+    if (!saved) {
+        s.say(QStringLiteral("Die Datei-Gruppe %1 wurde nicht gespeichert.").arg(file));
+        return 1;
+    }
+    return 0;
+}
+
 // Writes text or HTML lists of the classes into a folder, each result list after its re-score.
 // The group itself is not changed.
 int list(Session& s, const QString& file, const QStringList& arguments, std::FILE* out, const QString& settingsHome)
@@ -458,6 +547,10 @@ QString usage()
         "                                 Listen als Text- oder HTML-Dateien in ORDNER schreiben\n"
         "  print GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] --pdf DATEI\n"
         "                                 Ergebnislisten der Klassen gedruckt in eine PDF-Datei schreiben\n"
+        "  import-entries GRUPPE.R04 DATEI.csv [--mapping DATEI.ini]\n"
+        "                                 Meldungen aus einer CSV-Datei übernehmen; Fehlerprotokoll auf\n"
+        "                                 der Standardfehlerausgabe, gespeichert wird mit Unstimmigkeiten\n"
+        "                                 nur bei --yes\n"
         "Fragen beantwortet --yes mit Ja, --no mit Nein (ohne Angabe: die sichere Antwort).\n"
         "Meldungen gehen auf die Standardfehlerausgabe; Exit-Status 0: erledigt, 1: Fehler, 2: falscher Aufruf.");
 }
@@ -475,7 +568,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
         else if (options.command.isEmpty())
             options.command = argument;
         else if ((options.command == QLatin1String("score") || options.command == QLatin1String("enter") ||
-                  options.command == QLatin1String("list") || options.command == QLatin1String("print")) &&
+                  options.command == QLatin1String("list") || options.command == QLatin1String("print") ||
+                  options.command == QLatin1String("import-entries")) &&
                  !options.files.isEmpty())
             options.scoreArguments << argument;
         else
@@ -515,6 +609,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
         return need(1) ? list(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
     if (options.command == QLatin1String("print"))
         return need(1) ? print(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
+    if (options.command == QLatin1String("import-entries"))
+        return need(1) ? importEntries(session, groupPath(options.files[0]), options.scoreArguments, settingsHome) : 2;
     if (options.command == QLatin1String("import-csv"))
         return need(2) ? importCsv(session, options.files[0], groupPath(options.files[1])) : 2;
     std::fprintf(err, "%s\n", usage().toLocal8Bit().constData());

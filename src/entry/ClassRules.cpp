@@ -70,6 +70,16 @@ bool ClassRules::checkClassNumber(const QString& text)
     return true;
 }
 
+bool ClassRules::checkDeletable(int classNumber)
+{
+    if (!m_dm.classHasEntries(classNumber))
+        return true;
+    m_prompter.error(QStringLiteral(
+        "Der zu löschenden Klasse sind noch Segler zugeordnet!\rBitte ordnen Sie die Segler anderen Klassen zu, "
+        "oder löschen Sie die Segler!\rDanach können Sie die leere Klasse löschen!"));
+    return false;
+}
+
 void ClassRules::writeNewClassDefaults(View& v)
 {
     v.setValue(QStringLiteral("Wert_Art"), QStringLiteral("K"));
@@ -110,6 +120,13 @@ bool ClassRules::beforePost(View& v)
         }
         if (m_editor)
             m_editor->clearClassNumberModified();
+    }
+    // Every list and pick list shows a class by its name.
+    if (v.text(QStringLiteral("KlName")).trimmed().isEmpty()) {
+        m_prompter.error(QStringLiteral("Bitte einen Klassen-Namen eingeben! Dies Feld darf nicht leer bleiben!"));
+        if (m_editor)
+            m_editor->focusClassName();
+        return false;
     }
     ClassSettings& settings = m_dm.classSettings();
     const int number = v.integer(QStringLiteral("KlNr"));
@@ -152,12 +169,8 @@ void ClassRules::install()
     // Runs after the rule that notes the class number of the row being deleted.
     events.beforeDelete.push_back([this, &marks](View& v) {
         const int number = v.state() == View::State::Edit ? marks.oldClassNumber : v.integer(QStringLiteral("KlNr"));
-        if (m_dm.classHasEntries(number)) {
-            m_prompter.error(QStringLiteral(
-                "Der zu löschenden Klasse sind noch Segler zugeordnet!\rBitte ordnen Sie die Segler anderen Klassen "
-                "zu, oder löschen Sie die Segler!\rDanach können Sie die leere Klasse löschen!"));
+        if (!checkDeletable(number))
             return false;
-        }
         marks.oldClassNumber = number;
         return true;
     });

@@ -21,10 +21,11 @@ public:
     virtual bool classNumberModified() const = 0;
     virtual void clearClassNumberModified() = 0;
     virtual void focusClassNumber(bool selectAll) = 0;
+    virtual void focusClassName() = 0;
 };
 
 // The class number check and the content rules of the class view Klassen: a valid, unused number,
-// the defaults of a new class, refusing to delete a class that still has entries.
+// a name, the defaults of a new class, refusing to delete a class that still has entries.
 class ClassRules : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +36,8 @@ public:
     // Checks the number typed for the class under edit and, for a class that was never set up,
     // writes the new-class defaults into the edited row. False after an error message.
     bool checkClassNumber(const QString& text);
+    // A class with entries cannot be deleted: false after the message that says so.
+    bool checkDeletable(int classNumber);
 
 signals:
     // The class view was closed with the group.

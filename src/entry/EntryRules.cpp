@@ -5,6 +5,9 @@
 #include "store/DataModule.h"
 #include "store/Keys.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace entry {
 
 using store::RowId;
@@ -219,12 +222,22 @@ void EntryRules::renameEntry(const QString& oldKey, const QString& newKey)
 
 void EntryRules::deleteDependants(const QString& key)
 {
+    if (m_bulkRun) {
+        m_bulkDeleted.insert(key);
+        return;
+    }
+    deleteResults({key});
+    m_dm.moveCrewRow(QString(), key);
+}
+
+void EntryRules::deleteResults(const QSet<QString>& keys)
+{
     store::Table& ergeb = m_dm.table(store::TableId::Ergeb);
     if (ergeb.isOpen()) {
         const int keyField = ergeb.def().fieldIndex(kSSNr);
         std::vector<RowId> doomed;
         for (const auto& [id, row] : ergeb.rows())
-            if (row[keyField].toString() == key)
+            if (keys.contains(row[keyField].toString()))
                 doomed.push_back(id);
         if (!doomed.empty()) {
             store::Transaction tx({&ergeb});
@@ -233,7 +246,31 @@ void EntryRules::deleteDependants(const QString& key)
             tx.commit();
         }
     }
-    m_dm.moveCrewRow(QString(), key);
+}
+
+void EntryRules::beginBulkRun()
+{
+    m_bulkRun = true;
+    m_bulkDeleted.clear();
+    m_bulkRenumberFrom = -1;
+}
+
+void EntryRules::endBulkRun(bool finish)
+{
+    if (!m_bulkRun)
+        return;
+    m_bulkRun = false;
+    const QSet<QString> deleted = std::exchange(m_bulkDeleted, {});
+    const int from = std::exchange(m_bulkRenumberFrom, -1);
+    if (!finish)
+        return;
+    if (!deleted.isEmpty()) {
+        deleteResults(deleted);
+        for (const QString& key : deleted)
+            m_dm.moveCrewRow(QString(), key);
+    }
+    if (from >= 0)
+        renumber(from);
 }
 
 void EntryRules::afterPost(View& v)
@@ -279,6 +316,10 @@ void EntryRules::afterDelete(View& v)
 
 void EntryRules::renumber(int fromPosition)
 {
+    if (m_bulkRun) {
+        m_bulkRenumberFrom = m_bulkRenumberFrom < 0 ? fromPosition : std::min(m_bulkRenumberFrom, fromPosition);
+        return;
+    }
     View& v = m_dm.Segler();
     if (!v.isActive())
         return;

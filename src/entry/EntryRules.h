@@ -3,6 +3,7 @@
 #include "store/Table.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 namespace platform {
@@ -76,12 +77,20 @@ public:
     // Removes the results and the crew row of a deleted entry.
     void deleteDependants(const QString& key);
 
+    // A run over many entries (bulk editing, deleting marked or all entries): while it is open,
+    // the results of deleted entries and the running numbers are left for its end, where one walk
+    // through the results and one renumbering do for all rows. A run given up (its writes rolled
+    // back) ends without them.
+    void beginBulkRun();
+    void endBulkRun(bool finish = true);
+
 private:
     void install();
     bool beforePost(store::View& v);
     void afterPost(store::View& v);
     void afterDelete(store::View& v);
     void takeSnapshot(const store::View& v);
+    void deleteResults(const QSet<QString>& keys);
 
     store::DataModule& m_dm;
     platform::Prompter& m_prompter;
@@ -93,6 +102,9 @@ private:
     int m_rowsBeforeInsert = 0;
     int m_postPosition = 0;
     int m_deletePosition = 0;
+    bool m_bulkRun = false;
+    QSet<QString> m_bulkDeleted; // keys whose results and crew rows go at the end of the run
+    int m_bulkRenumberFrom = -1;
 };
 
 } // namespace entry

@@ -319,10 +319,13 @@ bool KlassenTab::deleteClass()
     View& k = m_dm.Klassen();
     if (!k.isActive() || (!k.hasCurrent() && k.state() != View::State::Insert))
         return false;
-    // A class not yet stored is simply dropped; a stored one goes only when the user says so.
+    // A class not yet stored is simply dropped; a stored one goes only when it has no entries and
+    // the user says so.
     if (k.state() != View::State::Insert) {
         const store::Row& stored = *k.table().row(k.currentId());
         const int number = stored[k.fieldIndex(QStringLiteral("KlNr"))].toInt();
+        if (!m_rules.checkDeletable(number))
+            return false;
         const QString name = stored[k.fieldIndex(QStringLiteral("KlName"))].toString().trimmed();
         const QString named = name.isEmpty() ? QString() : QStringLiteral("\"%1\"  ").arg(name);
         if (m_prompter.confirm(

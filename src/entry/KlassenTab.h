@@ -96,6 +96,7 @@ public:
     bool classNumberModified() const override { return m_klNrModified; }
     void clearClassNumberModified() override { m_klNrModified = false; }
     void focusClassNumber(bool selectAll) override;
+    void focusClassName() override { emit focusRequested(QStringLiteral("EdKlName"), false); }
 
 signals:
     void formChanged();

@@ -11,7 +11,9 @@
 #include "store/DataModule.h"
 #include "store/rules/ValueChecks.h"
 
+#include <QSignalBlocker>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace entry {
@@ -70,6 +72,57 @@ QString birthKey(const QString& year, const QString& date, bool longDates)
 }
 
 } // namespace
+
+// A run over many entries: one transaction for the entries, their results and crew rows; the
+// grid and the panel are told once, at the end, instead of after every row, and the results of
+// deleted entries and the running numbers are settled once as well. Left by an exception, the
+// writes are rolled back.
+class SeglerTab::BulkRun {
+public:
+    explicit BulkRun(SeglerTab& tab)
+        : m_tab(tab)
+    {
+        std::vector<store::Table*> tables;
+        for (store::TableId id : {store::TableId::Segler, store::TableId::Ergeb, store::TableId::Crew})
+            tables.push_back(&tab.m_dm.table(id));
+        m_tx.emplace(tables);
+        emit m_tab.longRunStarted();
+        m_blocker.emplace(&tab);
+        m_tab.m_dm.Segler().disableControls();
+        // The crew view need not follow every row the run passes.
+        store::View& crew = m_tab.m_dm.Crew();
+        m_crewLinked = crew.masterLinkActive();
+        crew.setMasterLinkActive(false);
+        m_tab.m_rules.beginBulkRun();
+    }
+    BulkRun(const BulkRun&) = delete;
+    BulkRun& operator=(const BulkRun&) = delete;
+
+    void finish()
+    {
+        m_tab.m_rules.endBulkRun();
+        m_tx->commit();
+    }
+
+    ~BulkRun()
+    {
+        m_tab.m_rules.endBulkRun(false);
+        m_tx.reset();
+        // Linked again, the crew view shows the crew row of the entry the run ended on.
+        m_tab.m_dm.Crew().setMasterLinkActive(m_crewLinked);
+        m_tab.m_dm.Segler().enableControls();
+        m_blocker.reset();
+        emit m_tab.actionsChanged();
+        emit m_tab.panelChanged();
+        emit m_tab.longRunFinished();
+    }
+
+private:
+    SeglerTab& m_tab;
+    std::optional<QSignalBlocker> m_blocker;
+    std::optional<store::Transaction> m_tx;
+    bool m_crewLinked = false;
+};
 
 SeglerTab::SeglerTab(store::DataModule& dm, platform::Prompter& prompter, EntryRules& rules, LookupDialogs* dialogs)
     : m_dm(dm)
@@ -140,6 +193,7 @@ void SeglerTab::entriesClosed()
     m_bulk.clear();
     emit classChanged();
     emit panelChanged();
+    emit actionsChanged();
 }
 
 // ---- class choice ---------------------------------------------------------------------------
@@ -205,6 +259,7 @@ bool SeglerTab::Ed2KlNrExit(const QString& input)
                 .arg(number));
     } else {
         setMode(m_mode);
+        followEmptyGrid();
     }
     m_rules.renumber(0);
     emit classChanged();
@@ -731,6 +786,7 @@ bool SeglerTab::deleteEntry()
     store::Transaction tx(tables);
     const bool ok = s.remove();
     tx.commit();
+    followEmptyGrid();
     emit panelChanged();
     return ok;
 }
@@ -1034,6 +1090,31 @@ void SeglerTab::setMode(GridMode mode)
     emit actionsChanged();
 }
 
+bool SeglerTab::commandEnabled(SegCommand command) const
+{
+    const View& s = m_dm.Segler();
+    if (!s.isActive())
+        return false;
+    if (!m_classChosenEnabled || s.isEmpty())
+        return command == SegCommand::SingleSelection;
+    switch (command) {
+    case SegCommand::DeleteMarked:
+        // A new entry being typed is dropped with "Abbrechen", not deleted as the marked one.
+        return m_mode == GridMode::MultiSelection ? !m_marked.isEmpty()
+                                                  : s.hasCurrent() && s.state() != View::State::Insert;
+    default:
+        return true;
+    }
+}
+
+void SeglerTab::followEmptyGrid()
+{
+    const View& s = m_dm.Segler();
+    const bool secondary = m_chosenClass >= 1 && m_dm.classSettings()[m_chosenClass].kind == QLatin1Char('S');
+    if (s.isActive() && m_classChosenEnabled && s.isEmpty() && m_mode != GridMode::SingleSelection && !secondary)
+        setMode(GridMode::SingleSelection);
+}
+
 void SeglerTab::clearBulk()
 {
     m_marked.clear();
@@ -1080,6 +1161,7 @@ bool SeglerTab::postBulk()
             break;
     bool ok = true;
     if (!m_bulk.isEmpty()) {
+        BulkRun run(*this);
         View& s = m_dm.Segler();
         const QList<store::RowId> marked = m_marked;
         for (const store::RowId id : marked) {
@@ -1112,6 +1194,8 @@ bool SeglerTab::postBulk()
                 break;
             }
         }
+        // Rows stored before a refused one keep their new values.
+        run.finish();
     }
     clearBulk();
     emit actionsChanged();
@@ -1121,19 +1205,27 @@ bool SeglerTab::postBulk()
 
 bool SeglerTab::deleteMarked()
 {
-    if (m_marked.isEmpty())
+    View& s = m_dm.Segler();
+    if (!commandEnabled(SegCommand::DeleteMarked))
         return false;
+    // Outside multiple selection the entry chosen in the grid is the marked one.
+    const QList<store::RowId> marked =
+        m_mode == GridMode::MultiSelection ? m_marked : QList<store::RowId>{s.currentId()};
     if (m_prompter.confirm(QStringLiteral("Möchten Sie die markierten Datensätze löschen ?")) != Answer::Yes)
         return false;
-    View& s = m_dm.Segler();
-    const QList<store::RowId> marked = m_marked;
-    for (const store::RowId id : marked)
-        if (s.gotoRow(id))
-            s.remove();
-    clearBulk();
-    m_rules.renumber(0);
-    emit actionsChanged();
-    emit panelChanged();
+    s.cancel();
+    m_typed.clear();
+    m_pending.clear();
+    {
+        BulkRun run(*this);
+        for (const store::RowId id : marked)
+            if (s.gotoRow(id))
+                s.remove();
+        clearBulk();
+        m_rules.renumber(0);
+        run.finish();
+    }
+    followEmptyGrid();
     return true;
 }
 
@@ -1147,11 +1239,15 @@ bool SeglerTab::deleteAll()
                        Buttons::YesNo) != Answer::Yes)
         return false;
     s.cancel();
-    // From the last row up, so that renumbering after each delete has nothing to move.
-    const std::vector<store::RowId> ids = s.rowIds();
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
-        if (s.gotoRow(*it))
-            s.remove();
+    {
+        BulkRun run(*this);
+        // From the last row up, so that renumbering after each delete has nothing to move.
+        const std::vector<store::RowId> ids = s.rowIds();
+        for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+            if (s.gotoRow(*it))
+                s.remove();
+        run.finish();
+    }
     m_typed.clear();
     m_pending.clear();
     setMode(GridMode::SingleSelection);
@@ -1175,6 +1271,12 @@ void SeglerTab::sortByBirth()
     View& s = m_dm.Segler();
     if (!s.isActive() || !s.postIfEditing())
         return;
+    // Writing the key of every entry is a walk through the whole table.
+    emit longRunStarted();
+    struct Finished {
+        SeglerTab& tab;
+        ~Finished() { emit tab.longRunFinished(); }
+    } finished{*this};
     const bool longDates = m_dm.Regatta().isActive() && m_dm.Regatta().boolean(QStringLiteral("JGLang"));
     store::Table& table = s.table();
     const int sortField = table.def().fieldIndex(QStringLiteral("Sort"));

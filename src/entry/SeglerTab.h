@@ -36,6 +36,9 @@ struct GridModeProperties {
 };
 GridModeProperties gridModeProperties(GridMode mode);
 
+// The commands of the entry grid (menu items and tool buttons of the tab).
+enum class SegCommand { Search, Edit, SingleSelection, MultiSelection, DeleteMarked, DeleteAll };
+
 // The Segler tab: the class choice, the entry grid with its modes and the entry panel. The panel's
 // controls are addressed by their names (entryControls()); every change goes to the current entry
 // (or, for crew members 4 to 6, its crew row), and the checks of a control run when it is left.
@@ -101,6 +104,10 @@ public:
     void setMarked(const QList<int>& positions);
     int markedCount() const { return static_cast<int>(m_marked.size()); }
     bool bulkCommandsEnabled() const { return m_mode == GridMode::MultiSelection && !m_marked.isEmpty(); }
+    // Closed entries: nothing. An empty grid (or no class chosen): single selection only. Otherwise
+    // all modes and "delete all"; deleting the marked entries needs a current entry, or in multiple
+    // selection a marked one.
+    bool commandEnabled(SegCommand command) const;
     bool bulkControlEnabled(const QString& control) const;
     bool bulkPending() const;
     // The navigator's post in multiple selection.
@@ -141,8 +148,12 @@ signals:
     void actionsChanged();
     void modeChanged(GridMode mode);
     void sortChanged();
+    // A run over many entries begins and ends (the window shows the wait cursor meanwhile).
+    void longRunStarted();
+    void longRunFinished();
 
 private:
+    class BulkRun;
     store::View& viewFor(const EntryControl& c) const;
     bool ensureEditing(const EntryControl& c);
     QString fieldText(const EntryControl& c) const;
@@ -157,6 +168,8 @@ private:
     bool checkDecimal(const EntryControl& c, const QString& text);
     bool crewEditable();
     void clearBulk();
+    // An empty grid offers single selection only, so the grid goes into that mode.
+    void followEmptyGrid();
     QString deleteQuestion() const;
     bool countryCodes() const;
     bool suppressDsv() const;

@@ -75,6 +75,28 @@ std::vector<store::RowId> ViewTableModel::shownIds() const
 
 void ViewTableModel::refresh()
 {
+    // A slot of the grid may move the view while rows are announced; that change is passed on
+    // once the announced one is complete, never in the middle of it.
+    if (m_refreshing) {
+        m_refreshAgain = true;
+        return;
+    }
+    m_refreshing = true;
+    try {
+        do {
+            m_refreshAgain = false;
+            passOn();
+        } while (m_refreshAgain);
+    } catch (...) {
+        m_refreshing = false;
+        throw;
+    }
+    m_refreshing = false;
+    emit refreshed();
+}
+
+void ViewTableModel::passOn()
+{
     std::vector<store::RowId> ids = shownIds();
     const auto allChanged = [this] {
         if (!m_ids.empty() && !m_columns.empty())
@@ -124,7 +146,6 @@ void ViewTableModel::refresh()
             allChanged();
         }
     }
-    emit refreshed();
 }
 
 void ViewTableModel::rowChanged(int row)

@@ -41,6 +41,10 @@ public:
     // The view's row shown in a grid row, -1 for the insert row or outside; and back.
     store::RowId rowId(int row) const;
     int rowOf(store::RowId id) const;
+    // True while a change of the view is being passed on to the grid. Signals that the grid gives
+    // meanwhile (a current row or selection moving off a removed row) describe rows that are still
+    // on their way and must not be taken as the user's choice.
+    bool isRefreshing() const { return m_refreshing; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -57,6 +61,7 @@ protected:
 
 private:
     void refresh();
+    void passOn();
     std::vector<store::RowId> shownIds() const;
 
     store::View& m_view;
@@ -65,6 +70,8 @@ private:
     bool m_descending = false;
     bool m_showsInsertRow = false;
     std::vector<store::RowId> m_ids; // what the grid shows, in grid order
+    bool m_refreshing = false;
+    bool m_refreshAgain = false; // the view changed again while a change was passed on
 };
 
 } // namespace entry

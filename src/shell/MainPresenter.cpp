@@ -53,7 +53,19 @@ void MainPresenter::registerFileCommands()
     setCommand(QStringLiteral("ActFileNew"), [this] { m_group->newGroup(); });
     setCommand(QStringLiteral("ActFileOpen"), [this] { m_group->open(); });
     setCommand(QStringLiteral("ActFileClose"), [this] { m_group->close(); });
-    setCommand(QStringLiteral("ActFileSave"), [this] { m_group->save(); });
+    setCommand(QStringLiteral("ActFileSave"), [this] {
+        // An untitled group asks for its name first; copying the files shows the wait cursor.
+        if (!m_group->isOpen() || m_group->isUntitled()) {
+            m_group->save();
+            return;
+        }
+        setWaitCursor(true);
+        struct Off {
+            MainPresenter& shell;
+            ~Off() { shell.setWaitCursor(false); }
+        } off{*this};
+        m_group->save();
+    });
     setCommand(QStringLiteral("ActFileSaveAs"), [this] { m_group->saveAs(); });
     setCommand(QStringLiteral("DateiBackup"), [this] { m_group->copyGroup(); });
     setCommand(QStringLiteral("DateiDelete"), [this] { m_group->deleteGroup(); });

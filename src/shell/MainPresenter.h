@@ -90,6 +90,7 @@ public:
     platform::ErrorReport& errorReport() { return m_report; }
     platform::Prompter& prompter() { return m_ports.prompter; }
     platform::FileDialogs& dialogs() { return m_ports.dialogs; }
+    platform::Launcher& launcher() { return m_ports.launcher; }
     SettingsStorage& storage() { return m_ports.storage; }
     Extensions& extensions() { return m_ext; }
 

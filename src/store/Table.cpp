@@ -582,8 +582,16 @@ void Table::remove(RowId id)
     m_delete->step();
     if (!m_keyFields.empty())
         m_keyIndex.remove(keyString(it->second));
+    std::vector<CachedOrder*> current;
+    for (auto& [name, cached] : m_orderCache)
+        if (cached.version == versionOf(orderFields(name)))
+            current.push_back(&cached);
     m_rows.erase(it);
     touchStructure();
+    for (CachedOrder* cached : current) {
+        cached->removed.push_back(id);
+        cached->version = m_version;
+    }
 }
 
 bool Table::hasIndex(const QString& indexName) const
@@ -608,10 +616,17 @@ const std::vector<RowId>& Table::order(const QString& indexName) const
 {
     const QString cacheKey = indexName.toUpper();
     const std::vector<int> fields = orderFields(indexName);
-    auto& entry = m_orderCache[cacheKey];
+    CachedOrder& entry = m_orderCache[cacheKey];
     const unsigned long long current = versionOf(fields);
-    if (entry.first == current && entry.second.size() == m_rows.size())
-        return entry.second;
+    if (entry.version == current && !entry.removed.empty()) {
+        std::sort(entry.removed.begin(), entry.removed.end());
+        std::erase_if(entry.ids,
+                      [&](RowId id) { return std::binary_search(entry.removed.begin(), entry.removed.end(), id); });
+        entry.removed.clear();
+    }
+    if (entry.version == current && entry.ids.size() == m_rows.size())
+        return entry.ids;
+    entry.removed.clear();
     std::vector<std::pair<RowId, const Row*>> items;
     items.reserve(m_rows.size());
     for (const auto& [id, row] : m_rows)
@@ -626,12 +641,12 @@ const std::vector<RowId>& Table::order(const QString& indexName) const
             return false;
         });
     }
-    entry.second.clear();
-    entry.second.reserve(items.size());
+    entry.ids.clear();
+    entry.ids.reserve(items.size());
     for (const auto& item : items)
-        entry.second.push_back(item.first);
-    entry.first = current;
-    return entry.second;
+        entry.ids.push_back(item.first);
+    entry.version = current;
+    return entry.ids;
 }
 
 void Table::begin()

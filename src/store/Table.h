@@ -110,7 +110,14 @@ private:
     unsigned long long m_version = 0;
     unsigned long long m_structureVersion = 0;
     std::vector<unsigned long long> m_fieldVersions;
-    mutable std::map<QString, std::pair<unsigned long long, std::vector<RowId>>> m_orderCache;
+    // An order stays usable across deletes: the deleted rows are taken out of it when it is next
+    // asked for, in one pass, so that deleting many rows does not sort the table after each.
+    struct CachedOrder {
+        unsigned long long version = 0;
+        std::vector<RowId> ids;
+        std::vector<RowId> removed;
+    };
+    mutable std::map<QString, CachedOrder> m_orderCache;
 };
 
 // Runs bulk work on several tables as one transaction per table: begun together, committed

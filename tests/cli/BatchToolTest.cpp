@@ -3,6 +3,7 @@
 #include "RegattaBuilder.h"
 #include "ScriptedFileDialogs.h"
 #include "ScriptedPrompter.h"
+#include "ToolFixture.h"
 #include "platform/Cp1252.h"
 #include "platform/ErrorReport.h"
 #include "store/DataModule.h"
@@ -27,36 +28,9 @@
 
 namespace {
 
-// Runs the batch tool and captures what it writes.
-struct Result {
-    int status = 0;
-    QString out;
-    QString err;
-};
-
-QString slurp(std::FILE* f)
-{
-    std::fflush(f);
-    std::rewind(f);
-    QByteArray bytes;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, static_cast<qsizetype>(n));
-    std::fclose(f);
-    return QString::fromLocal8Bit(bytes);
-}
-
-Result runTool(const QStringList& arguments, const QString& settingsHome = QString())
-{
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    Result r;
-    r.status = cli::run(arguments, out, err, settingsHome);
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-}
+using clitest::ProgramFiles;
+using clitest::Result;
+using clitest::runTool;
 
 QString sample()
 {
@@ -175,15 +149,11 @@ TEST(BatchTool, NewAndImportWorkInAFolderOfTheirOwn)
     CurrentFolder cd(current);
 
     // The window program has an untitled group open in the current folder, with a class in it.
-    store::DataModule dm;
-    testsupport::ScriptedPrompter prompter;
-    testsupport::ScriptedFileDialogs dialogs;
-    platform::ErrorReport report(prompter);
-    store::FileGroup window(dm, prompter, dialogs, report);
-    window.setWorkingFolder(current);
-    window.newGroup();
-    ASSERT_TRUE(window.isOpen());
-    store::View& k = dm.Klassen();
+    ProgramFiles window;
+    window.files.setWorkingFolder(current);
+    window.files.newGroup();
+    ASSERT_TRUE(window.files.isOpen());
+    store::View& k = window.dm.Klassen();
     ASSERT_TRUE(k.insert());
     k.setValue(QStringLiteral("KlNr"), 4);
     k.setValue(QStringLiteral("KlName"), QStringLiteral("Fenster"));
@@ -229,9 +199,9 @@ TEST(BatchTool, NewAndImportWorkInAFolderOfTheirOwn)
         EXPECT_TRUE(
             QDir(out).entryList({QStringLiteral("*.db"), QStringLiteral("*.lck"), QStringLiteral("*~")}).isEmpty());
     }
-    EXPECT_EQ(dm.table(store::TableId::Klassen).rowCount(), 1);
-    prompter.queue(platform::Answer::No);
-    window.close();
+    EXPECT_EQ(window.dm.table(store::TableId::Klassen).rowCount(), 1);
+    window.prompter.queue(platform::Answer::No);
+    window.files.close();
 
 #ifdef Q_OS_UNIX
     // A current folder that cannot be written is no obstacle (unless the tests run with the rights
@@ -295,12 +265,8 @@ TEST(BatchTool, AGroupOpenElsewhereIsLeftAloneAndAStaleLockIsTakenOver)
     ASSERT_EQ(runTool({QStringLiteral("new"), group}).status, 0);
     const QString before = classesOf(group);
 
-    store::DataModule dm;
-    testsupport::ScriptedPrompter prompter;
-    testsupport::ScriptedFileDialogs dialogs;
-    platform::ErrorReport report(prompter);
-    store::FileGroup window(dm, prompter, dialogs, report);
-    ASSERT_TRUE(window.openFile(group));
+    ProgramFiles window;
+    ASSERT_TRUE(window.files.openFile(group));
     const QString holder = QStringLiteral("Prozess-Nr. %1").arg(QCoreApplication::applicationPid());
     const QString csv = dir.filePath(QStringLiteral("Offen.csv"));
     const QStringList calls[] = {
@@ -320,7 +286,7 @@ TEST(BatchTool, AGroupOpenElsewhereIsLeftAloneAndAStaleLockIsTakenOver)
     }
     EXPECT_FALSE(QFileInfo::exists(csv));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("OffenK.db"))));
-    window.close();
+    window.files.close();
     EXPECT_EQ(classesOf(group), before);
 
     // A lock whose holder has ended (here: a finished process) no longer counts.
@@ -358,12 +324,8 @@ TEST(BatchTool, AsksBeforeOverwritingAndNeverWritesOverAFileOfAnOpenGroup)
     // Another group, open in the window program.
     const QString other = dir.filePath(QStringLiteral("Andere.R04"));
     ASSERT_EQ(runTool({QStringLiteral("new"), other}).status, 0);
-    store::DataModule dm;
-    testsupport::ScriptedPrompter prompter;
-    testsupport::ScriptedFileDialogs dialogs;
-    platform::ErrorReport report(prompter);
-    store::FileGroup window(dm, prompter, dialogs, report);
-    ASSERT_TRUE(window.openFile(other));
+    ProgramFiles window;
+    ASSERT_TRUE(window.files.openFile(other));
 
     const QString existing = dir.filePath(QStringLiteral("Vorhanden.txt"));
     const QString pipe = dir.filePath(QStringLiteral("Rohr"));
@@ -425,7 +387,7 @@ TEST(BatchTool, AsksBeforeOverwritingAndNeverWritesOverAFileOfAnOpenGroup)
     }
     EXPECT_EQ(classesOf(group), classes);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("AndereR.db"))));
-    window.close();
+    window.files.close();
 }
 
 TEST(BatchTool, EmptyFileNamesAreRefused)
@@ -516,18 +478,15 @@ protected:
     // Opens the group as the program would, lets the builder add rows and saves it.
     void fill(const std::function<void(RegattaBuilder&)>& add)
     {
-        store::DataModule dm;
-        testsupport::ScriptedPrompter prompter;
-        testsupport::ScriptedFileDialogs dialogs;
-        platform::ErrorReport report(prompter);
-        store::FileGroup files(dm, prompter, dialogs, report);
-        ASSERT_TRUE(files.openFile(group));
-        RegattaBuilder builder(dm);
+        ProgramFiles program;
+        ASSERT_TRUE(program.files.openFile(group));
+        RegattaBuilder builder(program.dm);
         add(builder);
-        dm.markModified();
-        files.save();
-        files.close();
-        ASSERT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+        program.dm.markModified();
+        program.files.save();
+        program.files.close();
+        ASSERT_TRUE(program.prompter.messages().isEmpty())
+            << program.prompter.texts().join(QLatin1Char('\n')).toStdString();
     }
 
     Result score(QStringList arguments, const QString& policy = {}, const QString& settingsHome = {})
@@ -542,15 +501,11 @@ protected:
     // A field of a stored row, read from the saved group.
     QString stored(store::TableId table, const store::Row& key, const char* field)
     {
-        store::DataModule dm;
-        testsupport::ScriptedPrompter prompter;
-        testsupport::ScriptedFileDialogs dialogs;
-        platform::ErrorReport report(prompter);
-        store::FileGroup files(dm, prompter, dialogs, report);
-        if (!files.openFile(group))
+        ProgramFiles program;
+        if (!program.files.openFile(group))
             return QStringLiteral("(nicht geöffnet)");
-        const QString text = RegattaBuilder(dm).text(table, key, field);
-        files.close();
+        const QString text = RegattaBuilder(program.dm).text(table, key, field);
+        program.files.close();
         return text;
     }
 
@@ -1080,4 +1035,62 @@ TEST(ListCommand, AsksBeforeReplacingAListAndWritesEnglishPages)
     EXPECT_TRUE(kept.err.contains(QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?")));
     EXPECT_EQ(runTool(QStringList{QStringLiteral("--no")} + call).status, 1);
     EXPECT_EQ(runTool(QStringList{QStringLiteral("--yes")} + call).status, 0);
+}
+
+TEST(BatchTool, ImportEntriesSavesOnlyWhatTheUserWouldKeep)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath(QStringLiteral("Meldungen.R04"));
+    ASSERT_EQ(runTool({QStringLiteral("new"), group}).status, 0);
+    const auto write = [&](const QString& name, const QString& text) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        return file.fileName();
+    };
+    const QString mapping =
+        write(QStringLiteral("map.ini"), QStringLiteral("[MeldeDatenfelder in der CSV-Datei]\nSegel-Nr=1\n"
+                                                        "Steuermann-Name=2\nYardstick=3\nFarbe=4\n"));
+    const QString clean = write(QStringLiteral("gut.csv"), QStringLiteral("##Kopf\n11;Müller;105\n12;Schulz;99\n"));
+    const QString faulty = write(QStringLiteral("schlecht.csv"), QStringLiteral("13;Ahr;1x\n14;Berg;100\n"));
+    const auto entries = [&] {
+        const Result info = runTool({QStringLiteral("info"), group});
+        const qsizetype at = info.out.indexOf(QStringLiteral("Meldungen: "));
+        return info.out.mid(at + 11).section(QLatin1Char(','), 0, 0).toInt();
+    };
+
+    const Result first =
+        runTool({QStringLiteral("import-entries"), group, clean, QStringLiteral("--mapping"), mapping});
+    EXPECT_EQ(first.status, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QStringLiteral("Farbe"))) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QStringLiteral("von  2  Booten  erfolgreich importiert!")));
+    EXPECT_EQ(entries(), 2);
+    // Again: the entries are updated, none is added.
+    EXPECT_EQ(runTool({QStringLiteral("import-entries"), group, clean, QStringLiteral("--mapping"), mapping}).status,
+              0);
+    EXPECT_EQ(entries(), 2);
+
+    // With a discrepancy the protocol names the line and the reason, and only --yes saves.
+    const QStringList call{QStringLiteral("import-entries"), group, faulty, QStringLiteral("--mapping"), mapping};
+    const Result refused = runTool(call);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("        13\t\tAhr\tZeile 1\tYardstick \"1x\" ist ungültig")))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("wurde nicht gespeichert")));
+    EXPECT_EQ(entries(), 2);
+    EXPECT_EQ(runTool(QStringList{QStringLiteral("--yes")} + call).status, 0);
+    EXPECT_EQ(entries(), 4);
+
+    // Wrong calls and a missing mapping.
+    EXPECT_EQ(runTool({QStringLiteral("import-entries"), group}).status, 2);
+    EXPECT_EQ(runTool({QStringLiteral("import-entries"), group, clean, QStringLiteral("--farbe")}).status, 2);
+    const Result noMapping = runTool({QStringLiteral("import-entries"), group, clean});
+    EXPECT_EQ(noMapping.status, 1);
+    EXPECT_TRUE(noMapping.err.contains(QStringLiteral("--mapping")));
+    const Result badMapping = runTool({QStringLiteral("import-entries"), group, clean, QStringLiteral("--mapping"),
+                                       write(QStringLiteral("bad.ini"), QStringLiteral("[MeldeDatenfelder in der "
+                                                                                       "CSV-Datei]\nSegel-Nr=0\n"))});
+    EXPECT_EQ(badMapping.status, 1);
+    EXPECT_TRUE(badMapping.err.contains(QStringLiteral("keine gültige Spalten-Nr")));
+    EXPECT_EQ(entries(), 4);
 }

@@ -1,6 +1,7 @@
 #include "RegattaBuilder.h"
 #include "ScriptedFileDialogs.h"
 #include "ScriptedPrompter.h"
+#include "ToolFixture.h"
 #include "cli/BatchTool.h"
 #include "platform/Cp1252.h"
 #include "platform/ErrorReport.h"
@@ -15,35 +16,9 @@
 
 namespace {
 
-struct Result {
-    int status = 0;
-    QString out;
-    QString err;
-};
-
-QString slurp(std::FILE* f)
-{
-    std::fflush(f);
-    std::rewind(f);
-    QByteArray bytes;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, static_cast<qsizetype>(n));
-    std::fclose(f);
-    return QString::fromLocal8Bit(bytes);
-}
-
-Result runTool(const QStringList& arguments)
-{
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    Result r;
-    r.status = cli::run(arguments, out, err);
-    r.out = slurp(out);
-    r.err = slurp(err);
-    return r;
-}
+using clitest::ProgramFiles;
+using clitest::Result;
+using clitest::runTool;
 
 QString s(const char* text)
 {
@@ -58,21 +33,17 @@ protected:
     {
         group = dir.filePath(s("Test.R04"));
         ASSERT_EQ(runTool({s("new"), group}).status, 0);
-        store::DataModule dm;
-        testsupport::ScriptedPrompter prompter;
-        testsupport::ScriptedFileDialogs dialogs;
-        platform::ErrorReport report(prompter);
-        store::FileGroup files(dm, prompter, dialogs, report);
-        ASSERT_TRUE(files.openFile(group));
-        scoring::test::RegattaBuilder b(dm);
+        ProgramFiles program;
+        ASSERT_TRUE(program.files.openFile(group));
+        scoring::test::RegattaBuilder b(program.dm);
         b.addClass(3, s("Laser"), {{"Anz_Segler", 7}});
         for (const char* boat : {"1001 GER", "1001 DEN", "1002 GER", "1003 GER", "1004 GER", "1005 GER", "1006 GER"}) {
             const QStringList parts = s(boat).split(QLatin1Char(' '));
             b.addEntry(parts[0], parts[1], 3, {{"StmName", s("Name %1").arg(s(boat))}});
         }
-        dm.markModified();
-        files.save();
-        files.close();
+        program.dm.markModified();
+        program.files.save();
+        program.files.close();
     }
 
     Result enter(const QString& content, const QStringList& policy = {}, const QByteArray& encoded = {})

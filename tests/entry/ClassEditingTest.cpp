@@ -131,6 +131,30 @@ TEST_F(ClassEditingTest, RefusedNumberTakesThePendingEditBack)
     EXPECT_EQ(tab->form().klNr, QStringLiteral("5"));
 }
 
+// A class needs a name: storing one without is refused, and the class stays in its edit with
+// what was typed, until a name is given.
+TEST_F(ClassEditingTest, EmptyNameIsRefused)
+{
+    for (const char* name : {"", "   "}) {
+        SCOPED_TRACE(name);
+        prompter.clear();
+        EXPECT_FALSE(newClass(QStringLiteral("4"), QString::fromLatin1(name)));
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text,
+                  QStringLiteral("Bitte einen Klassen-Namen eingeben! Dies Feld darf nicht leer bleiben!"));
+        EXPECT_EQ(dm.Klassen().state(), View::State::Insert);
+        EXPECT_EQ(countRows(store::TableId::Klassen), 0);
+        tab->cancelClass();
+    }
+    ASSERT_TRUE(newClass(QStringLiteral("4"), QStringLiteral("Laser")));
+    tab->EdKlNameChange(QString());
+    EXPECT_FALSE(tab->postClass()) << "a stored class cannot lose its name either";
+    tab->EdKlNameChange(QStringLiteral("Laser Radial"));
+    EXPECT_TRUE(tab->postClass());
+    ASSERT_TRUE(dm.Klassen().locate(QStringLiteral("KlNr"), 4));
+    EXPECT_EQ(dm.Klassen().text(QStringLiteral("KlName")), QStringLiteral("Laser Radial"));
+}
+
 TEST_F(ClassEditingTest, RenumberingRespectsExistingNumbersAndEntries)
 {
     ASSERT_TRUE(newClass(QStringLiteral("3")));
@@ -201,16 +225,19 @@ TEST_F(ClassEditingTest, HandicapScoringSwitchesRankToStopWatchTimes)
     EXPECT_TRUE(tab->postClass());
 }
 
-TEST_F(ClassEditingTest, DeletingAClassAsksFirstAndIsRefusedWithEntries)
+TEST_F(ClassEditingTest, DeletingAClassIsRefusedWithEntriesAndElseAsked)
 {
     ASSERT_TRUE(newClass(QStringLiteral("1"), QStringLiteral("Laser")));
     ASSERT_TRUE(newClass(QStringLiteral("2")));
     addEntry("7", "", "2");
     prompter.clear();
     dm.Klassen().locate(QStringLiteral("KlNr"), 2);
-    prompter.queue(platform::Answer::Yes);
     EXPECT_FALSE(tab->deleteClass());
-    EXPECT_TRUE(prompter.saw(QStringLiteral("Der zu löschenden Klasse sind noch Segler zugeordnet!")));
+    // Refused before the question: asking first would be answered for nothing.
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].text.startsWith(QStringLiteral("Der zu löschenden Klasse sind noch Segler")));
+    EXPECT_EQ(prompter.messages()[0].kind, MessageKind::Error);
+    EXPECT_EQ(prompter.unansweredQuestions(), 0);
     EXPECT_TRUE(dm.classSettings().isDefined(2));
 
     // "Nein" keeps the class; "Ja" deletes it.

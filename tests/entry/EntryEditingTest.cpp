@@ -415,6 +415,61 @@ TEST_F(EntryEditingTest, DeleteCommands)
     EXPECT_EQ(dm.Segler().integer(QStringLiteral("LNr")), 1);
 }
 
+// Which grid commands are offered: the empty grid offers single selection only (and switches to
+// it), a filled one all modes and "delete all"; "Markierte Segler Löschen" needs a current entry,
+// in multiple selection a marked one; closed entries offer nothing.
+TEST_F(EntryEditingTest, CommandsFollowTheGrid)
+{
+    using C = SegCommand;
+    const auto offered = [&] {
+        QStringList names;
+        const std::pair<C, const char*> all[] = {{C::Search, "search"},          {C::Edit, "edit"},
+                                                 {C::SingleSelection, "single"}, {C::MultiSelection, "multi"},
+                                                 {C::DeleteMarked, "marked"},    {C::DeleteAll, "all"}};
+        for (const auto& [command, name] : all)
+            if (tab->commandEnabled(command))
+                names << QString::fromLatin1(name);
+        return names.join(u' ').toStdString();
+    };
+    tab->setMode(GridMode::MultiSelection);
+    ASSERT_TRUE(tab->Ed2KlNrExit(QStringLiteral("1")));
+    EXPECT_EQ(offered(), "single");
+    EXPECT_EQ(tab->mode(), GridMode::SingleSelection) << "the empty grid switches to single selection";
+
+    ASSERT_TRUE(type("", "1", "1"));
+    ASSERT_TRUE(type("", "2", "1"));
+    EXPECT_EQ(offered(), "search edit single multi marked all");
+    for (const GridMode mode : {GridMode::Search, GridMode::Edit}) {
+        tab->setMode(mode);
+        EXPECT_TRUE(tab->commandEnabled(C::DeleteMarked));
+    }
+    tab->setMode(GridMode::MultiSelection);
+    EXPECT_EQ(offered(), "search edit single multi all");
+    tab->setMarked({1});
+    EXPECT_EQ(offered(), "search edit single multi marked all");
+
+    // Outside multiple selection the current entry is the marked one; a new one is not marked.
+    tab->setMode(GridMode::SingleSelection);
+    tab->newEntry();
+    EXPECT_FALSE(tab->commandEnabled(C::DeleteMarked));
+    EXPECT_FALSE(tab->deleteMarked());
+    tab->cancelEntry();
+    tab->selectRow(0);
+    prompter.queue(Answer::Yes);
+    EXPECT_TRUE(tab->deleteMarked());
+    ASSERT_EQ(dm.table(TableId::Segler).rowCount(), 1);
+    EXPECT_EQ(dm.Segler().text(QStringLiteral("SNr")), QStringLiteral("2"));
+
+    tab->setMode(GridMode::Edit);
+    prompter.queue(Answer::Yes);
+    EXPECT_TRUE(tab->deleteEntry());
+    EXPECT_EQ(tab->mode(), GridMode::SingleSelection);
+    EXPECT_EQ(offered(), "single");
+
+    dm.closeViews(TableId::Segler);
+    EXPECT_EQ(offered(), "");
+}
+
 TEST_F(EntryEditingTest, BirthSortPutsYearsUpToThirtyInThisCentury)
 {
     const char* years[] = {"31", "30", "", "05"};
@@ -426,7 +481,11 @@ TEST_F(EntryEditingTest, BirthSortPutsYearsUpToThirtyInThisCentury)
         dm.Segler().setValue(QStringLiteral("StmJG"), QString::fromLatin1(year));
         dm.Segler().post();
     }
+    int longRuns = 0;
+    QObject::connect(tab.get(), &SeglerTab::longRunStarted, [&] { ++longRuns; });
+    QObject::connect(tab.get(), &SeglerTab::longRunFinished, [&] { longRuns += 10; });
     tab->sortByBirth();
+    EXPECT_EQ(longRuns, 11) << "writing every key shows the wait cursor";
     QStringList order;
     for (const store::RowId id : dm.Segler().rowIds())
         order << dm.table(TableId::Segler).row(id)->at(dm.Segler().fieldIndex(QStringLiteral("Sort"))).toString();

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
@@ -156,6 +157,219 @@ TEST_F(EntryPagesTest, KlassenPageTakesHeaderAndClassesFromTheKeyboard)
     EXPECT_EQ(focusName(), QStringLiteral("EdQFakt"));
 }
 
+// Collects what QAbstractItemModelTester reports while it watches a model.
+class ModelTesterFailures {
+public:
+    ModelTesterFailures() { m_previous = qInstallMessageHandler(&ModelTesterFailures::handle); }
+    ~ModelTesterFailures() { qInstallMessageHandler(m_previous); }
+    ModelTesterFailures(const ModelTesterFailures&) = delete;
+    ModelTesterFailures& operator=(const ModelTesterFailures&) = delete;
+    static QStringList& failures()
+    {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        if (message.contains(QLatin1String("FAIL")))
+            failures() << message;
+    }
+    QtMessageHandler m_previous = nullptr;
+};
+
+// Deleting a class takes exactly its row out of the grid, wherever the row stands; the grid keeps
+// showing the classes that remain and the one that follows becomes the current one.
+TEST_F(EntryPagesTest, KlassenPageDeletesAnyRow)
+{
+    struct Case {
+        int classes;
+        int row;
+        const char* remaining;
+    };
+    for (const Case c : {Case{2, 1, "1"}, Case{2, 0, "2"}, Case{3, 1, "1 3"}, Case{1, 0, ""}}) {
+        SCOPED_TRACE(testing::Message() << c.classes << " classes, row " << c.row);
+        for (int n = 1; n <= c.classes; ++n)
+            addClassRow(n);
+        editors->klassen().groupOpened();
+        KlassenPage* page = klassenPage();
+        ModelTesterFailures failures;
+        QAbstractItemModelTester tester(page->grid()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        QTableView* grid = page->grid();
+        grid->setFocus();
+        grid->selectRow(c.row);
+        ASSERT_EQ(dm.Klassen().integer(QStringLiteral("KlNr")), c.row + 1);
+        prompter.queue(platform::Answer::Yes);
+        child<QPushButton>(page, "NavKlDelete")->click();
+        QCoreApplication::processEvents();
+        QStringList numbers;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            numbers << grid->model()->index(row, 0).data().toString();
+        EXPECT_EQ(numbers.join(u' '), QString::fromLatin1(c.remaining));
+        EXPECT_EQ(countRows(store::TableId::Klassen), c.classes - 1);
+        if (c.classes > 1) {
+            EXPECT_EQ(grid->currentIndex().row(), std::min(c.row, c.classes - 2));
+            EXPECT_EQ(grid->currentIndex().data().toString(), dm.Klassen().text(QStringLiteral("KlNr")));
+        }
+        EXPECT_TRUE(ModelTesterFailures::failures().isEmpty())
+            << ModelTesterFailures::failures().join(u'\n').toStdString();
+        ModelTesterFailures::failures().clear();
+        shown.clear();
+        store::View& k = dm.Klass();
+        while (k.first(), k.hasCurrent())
+            k.remove();
+    }
+}
+
+// Every way of deleting entries takes exactly their rows out of the grid, the last row too.
+TEST_F(EntryPagesTest, SeglerGridDeletesAnyRow)
+{
+    addClasses();
+    SeglerTab& tab = editors->segler();
+    const auto addEntries = [&](std::initializer_list<const char*> sails) {
+        tab.Ed2KlNrExit(QStringLiteral("1"));
+        for (const char* sail : sails) {
+            tab.newEntry();
+            tab.setText(QStringLiteral("EdSNr"), QString::fromLatin1(sail));
+            ASSERT_TRUE(tab.storeEntry());
+        }
+    };
+    addEntries({"1", "2", "3"});
+    SeglerPage* page = seglerPage();
+    QTableView* grid = page->grid();
+    ModelTesterFailures failures;
+    QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    const int sailColumn = page->model()->columnOf(QStringLiteral("SNr"));
+    const auto sails = [&] {
+        QStringList numbers;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            numbers << grid->model()->index(row, sailColumn).data().toString();
+        return numbers.join(u' ');
+    };
+
+    // One entry, the last row.
+    grid->setFocus();
+    grid->selectRow(2);
+    ASSERT_EQ(dm.Segler().text(QStringLiteral("SNr")), QStringLiteral("3"));
+    prompter.queue(platform::Answer::Yes);
+    child<QPushButton>(page, "NavSeDelete")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sails(), QStringLiteral("1 2"));
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(dm.Segler().text(QStringLiteral("SNr")), QStringLiteral("2"));
+
+    // Marked entries, the last row among them.
+    addEntries({"3", "4"});
+    child<QToolButton>(page, "TBtnSeMultiSelect")->click();
+    for (const int row : {1, 3})
+        grid->selectionModel()->select(grid->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(tab.markedCount(), 2);
+    prompter.queue(platform::Answer::Yes);
+    child<QToolButton>(page, "TBtnSeDelMarked")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sails(), QStringLiteral("1 3"));
+    EXPECT_EQ(countRows(store::TableId::Segler), 2);
+    EXPECT_EQ(tab.markedCount(), 0);
+
+    // All entries of the class.
+    prompter.queue(platform::Answer::Yes);
+    child<QToolButton>(page, "TBtnSeDelAll")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(countRows(store::TableId::Segler), 0);
+    EXPECT_TRUE(ModelTesterFailures::failures().isEmpty()) << ModelTesterFailures::failures().join(u'\n').toStdString();
+}
+
+// A run over many entries shows the wait cursor while it stores or deletes each row and refreshes
+// the grid once at its end, not after every row.
+TEST_F(EntryPagesTest, BulkRunsShowTheWaitCursorAndRefreshTheGridOnce)
+{
+    addClasses();
+    SeglerTab& tab = editors->segler();
+    tab.Ed2KlNrExit(QStringLiteral("1"));
+    for (int sail = 1; sail <= 6; ++sail) {
+        tab.newEntry();
+        tab.setText(QStringLiteral("EdSNr"), QString::number(sail));
+        ASSERT_TRUE(tab.storeEntry());
+    }
+    // Two results of every entry.
+    store::Table& results = dm.table(store::TableId::Ergeb);
+    for (const auto& [id, entry] : dm.table(store::TableId::Segler).rows()) {
+        for (int race = 1; race <= 2; ++race) {
+            store::Row result(static_cast<size_t>(results.def().fieldCount()));
+            result[0] = entry[0];
+            result[static_cast<size_t>(results.def().fieldIndex(QStringLiteral("Wfx")))] = race;
+            results.insert(result);
+        }
+    }
+    SeglerPage* page = seglerPage();
+    QTableView* grid = page->grid();
+    int rowSteps = 0;
+    int stepsWithoutCursor = 0;
+    const auto step = [&](View&) {
+        ++rowSteps;
+        stepsWithoutCursor += QApplication::overrideCursor() ? 0 : 1;
+    };
+    dm.Segler().events().afterPost.push_back(step);
+    dm.Segler().events().afterDelete.push_back(step);
+    const auto markFirstRows = [&](int rows) {
+        child<QToolButton>(page, "TBtnSeMultiSelect")->click();
+        grid->selectionModel()->select(QItemSelection(grid->model()->index(0, 0), grid->model()->index(rows - 1, 0)),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        ASSERT_EQ(tab.markedCount(), rows);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        int rowsLeft;
+    };
+    const Case cases[] = {
+        {"bulk edit",
+         [&] {
+             markFirstRows(4);
+             page->panel()->control(QStringLiteral("EdStGeld"))->setFocus();
+             field(QStringLiteral("25"));
+             child<QPushButton>(page, "NavSePost")->click();
+             int paid = 0;
+             const int fee = dm.table(store::TableId::Segler).def().fieldIndex(QStringLiteral("StGeld"));
+             for (const auto& [id, row] : dm.table(store::TableId::Segler).rows())
+                 paid += row[static_cast<size_t>(fee)].toDouble() == 25.0 ? 1 : 0;
+             EXPECT_EQ(paid, 4);
+         },
+         6},
+        {"delete marked",
+         [&] {
+             markFirstRows(3);
+             prompter.queue(platform::Answer::Yes);
+             child<QToolButton>(page, "TBtnSeDelMarked")->click();
+             EXPECT_EQ(countRows(store::TableId::Ergeb), 6) << "the results of the entries kept stay";
+         },
+         3},
+        {"delete all",
+         [&] {
+             prompter.queue(platform::Answer::Yes);
+             child<QToolButton>(page, "TBtnSeDelAll")->click();
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rowSteps = 0;
+        stepsWithoutCursor = 0;
+        QSignalSpy refreshes(page->model(), &ViewTableModel::refreshed);
+        c.run();
+        EXPECT_GE(rowSteps, 3);
+        EXPECT_EQ(stepsWithoutCursor, 0) << "the wait cursor shows while the rows are stored or deleted";
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "and goes afterwards";
+        EXPECT_LE(refreshes.count(), 2) << "the grid is refreshed at the end, not per row";
+        EXPECT_EQ(grid->model()->rowCount(), c.rowsLeft);
+        EXPECT_EQ(countRows(store::TableId::Segler), c.rowsLeft);
+    }
+    EXPECT_EQ(countRows(store::TableId::Ergeb), 0) << "deleted entries take their results with them";
+}
+
 TEST_F(EntryPagesTest, SeglerPageChoosesClassStoresAndRefusesEntries)
 {
     addClasses();
@@ -228,6 +442,38 @@ TEST_F(EntryPagesTest, SeglerPageChoosesClassStoresAndRefusesEntries)
     EXPECT_EQ(s.text(QStringLiteral("SK1")), QStringLiteral("4"));
 }
 
+// A birth year with a letter is refused as it is typed: the message, and the field is empty again
+// with the focus in it, as the stored value is.
+TEST_F(EntryPagesTest, RefusedBirthYearLeavesTheField)
+{
+    addClasses();
+    View& k = dm.Klass();
+    k.first();
+    k.edit();
+    k.setValue(QStringLiteral("Jahrgang"), true);
+    k.post();
+    dm.classSettings().load(dm.Klass());
+    SeglerTab& tab = editors->segler();
+    tab.Ed2KlNrExit(QStringLiteral("1"));
+    tab.newEntry();
+    tab.setText(QStringLiteral("EdSNr"), QStringLiteral("7"));
+    tab.setText(QStringLiteral("EdStmJG"), QStringLiteral("85"));
+    ASSERT_TRUE(tab.storeEntry());
+    SeglerPage* page = seglerPage();
+    auto* year = qobject_cast<QLineEdit*>(page->panel()->control(QStringLiteral("EdStmJG")));
+    ASSERT_TRUE(year && year->isVisible());
+    year->setFocus();
+    year->selectAll();
+    keys(QStringLiteral("8a"));
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Bitte die letzten beiden Stellen des Geburtsjahrganges")));
+    EXPECT_EQ(year->text(), QString());
+    EXPECT_EQ(focusName(), QStringLiteral("EdStmJG"));
+    EXPECT_TRUE(dm.Segler().isNull(QStringLiteral("StmJG")));
+    keys(QStringLiteral("91"));
+    press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(dm.Segler().text(QStringLiteral("StmJG")), QStringLiteral("91"));
+}
+
 TEST_F(EntryPagesTest, SeglerPageModesAndBulkEditing)
 {
     addClasses();
@@ -291,28 +537,6 @@ TEST_F(EntryPagesTest, SeglerPageModesAndBulkEditing)
     const QModelIndex lnr = grid->model()->index(0, 0);
     EXPECT_FALSE(grid->model()->flags(lnr) & Qt::ItemIsEditable);
 }
-
-// Collects what QAbstractItemModelTester reports while it watches a model.
-class ModelTesterFailures {
-public:
-    ModelTesterFailures() { m_previous = qInstallMessageHandler(&ModelTesterFailures::handle); }
-    ~ModelTesterFailures() { qInstallMessageHandler(m_previous); }
-    ModelTesterFailures(const ModelTesterFailures&) = delete;
-    ModelTesterFailures& operator=(const ModelTesterFailures&) = delete;
-    static QStringList& failures()
-    {
-        static QStringList list;
-        return list;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        if (message.contains(QLatin1String("FAIL")))
-            failures() << message;
-    }
-    QtMessageHandler m_previous = nullptr;
-};
 
 class GridInsertTest : public EntryPagesTest {
 protected:
@@ -450,25 +674,40 @@ TEST_F(GridInsertTest, KeyboardTypesNewEntriesIntoTheGrid)
     EXPECT_EQ(countRows(store::TableId::Segler), 4);
 }
 
-// "Alle löschen" needs an entry: it wakes with the first stored one and sleeps again without.
-TEST_F(EntryPagesTest, DeleteAllFollowsTheFirstAndLastEntry)
+// The grid's commands need an entry: they wake with the first stored one and sleep again without;
+// an empty grid offers single selection only, and closed entries nothing.
+TEST_F(EntryPagesTest, CommandsFollowTheFirstAndLastEntry)
 {
     addClasses();
     SeglerPage* page = seglerPage();
-    auto* deleteAll = child<QToolButton>(page, "TBtnSeDelAll");
+    const auto enabledButtons = [&] {
+        QStringList names;
+        for (const char* name : {"TBtnSeSearch", "TBtnSeEdit", "TBtnSeSingleSelect", "TBtnSeMultiSelect",
+                                 "TBtnSeDelMarked", "TBtnSeDelAll"})
+            if (child<QToolButton>(page, name)->isEnabled())
+                names << QString::fromLatin1(name).mid(6);
+        return names.join(u' ').toStdString();
+    };
     child<QLineEdit>(page, "Ed2KlNr")->setFocus();
     field(QStringLiteral("1"));
-    EXPECT_FALSE(deleteAll->isEnabled());
+    EXPECT_EQ(enabledButtons(), "SingleSelect");
     press(Qt::Key_Insert);
-    EXPECT_FALSE(deleteAll->isEnabled()) << "a new entry not yet stored";
+    EXPECT_EQ(enabledButtons(), "SingleSelect") << "a new entry not yet stored";
     field(QStringLiteral("GER"));
     field(QStringLiteral("7"));
     ASSERT_EQ(countRows(store::TableId::Segler), 1);
-    EXPECT_TRUE(deleteAll->isEnabled());
+    EXPECT_EQ(enabledButtons(), "Search Edit SingleSelect MultiSelect DelMarked DelAll");
+    press(Qt::Key_Insert);
+    EXPECT_EQ(enabledButtons(), "Search Edit SingleSelect MultiSelect DelAll") << "a new entry is not marked";
+    press(Qt::Key_Escape);
+    EXPECT_EQ(enabledButtons(), "Search Edit SingleSelect MultiSelect DelMarked DelAll");
     prompter.queue(platform::Answer::Yes);
     child<QPushButton>(page, "NavSeDelete")->click();
     ASSERT_EQ(countRows(store::TableId::Segler), 0);
-    EXPECT_FALSE(deleteAll->isEnabled());
+    EXPECT_EQ(enabledButtons(), "SingleSelect");
+
+    dm.closeViews(store::TableId::Segler);
+    EXPECT_EQ(enabledButtons(), "") << "closing the regatta puts the commands to sleep";
 }
 
 TEST_F(EntryPagesTest, MultiClassWindowKeepsSecondaryClassesOutOfResults)

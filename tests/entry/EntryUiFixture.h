@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntryFixture.h"
+#include "WidgetChecks.h"
 #include "entry/ui/EntryEditors.h"
 #include "platform/ErrorReport.h"
 #include "store/rules/MasterRules.h"
@@ -90,40 +91,7 @@ protected:
     }
 
     // Every visible caption shows its whole text, and no two visible controls of a layout overlap.
-    static void expectTidy(QWidget* window)
-    {
-        for (QLabel* label : window->findChildren<QLabel*>()) {
-            if (!label->isVisibleTo(window) || label->text().isEmpty() || label->wordWrap())
-                continue;
-            EXPECT_GE(label->width(), label->sizeHint().width())
-                << window->objectName().toStdString() << ": caption cut off: " << label->text().toStdString();
-        }
-        QList<QWidget*> containers{window};
-        for (QWidget* w : window->findChildren<QWidget*>())
-            if (w->layout())
-                containers << w;
-        for (QWidget* parent : containers) {
-            QList<QWidget*> controls;
-            for (QObject* o : parent->children()) {
-                auto* w = qobject_cast<QWidget*>(o);
-                if (w && w->isVisibleTo(window) && !w->isWindow() && !w->objectName().startsWith(QLatin1String("qt_")))
-                    controls << w;
-            }
-            for (int i = 0; i < controls.size(); ++i) {
-                for (int j = i + 1; j < controls.size(); ++j) {
-                    EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
-                        << window->objectName().toStdString() << ": " << controls[i]->objectName().toStdString()
-                        << " overlaps " << controls[j]->objectName().toStdString();
-                }
-            }
-        }
-        for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
-            if (edit->isVisibleTo(window) && !edit->objectName().startsWith(QLatin1String("qt_")) &&
-                !edit->parentWidget()->inherits("QComboBox")) {
-                EXPECT_GE(edit->height(), edit->minimumSizeHint().height()) << edit->objectName().toStdString();
-            }
-        }
-    }
+    static void expectTidy(QWidget* window) { testsupport::expectTidy(window); }
 
     // With LUVORA_SCREENSHOTS set, the window's picture goes into that folder for a look.
     static void saveScreenshot(QWidget* window, const QString& name)

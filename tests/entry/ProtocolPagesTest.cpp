@@ -125,6 +125,37 @@ TEST_F(ProtocolPagesTest, KeyboardRecordsAProtocol)
 }
 
 // The page at the smallest screen and a larger one with every field a class can show.
+// Deleting a protocol takes exactly its row out of the grid, the last row too.
+TEST_F(ProtocolPagesTest, DeletingTheLastProtocolKeepsTheGrid)
+{
+    store::Table& wf = dm.table(store::TableId::Wf);
+    for (const char* key : {"0201G1", "0202G1", "0203G1"}) {
+        store::Row row(static_cast<size_t>(wf.def().fieldCount()));
+        row[0] = QString::fromLatin1(key);
+        row[static_cast<size_t>(wf.def().fieldIndex(QStringLiteral("KlNr")))] = QStringLiteral("2");
+        row[static_cast<size_t>(wf.def().fieldIndex(QStringLiteral("WfNr")))] = QString::fromLatin1(key).mid(2, 2);
+        wf.insert(row);
+    }
+    ui::WfProtokollPage* p = page();
+    QAbstractItemModelTester tester(p->grid()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    p->findChild<QLineEdit*>(QStringLiteral("EdWfKlNr"))->setFocus();
+    field(QStringLiteral("2"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tab->isReady());
+    QTableView* grid = p->grid();
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    grid->setFocus();
+    grid->selectRow(2);
+    ASSERT_EQ(dm.Wf().text(QStringLiteral("KlWf")), QStringLiteral("0203G1"));
+    prompter.queue(platform::Answer::Yes);
+    p->findChild<QPushButton*>(QStringLiteral("NavWfDelete"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wf.rowCount(), 2);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(dm.Wf().text(QStringLiteral("KlWf")), QStringLiteral("0202G1"));
+}
+
 TEST_F(ProtocolPagesTest, PageIsTidyWithEveryUnit)
 {
     setOption("Wind", QStringLiteral("1"));

@@ -1,6 +1,6 @@
 #include "output/ui/DruckenPage.h"
 
-#include "ShellFixture.h"
+#include "MainFormFixture.h"
 #include "output/ui/ReportPreview.h"
 #include "platform/Clock.h"
 #include "shell/ui/MainForm.h"
@@ -28,29 +28,7 @@ QString s(const char* text)
 }
 
 // The Drucken tab in the main window, on the sample regatta.
-class DruckenPageTest : public shelltest::ShellFixture {
-protected:
-    DruckenPageTest()
-    {
-        form = std::make_unique<ui::MainForm>(shell, clock);
-        form->resize(1024, 768);
-        form->show();
-    }
-
-    void screenshot(const char* name)
-    {
-        const QString folder = qEnvironmentVariable("LUVORA_SCREENSHOTS");
-        if (folder.isEmpty())
-            return;
-        QApplication::processEvents();
-        form->grab().save(QDir(folder).filePath(s(name) + s(".png")));
-    }
-
-    QAction* action(const char* name) { return form->findChild<QAction*>(s(name)); }
-
-    platform::SystemClock clock;
-    std::unique_ptr<ui::MainForm> form;
-};
+class DruckenPageTest : public shelltest::MainFormFixture {};
 
 TEST_F(DruckenPageTest, WritesTheHtmlPageOfAChosenClass)
 {

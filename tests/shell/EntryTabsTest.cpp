@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "MainFormFixture.h"
 #include "entry/EntryGridModel.h"
 #include "entry/ui/EntryEditors.h"
 #include "entry/ui/KlassenPage.h"
@@ -29,29 +29,7 @@ QString s(const char* text)
 }
 
 // The Klassen and Segler tabs as the main window shows them, on the sample regatta.
-class EntryTabsTest : public shelltest::ShellFixture {
-protected:
-    EntryTabsTest()
-    {
-        form = std::make_unique<ui::MainForm>(shell, clock);
-        form->resize(1024, 768);
-        form->show();
-    }
-
-    void screenshot(const char* name)
-    {
-        const QString folder = qEnvironmentVariable("LUVORA_SCREENSHOTS");
-        if (folder.isEmpty())
-            return;
-        QApplication::processEvents();
-        form->grab().save(QDir(folder).filePath(s(name) + s(".png")));
-    }
-
-    QAction* action(const char* name) { return form->findChild<QAction*>(s(name)); }
-
-    platform::SystemClock clock;
-    std::unique_ptr<ui::MainForm> form;
-};
+class EntryTabsTest : public shelltest::MainFormFixture {};
 
 TEST_F(EntryTabsTest, SampleRegattaOnTheKlassenAndSeglerTabs)
 {

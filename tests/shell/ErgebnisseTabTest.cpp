@@ -1,7 +1,7 @@
 #include "entry/ErgebnisseTab.h"
 
 #include "../scoring/RegattaBuilder.h"
-#include "ShellFixture.h"
+#include "MainFormFixture.h"
 #include "entry/ViewTableModel.h"
 #include "entry/ui/ErgebnissePage.h"
 #include "entry/ui/FinishOrderWindow.h"
@@ -30,17 +30,8 @@ QString s(const char* text)
 }
 
 // A class of twenty boats on the Ergebnisse tab of the main window, driven by the keyboard.
-class ErgebnisseTabTest : public shelltest::ShellFixture {
+class ErgebnisseTabTest : public shelltest::MainFormFixture {
 protected:
-    ErgebnisseTabTest()
-    {
-        form = std::make_unique<ui::MainForm>(shell, clock);
-        form->resize(1024, 768);
-        form->show();
-    }
-
-    QAction* action(const char* name) { return form->findChild<QAction*>(s(name)); }
-
     // Types into the control that has the focus, one key at a time, as a user does.
     static void type(const QString& text)
     {
@@ -66,18 +57,6 @@ protected:
         const auto id = t.findKey({key, 1});
         return id ? t.row(*id)->at(t.def().fieldIndex(s(field))).toString() : s("-");
     }
-
-    void screenshot(const char* name)
-    {
-        const QString folder = qEnvironmentVariable("LUVORA_SCREENSHOTS");
-        if (folder.isEmpty())
-            return;
-        QApplication::processEvents();
-        form->grab().save(QDir(folder).filePath(s(name) + s(".png")));
-    }
-
-    platform::SystemClock clock;
-    std::unique_ptr<ui::MainForm> form;
 };
 
 TEST_F(ErgebnisseTabTest, WholeRaceInFinishingOrderCorrectedAndScored)

@@ -1,8 +1,9 @@
 #include "shell/ui/MainForm.h"
 
+#include "MainFormFixture.h"
 #include "MemoryStorage.h"
 #include "RegattaBuilder.h"
-#include "ShellFixture.h"
+#include "WidgetChecks.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPrompter.h"
@@ -46,7 +47,7 @@
 #include <QVBoxLayout>
 
 using namespace shell;
-using shelltest::ShellFixture;
+using shelltest::MainFormFixture;
 
 namespace {
 
@@ -251,31 +252,10 @@ TEST(WindowPlacementsTest, PlacesFromTheSettingsFileStayOnTheScreen)
     EXPECT_LE(dialog.height(), available.height());
 }
 
-class MainFormTest : public ShellFixture {
+class MainFormTest : public MainFormFixture {
 protected:
-    MainFormTest()
-    {
-        form = std::make_unique<ui::MainForm>(shell, clock);
-        form->resize(1024, 768);
-        form->show();
-    }
-
-    QAction* action(const char* name) { return form->findChild<QAction*>(s(name)); }
     QMenu* menu(const char* name) { return form->findChild<QMenu*>(s(name)); }
     QTabWidget* tabs() { return form->workspaceView().tabs(); }
-
-    // Saves a picture of a window when LUVORA_SCREENSHOTS names a folder (to look at, not to compare).
-    void screenshot(QWidget& widget, const char* name)
-    {
-        const QString folder = qEnvironmentVariable("LUVORA_SCREENSHOTS");
-        if (folder.isEmpty())
-            return;
-        QApplication::processEvents();
-        widget.grab().save(QDir(folder).filePath(s(name) + s(".png")));
-    }
-
-    platform::SystemClock clock;
-    std::unique_ptr<ui::MainForm> form;
 };
 
 TEST_F(MainFormTest, MenusWithAndWithoutAGroup)
@@ -598,17 +578,54 @@ TEST_F(MainFormTest, OptionsDialogShowsTheRulesOfItsControls)
     EXPECT_FALSE(shell.dataModule().Regatta().boolean(s("CheckIn")));
 }
 
+// The settings-folder and information windows show their texts whole and their controls apart:
+// the folder in use, "Übernehmen" asleep until it changes; the product, its version and OK.
 TEST_F(MainFormTest, SmallDialogsLookTidy)
 {
     UserPathPresenter presenter(storage, prompter, dialogs, shell.location());
     ui::UserPathDialog userPath(presenter, form.get());
     presenter.show();
     userPath.show();
+    QApplication::processEvents();
     screenshot(userPath, "userpath");
+    testsupport::expectTidy(&userPath);
+    EXPECT_EQ(userPath.field()->text(), shell.location().settingsFolder);
+    EXPECT_FALSE(userPath.applyButton()->isEnabled());
+
     ui::AboutDialog about(form.get());
     about.show();
+    QApplication::processEvents();
     screenshot(about, "about");
-    SUCCEED();
+    testsupport::expectTidy(&about);
+    QStringList texts;
+    for (const QLabel* label : about.findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.join(u'\n').contains(s("Version 4.6a"))) << texts.join(u'|').toStdString();
+    auto* ok = about.findChild<QPushButton*>(s("OKButton"));
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+// On the Segler tab of a new regatta the grid is empty: the menu offers single selection only;
+// with the regatta closed, none of the grid commands.
+TEST_F(MainFormTest, SeglerMenuFollowsTheEmptyGridAndTheClosedRegatta)
+{
+    action("ActFileNew")->trigger();
+    tabs()->setCurrentIndex(tabIndex(TabId::Segler));
+    ASSERT_EQ(shell.workspace().current(), TabId::Segler);
+    const auto enabled = [&] {
+        QStringList names;
+        for (const char* name :
+             {"ActSegSearch", "ActSegEdit", "ActSegSingleSel", "ActSegMultiSel", "ActMultSegDelete", "ActAllSegDelete"})
+            if (action(name)->isEnabled())
+                names << s(name);
+        return names.join(u' ').toStdString();
+    };
+    EXPECT_EQ(enabled(), "ActSegSingleSel");
+    action("ActFileClose")->trigger();
+    EXPECT_EQ(enabled(), "");
 }
 
 // The current factor set in the options reaches the run of the Wertung tab.
@@ -671,6 +688,11 @@ TEST_F(MainFormTest, SampleRegattaFromNewToScoredAndQuit)
     auto* page = qobject_cast<ui::WertungPage*>(form->workspaceView().page(TabId::Wertung));
     ASSERT_NE(page, nullptr);
     int scored = 0;
+    // The run shows the wait cursor until its results are shown.
+    int shownWithoutCursor = 0;
+    bool running = false;
+    QObject::connect(&form->wertung(), &scoring::WertungTab::changed, form.get(),
+                     [&] { shownWithoutCursor += running && !QApplication::overrideCursor() ? 1 : 0; });
     for (int k = 1; k <= 15; ++k) {
         if (!shell.dataModule().classSettings().isDefined(k))
             continue;
@@ -682,7 +704,10 @@ TEST_F(MainFormTest, SampleRegattaFromNewToScoredAndQuit)
         QApplication::processEvents();
         EXPECT_LE(form->minimumSizeHint().width(), 1024);
         EXPECT_EQ(form->width(), 1024);
+        running = true;
         page->startButton()->click();
+        running = false;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         if (form->wertung().lastRun()) {
             ++scored;
             EXPECT_GT(page->grid()->model()->rowCount(), 2);
@@ -691,6 +716,7 @@ TEST_F(MainFormTest, SampleRegattaFromNewToScoredAndQuit)
             screenshot(*form, "main-wertung");
     }
     EXPECT_GT(scored, 0);
+    EXPECT_EQ(shownWithoutCursor, 0) << "the scoring run shows the wait cursor";
 
     // Quitting: the question first; the save question when the run changed the group.
     const bool modified = shell.fileGroup().isModified();

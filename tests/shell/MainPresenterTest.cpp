@@ -94,21 +94,16 @@ TEST_F(MainPresenterTest, EditItemsShowOnTheirOwnTab)
     EXPECT_FALSE(shell.menuEnabled(Menu::Bearbeiten));
 }
 
-TEST_F(MainPresenterTest, EmptyEntriesOfferOnlySingleSelectionUntilTheTabHasItsEditor)
+// Saving copies every file of the group: the wait cursor shows meanwhile, and goes afterwards.
+TEST_F(MainPresenterTest, SaveShowsTheWaitCursor)
 {
-    shell.trigger(s("ActFileNew"));
-    EXPECT_EQ(shell.actionEnabled(s("ActSegSingleSel")), true);
-    EXPECT_EQ(shell.actionEnabled(s("ActSegMultiSel")), false);
-    EXPECT_EQ(shell.actionEnabled(s("ActAllSegDelete")), false);
-
-    struct EditorTab : entry::WorkspaceTab {
-        QString caption() const override { return s("Segler"); }
-    } editor;
-    shell.workspace().setTab(TabId::Segler, &editor);
-    // From now on the tab keeps its commands itself.
-    EXPECT_EQ(shell.actionEnabled(s("ActSegMultiSel")), std::nullopt);
-    EXPECT_EQ(shell.actionEnabled(s("ActKlBemerk")), true);
-    shell.workspace().setTab(TabId::Segler, nullptr);
+    savedGroup();
+    changeHeader();
+    QList<bool> cursor;
+    shell.extensions().waitCursor = [&](bool on) { cursor << on; };
+    shell.trigger(s("ActFileSave"));
+    EXPECT_FALSE(shell.fileGroup().isModified());
+    EXPECT_EQ(cursor, (QList<bool>{true, false}));
 }
 
 TEST_F(MainPresenterTest, QuitWithAModifiedGroupAsksFirstThenOffersToSave)

@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "MainFormFixture.h"
 #include "entry/WfProtokollTab.h"
 #include "entry/ui/WfProtokollPage.h"
 #include "platform/Clock.h"
@@ -23,20 +23,7 @@ QString s(const char* text)
 }
 
 // The Wf-Protokoll tab as the main window shows it, on the sample regatta.
-class ProtocolTabTest : public shelltest::ShellFixture {
-protected:
-    ProtocolTabTest()
-    {
-        form = std::make_unique<ui::MainForm>(shell, clock);
-        form->resize(1024, 768);
-        form->show();
-    }
-
-    QAction* action(const char* name) { return form->findChild<QAction*>(s(name)); }
-
-    platform::SystemClock clock;
-    std::unique_ptr<ui::MainForm> form;
-};
+class ProtocolTabTest : public shelltest::MainFormFixture {};
 
 TEST_F(ProtocolTabTest, SampleRegattaProtocolsAndTheCurrentFactor)
 {
@@ -76,11 +63,7 @@ TEST_F(ProtocolTabTest, SampleRegattaProtocolsAndTheCurrentFactor)
     EXPECT_EQ(page->grid()->model()->rowCount(), expected);
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(s("|")).toStdString();
 
-    const QString folder = qEnvironmentVariable("LUVORA_SCREENSHOTS");
-    if (!folder.isEmpty()) {
-        QApplication::processEvents();
-        form->grab().save(QDir(folder).filePath(s("main-wfprotokoll.png")));
-    }
+    screenshot("main-wfprotokoll");
 
     // Saving reopens the tables; the class stays chosen.
     dialogs.queue(path(s("Protokoll.R04")));

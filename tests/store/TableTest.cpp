@@ -218,4 +218,19 @@ TEST(Table, OrdersByKeyAndByIndex)
     EXPECT_EQ(table.order(QString()), (std::vector<RowId>{a1, a3, b2}));
     EXPECT_EQ(table.order(QStringLiteral("wf")), (std::vector<RowId>{a1, b2, a3}));
     EXPECT_THROW(table.order(QStringLiteral("nope")), StoreError);
+
+    // Orders kept across deletes lose exactly the deleted rows; an insert or a moved row sorts anew.
+    const RowId b1 = table.insert(ergebRow(QStringLiteral("B"), 1));
+    EXPECT_EQ(table.order(QString()), (std::vector<RowId>{a1, a3, b1, b2}));
+    table.remove(a3);
+    table.remove(b2);
+    EXPECT_EQ(table.order(QString()), (std::vector<RowId>{a1, b1}));
+    EXPECT_EQ(table.order(QStringLiteral("wf")), (std::vector<RowId>{a1, b1}));
+    store::Row moved = *table.row(a1);
+    moved[0] = QStringLiteral("C");
+    table.update(a1, moved);
+    table.remove(b1);
+    const RowId a2 = table.insert(ergebRow(QStringLiteral("A"), 2));
+    EXPECT_EQ(table.order(QString()), (std::vector<RowId>{a2, a1}));
+    EXPECT_EQ(table.order(QStringLiteral("wf")), (std::vector<RowId>{a1, a2}));
 }

@@ -5,6 +5,8 @@
 #include "FinishOrderWindow.h"
 #include "FormLayout.h"
 #include "MultiClassWindow.h"
+#include "PageGrid.h"
+#include "WindowActions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,13 +56,7 @@ ErgebnissePage::ErgebnissePage(ErgebnisseTab& tab, QWidget* parent)
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("tvGridErg"));
     m_grid->setModel(&tab.gridModel());
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    setUpRowGrid(m_grid);
     layout->addWidget(m_grid, 1);
     buildPanel(layout);
     m_window = new FinishOrderWindow(tab, this);
@@ -71,7 +67,7 @@ ErgebnissePage::ErgebnissePage(ErgebnisseTab& tab, QWidget* parent)
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (!m_showing && m_tab && current.isValid())
+                if (!m_showing && m_tab && current.isValid() && !m_tab->gridModel().isRefreshing())
                     m_tab->selectRow(current.row());
             });
     connect(&tab.gridModel(), &ViewTableModel::refreshed, this, &ErgebnissePage::showCurrentRow);
@@ -351,9 +347,7 @@ void ErgebnissePage::focusControl(const QString& name)
 
 void ErgebnissePage::leaveFocusedField()
 {
-    QWidget* focused = focusWidget();
-    if (focused && isAncestorOf(focused))
-        FieldEvents::runExit(focused);
+    FieldEvents::runFocusedExit(this);
 }
 
 void ErgebnissePage::runCommand(const QString& name)
@@ -397,11 +391,7 @@ void ErgebnissePage::openMultiClass()
 void ErgebnissePage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_windowActions.clear();
-    if (QWidget* w = window(); w && w != this)
-        for (const QString& name : commandNames())
-            if (auto* action = w->findChild<QAction*>(name))
-                m_windowActions << action;
+    m_windowActions = windowActions(this, commandNames());
     show();
 }
 

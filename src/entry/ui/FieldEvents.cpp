@@ -33,6 +33,13 @@ void FieldEvents::runExit(QWidget* control)
         events->m_exit();
 }
 
+void FieldEvents::runFocusedExit(QWidget* page)
+{
+    QWidget* focused = page->focusWidget();
+    if (focused && page->isAncestorOf(focused))
+        runExit(focused);
+}
+
 bool FieldEvents::eventFilter(QObject*, QEvent* event)
 {
     switch (event->type()) {

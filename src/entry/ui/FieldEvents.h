@@ -18,6 +18,8 @@ public:
     static void onDoubleClick(QWidget* control, std::function<void()> doubleClick);
     // Runs the exit of a control as if it was left (before a command that does not move the focus).
     static void runExit(QWidget* control);
+    // Runs the exit of the control of page that has the focus, if page holds it.
+    static void runFocusedExit(QWidget* page);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -37,6 +37,16 @@ QLineEdit* makeLineEdit(const QString& objectName, int maxLength, int widthChars
     return edit;
 }
 
+QLabel* makeBoldLabel(const QString& objectName)
+{
+    auto* label = new QLabel;
+    label->setObjectName(objectName);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
 void chainTabOrder(std::initializer_list<QWidget*> controls)
 {
     QWidget* previous = nullptr;

@@ -22,6 +22,8 @@ QLabel* addCaptioned(QGridLayout* grid, int row, int column, const QString& capt
 void setWidthInChars(QWidget* control, int chars);
 // A line edit named as its control, with a maximum length and a width to match.
 QLineEdit* makeLineEdit(const QString& objectName, int maxLength, int widthChars = 0);
+// An empty label in bold type (a heading, or a name shown beside its number), named as its control.
+QLabel* makeBoldLabel(const QString& objectName);
 
 // The list of a look-up window: one row per text, its tab-separated parts in the columns, the
 // current row at start (scrolled to the top).

@@ -3,6 +3,7 @@
 #include "EnterMovesOn.h"
 #include "FieldEvents.h"
 #include "FormLayout.h"
+#include "PageGrid.h"
 #include "entry/ClassCodes.h"
 #include "entry/ViewTableModel.h"
 #include "platform/Numbers.h"
@@ -87,16 +88,6 @@ QComboBox* makeCombo(const QString& objectName, const QStringList& items)
     return combo;
 }
 
-QPushButton* makeNavButton(const QString& objectName, const QString& text, const QString& hint)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(objectName);
-    button->setToolTip(hint);
-    // Enter on a focused navigator button presses it.
-    button->setAutoDefault(true);
-    return button;
-}
-
 void setTextKeepingCursor(QLineEdit* edit, const QString& text)
 {
     if (edit->text() != text)
@@ -178,13 +169,7 @@ void KlassenPage::buildGrid(QVBoxLayout* layout)
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("tvGridKl"));
     m_grid->setModel(m_sorted);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    setUpRowGrid(m_grid);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setSortingEnabled(true);
     m_grid->sortByColumn(0, Qt::AscendingOrder);
@@ -194,13 +179,12 @@ void KlassenPage::buildGrid(QVBoxLayout* layout)
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (m_showing || !m_tab || !current.isValid())
+                if (m_showing || !m_tab || !current.isValid() || m_model->isRefreshing())
                     return;
                 m_tab->selectRow(m_sorted->mapToSource(current).row());
             });
     connect(m_model, &ViewTableModel::refreshed, this, &KlassenPage::showCurrentRow);
 
-    auto* nav = new QHBoxLayout;
     m_insert = makeNavButton(QStringLiteral("NavKlInsert"), QStringLiteral("Neue Klasse"),
                              QStringLiteral("Eine neue Klasse anlegen (Einfg)"));
     m_delete = makeNavButton(QStringLiteral("NavKlDelete"), QStringLiteral("Klasse löschen"),
@@ -209,10 +193,7 @@ void KlassenPage::buildGrid(QVBoxLayout* layout)
                            QStringLiteral("Die Klasse speichern (Strg+Eingabe)"));
     m_cancel = makeNavButton(QStringLiteral("NavKlCancel"), QStringLiteral("Abbrechen"),
                              QStringLiteral("Die Änderungen der Klasse verwerfen"));
-    for (QPushButton* b : {m_insert, m_delete, m_post, m_cancel})
-        nav->addWidget(b);
-    nav->addStretch(1);
-    layout->addLayout(nav);
+    addNavRow(layout, {m_insert, m_delete, m_post, m_cancel});
 
     connect(m_insert, &QPushButton::clicked, this, &KlassenPage::insertClass);
     connect(m_post, &QPushButton::clicked, this, &KlassenPage::postClass);
@@ -409,9 +390,7 @@ void KlassenPage::focusControl(const QString& name, bool selectAll)
 
 void KlassenPage::leaveFocusedField()
 {
-    QWidget* focused = focusWidget();
-    if (focused && isAncestorOf(focused))
-        FieldEvents::runExit(focused);
+    FieldEvents::runFocusedExit(this);
 }
 
 void KlassenPage::insertClass()

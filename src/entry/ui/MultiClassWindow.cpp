@@ -1,6 +1,7 @@
 #include "MultiClassWindow.h"
 
 #include "EnterMovesOn.h"
+#include "FormLayout.h"
 #include "entry/MultiClassDialog.h"
 
 #include <QCheckBox>
@@ -18,11 +19,7 @@ MultiClassWindow::MultiClassWindow(QWidget* parent)
     setObjectName(QStringLiteral("TDlgMehrKl"));
     setWindowTitle(MultiClassDialog::caption());
     auto* layout = new QVBoxLayout(this);
-    m_heading = new QLabel;
-    m_heading->setObjectName(QStringLiteral("LblUeberschrift"));
-    QFont bold = m_heading->font();
-    bold.setBold(true);
-    m_heading->setFont(bold);
+    m_heading = makeBoldLabel(QStringLiteral("LblUeberschrift"));
     layout->addWidget(m_heading);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(24);

@@ -5,8 +5,11 @@
 #include "EntryPanelView.h"
 #include "FieldEvents.h"
 #include "FormLayout.h"
+#include "PageGrid.h"
+#include "WindowActions.h"
 #include "entry/ClassPickList.h"
 #include "entry/EntryGridModel.h"
+#include "platform/ui/WaitCursor.h"
 #include "store/DataModule.h"
 
 #include <QAction>
@@ -69,15 +72,6 @@ QToolButton* makeToolButton(const QString& objectName, const QString& text, cons
     return button;
 }
 
-QPushButton* makeNavButton(const QString& objectName, const QString& text, const QString& hint)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(objectName);
-    button->setToolTip(hint);
-    button->setAutoDefault(true);
-    return button;
-}
-
 } // namespace
 
 SeglerPage::SeglerPage(SeglerTab& tab, store::DataModule& dm, QWidget* parent)
@@ -109,6 +103,8 @@ SeglerPage::SeglerPage(SeglerTab& tab, store::DataModule& dm, QWidget* parent)
     connect(&tab, &SeglerTab::layoutChanged, this, &SeglerPage::showLayout);
     connect(&tab, &SeglerTab::modeChanged, this, &SeglerPage::showMode);
     connect(&tab, &SeglerTab::actionsChanged, this, &SeglerPage::updateCommands);
+    connect(&tab, &SeglerTab::longRunStarted, this, [] { platform::ui::WaitCursor::set(true); });
+    connect(&tab, &SeglerTab::longRunFinished, this, [] { platform::ui::WaitCursor::set(false); });
     connect(&tab, &SeglerTab::sortChanged, this, [this] {
         if (m_tab)
             m_model->setDescending(m_tab->descending());
@@ -222,7 +218,7 @@ void SeglerPage::buildGrid(QVBoxLayout* layout)
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (m_showing || !m_tab || !current.isValid() || m_tab->mode() == GridMode::MultiSelection ||
-                    m_model->isInsertRow(current.row()))
+                    m_model->isRefreshing() || m_model->isInsertRow(current.row()))
                     return;
                 const store::RowId wanted = m_model->rowId(current.row());
                 m_moving = true;
@@ -234,7 +230,11 @@ void SeglerPage::buildGrid(QVBoxLayout* layout)
                     QMetaObject::invokeMethod(this, &SeglerPage::showCurrentRow, Qt::QueuedConnection);
             });
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SeglerPage::marksChanged);
-    connect(m_model, &ViewTableModel::refreshed, this, &SeglerPage::showCurrentRow);
+    connect(m_model, &ViewTableModel::refreshed, this, [this] {
+        showCurrentRow();
+        // Marks that the grid moved or dropped with their rows are taken over afterwards.
+        marksChanged();
+    });
     m_grid->setBelowLastRow([this] {
         if (!m_tab || !gridModeProperties(m_tab->mode()).insertingInGrid || !m_insert->isEnabled())
             return false;
@@ -254,7 +254,6 @@ void SeglerPage::buildGrid(QVBoxLayout* layout)
             m_tab->sortByBirth();
     });
 
-    auto* nav = new QHBoxLayout;
     m_insert = makeNavButton(QStringLiteral("NavSeInsert"), QStringLiteral("Neuer Segler"),
                              QStringLiteral("Einen neuen Segler anlegen (Einfg)"));
     m_delete = makeNavButton(QStringLiteral("NavSeDelete"), QStringLiteral("Segler löschen"),
@@ -263,10 +262,7 @@ void SeglerPage::buildGrid(QVBoxLayout* layout)
                            QStringLiteral("Den Segler speichern (Strg+Eingabe)"));
     m_cancel = makeNavButton(QStringLiteral("NavSeCancel"), QStringLiteral("Abbrechen"),
                              QStringLiteral("Die Änderungen verwerfen (Esc)"));
-    for (QPushButton* b : {m_insert, m_delete, m_post, m_cancel})
-        nav->addWidget(b);
-    nav->addStretch(1);
-    layout->addLayout(nav);
+    addNavRow(layout, {m_insert, m_delete, m_post, m_cancel});
 
     connect(m_insert, &QPushButton::clicked, this, &SeglerPage::newEntry);
     connect(m_post, &QPushButton::clicked, this, &SeglerPage::postEntry);
@@ -299,6 +295,9 @@ void SeglerPage::wirePanel()
                 m_typing = name;
                 m_tab->setText(name, text);
                 m_typing.clear();
+                // A value refused while it is typed (a birth year with a letter) leaves the field.
+                if (!m_tab->isPending(name))
+                    showPanel();
             });
             FieldEvents::onExit(edit, [this, name] {
                 if (m_tab)
@@ -347,13 +346,17 @@ QStringList SeglerPage::commandNames()
 
 bool SeglerPage::commandEnabled(const QString& name) const
 {
-    if (!m_tab || !m_dm.Segler().isActive())
-        return false;
-    if (name == kDeleteMarked)
-        return m_tab->bulkCommandsEnabled();
-    if (name == kDeleteAll)
-        return m_tab->gridEnabled() && !m_dm.Segler().isEmpty();
-    return commandNames().contains(name);
+    static const std::pair<QString, SegCommand> commands[] = {
+        {QStringLiteral("ActSegSearch"), SegCommand::Search},
+        {QStringLiteral("ActSegEdit"), SegCommand::Edit},
+        {QStringLiteral("ActSegSingleSel"), SegCommand::SingleSelection},
+        {QStringLiteral("ActSegMultiSel"), SegCommand::MultiSelection},
+        {kDeleteMarked, SegCommand::DeleteMarked},
+        {kDeleteAll, SegCommand::DeleteAll}};
+    for (const auto& [command, id] : commands)
+        if (command == name)
+            return m_tab && m_tab->commandEnabled(id);
+    return false;
 }
 
 void SeglerPage::runCommand(const QString& name)
@@ -376,11 +379,7 @@ void SeglerPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Inside the main window the menu commands of the grid are kept in step with the page.
-    m_windowActions.clear();
-    if (QWidget* w = window(); w && w != this)
-        for (const QString& name : commandNames())
-            if (auto* action = w->findChild<QAction*>(name))
-                m_windowActions << action;
+    m_windowActions = windowActions(this, commandNames());
     updateCommands();
 }
 
@@ -391,8 +390,8 @@ void SeglerPage::updateCommands()
             action->setEnabled(commandEnabled(action->objectName()));
     m_deleteMarked->setEnabled(commandEnabled(kDeleteMarked));
     m_deleteAll->setEnabled(commandEnabled(kDeleteAll));
-    for (QToolButton* b : m_modeButtons)
-        b->setEnabled(m_dm.Segler().isActive());
+    for (int i = 0; i < 4; ++i)
+        m_modeButtons[i]->setEnabled(commandEnabled(QString::fromLatin1(kModes[i].command)));
 }
 
 void SeglerPage::showClass()
@@ -483,6 +482,8 @@ void SeglerPage::showPanel()
     m_post->setEnabled(open && (multi ? m_tab->bulkPending() || m_tab->markedCount() > 0 : s.isEditing()));
     m_cancel->setEnabled(open && (multi ? m_tab->bulkPending() : s.isEditing()));
     m_showing = false;
+    // Starting or dropping a new entry changes what the grid's commands can do.
+    updateCommands();
 }
 
 void SeglerPage::showCurrentRow()
@@ -507,7 +508,7 @@ void SeglerPage::showCurrentRow()
 
 void SeglerPage::marksChanged()
 {
-    if (!m_tab || m_showing || m_tab->mode() != GridMode::MultiSelection)
+    if (!m_tab || m_showing || m_tab->mode() != GridMode::MultiSelection || m_model->isRefreshing())
         return;
     QList<int> rows;
     for (const QModelIndex& index : m_grid->selectionModel()->selectedRows())
@@ -544,9 +545,7 @@ void SeglerPage::focusControl(const QString& name)
 void SeglerPage::leaveFocusedField()
 {
     m_grid->commitEditing();
-    QWidget* focused = focusWidget();
-    if (focused && isAncestorOf(focused))
-        FieldEvents::runExit(focused);
+    FieldEvents::runFocusedExit(this);
 }
 
 void SeglerPage::openClassPickList()

@@ -1,6 +1,7 @@
 #include "StartTimeWindow.h"
 
 #include "EnterMovesOn.h"
+#include "FormLayout.h"
 #include "entry/StartTimeDialog.h"
 
 #include <QDialogButtonBox>
@@ -21,11 +22,7 @@ StartTimeWindow::StartTimeWindow(StartTimeDialog& dialog, bool resultEntryReady,
     setWindowTitle(StartTimeDialog::caption());
     setToolTip(StartTimeDialog::hint());
     auto* layout = new QVBoxLayout(this);
-    m_heading = new QLabel;
-    m_heading->setObjectName(QStringLiteral("LblUeberschrift"));
-    QFont bold = m_heading->font();
-    bold.setBold(true);
-    m_heading->setFont(bold);
+    m_heading = makeBoldLabel(QStringLiteral("LblUeberschrift"));
     layout->addWidget(m_heading);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);

@@ -4,6 +4,7 @@
 #include "FieldEvents.h"
 #include "FormLayout.h"
 #include "MultiClassWindow.h"
+#include "PageGrid.h"
 #include "entry/MultiClassDialog.h"
 #include "entry/ViewTableModel.h"
 #include "platform/Numbers.h"
@@ -43,15 +44,6 @@ constexpr LineSpec kLines[] = {
     {F::EdWfBahn, 6, 7, nullptr},    {F::EdWfBhn, 6, 7, nullptr},           {F::EdWfStrom, 5, 6, nullptr},
     {F::EdWfGemeld, 3, 4, nullptr},  {F::EdWfGestart, 3, 4, nullptr},
 };
-
-QPushButton* makeNavButton(const QString& objectName, const QString& text, const QString& hint)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(objectName);
-    button->setToolTip(hint);
-    button->setAutoDefault(true);
-    return button;
-}
 
 // What a line edit holds: with an input mask the blanks count, so that "1 :30" stays what it is.
 QString shownText(const QLineEdit* edit)
@@ -121,11 +113,7 @@ void WfProtokollPage::buildClassRow(QVBoxLayout* layout)
     m_klNr->setToolTip(QStringLiteral("Klassen-Nr. (1 bis 15) oder \"M\" für mehrere Klassen eingeben; "
                                       "Doppelklick öffnet die Auswahlliste."));
     caption->setBuddy(m_klNr);
-    m_klName = new QLabel;
-    m_klName->setObjectName(QStringLiteral("LblWfKlName"));
-    QFont bold = m_klName->font();
-    bold.setBold(true);
-    m_klName->setFont(bold);
+    m_klName = makeBoldLabel(QStringLiteral("LblWfKlName"));
     m_klName->setMinimumWidth(m_klName->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 28);
     m_units = new QLabel;
     m_units->setObjectName(QStringLiteral("LblWfEinheiten"));
@@ -180,25 +168,19 @@ void WfProtokollPage::buildGrid(QVBoxLayout* layout)
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("tvGridWf"));
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    setUpRowGrid(m_grid);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_grid, 1);
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (m_showing || !m_tab || !current.isValid() || m_model->isInsertRow(current.row()))
+                if (m_showing || !m_tab || !current.isValid() || m_model->isRefreshing() ||
+                    m_model->isInsertRow(current.row()))
                     return;
                 m_tab->selectRow(current.row());
             });
     connect(m_model, &ViewTableModel::refreshed, this, &WfProtokollPage::showCurrentRow);
 
-    auto* nav = new QHBoxLayout;
     m_insert = makeNavButton(QStringLiteral("NavWfInsert"), QStringLiteral("Neues Protokoll"),
                              QStringLiteral("Ein neues Wettfahrt-Protokoll anlegen (Einfg)"));
     m_delete = makeNavButton(QStringLiteral("NavWfDelete"), QStringLiteral("Protokoll löschen"),
@@ -207,10 +189,7 @@ void WfProtokollPage::buildGrid(QVBoxLayout* layout)
                            QStringLiteral("Das Wettfahrt-Protokoll speichern (Strg+Eingabe)"));
     m_cancel = makeNavButton(QStringLiteral("NavWfCancel"), QStringLiteral("Abbrechen"),
                              QStringLiteral("Die Änderungen des Wettfahrt-Protokolls verwerfen"));
-    for (QPushButton* b : {m_insert, m_delete, m_post, m_cancel})
-        nav->addWidget(b);
-    nav->addStretch(1);
-    layout->addLayout(nav);
+    addNavRow(layout, {m_insert, m_delete, m_post, m_cancel});
 
     const auto insert = [this] {
         if (!m_tab)
@@ -416,9 +395,7 @@ void WfProtokollPage::focusControl(const QString& name)
 
 void WfProtokollPage::leaveFocusedField()
 {
-    QWidget* focused = focusWidget();
-    if (focused && isAncestorOf(focused))
-        FieldEvents::runExit(focused);
+    FieldEvents::runFocusedExit(this);
 }
 
 void WfProtokollPage::openClassPickList()

@@ -10,6 +10,7 @@
 #include "WindowPlacements.h"
 #include "WorkspaceView.h"
 #include "entry/ErgebnisseTab.h"
+#include "entry/ImportPresenter.h"
 #include "entry/MasterDatabases.h"
 #include "entry/ProtocolRules.h"
 #include "entry/StartTimeDialog.h"
@@ -17,6 +18,7 @@
 #include "entry/WorkspaceTab.h"
 #include "entry/ui/EntryEditors.h"
 #include "entry/ui/ErgebnissePage.h"
+#include "entry/ui/ImportWindows.h"
 #include "entry/ui/KlassenPage.h"
 #include "entry/ui/SeglerPage.h"
 #include "entry/ui/StartTimeWindow.h"
@@ -59,6 +61,7 @@ MainForm::MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidg
     installErgebnisse();
     installProtocol();
     installDrucken();
+    installImport();
     MainPresenter::Extensions& ext = presenter.extensions();
     ext.waitCursor = [](bool on) { platform::ui::WaitCursor::set(on); };
     ext.atQuit.push_back([this](MainSettings&) { m_placements->captureAll(); });
@@ -119,6 +122,31 @@ void MainForm::installWertung()
     // Every run reads the current factor as the options keep it at that moment.
     m_wertung->run().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
     m_options.effects().scoringGridCleared = [this] { m_wertung->WeAbbrechenClick(); };
+}
+
+void MainForm::installImport()
+{
+    MainPresenter& p = m_presenter;
+    m_import = std::make_unique<entry::ImportPresenter>(p.dataModule(), p.prompter(), p.errorReport(), p.dialogs(),
+                                                        p.launcher());
+    m_importView = std::make_unique<entry::ui::QtImportView>(*m_import, this);
+    m_import->setView(m_importView.get());
+    // The shipped mapping of the online entry service goes into the settings folder where it is missing.
+    if (!p.location().settingsFolder.isEmpty())
+        entry::ImportMapping::installDefaults(p.location().settingsFolder);
+    m_import->setCsvFolder(p.settings().folder(QStringLiteral("MeldeCSVDatei")));
+    p.extensions().atQuit.push_back(
+        [this](MainSettings& settings) { settings.setFolder(QStringLiteral("MeldeCSVDatei"), m_import->csvFolder()); });
+    const auto command = [this](void (entry::ImportPresenter::*start)()) {
+        return [this, start] {
+            m_presenter.finishPendingWork();
+            m_import->setSettingsFolder(m_presenter.location().settingsFolder);
+            ((*m_import).*start)();
+        };
+    };
+    p.setCommand(QStringLiteral("ActMeldeImport"), command(&entry::ImportPresenter::startGeneral));
+    p.setCommand(QStringLiteral("ActNennwerkImport"), command(&entry::ImportPresenter::startService));
+    p.setCommand(QStringLiteral("MeldeDatenIniDatei"), command(&entry::ImportPresenter::editMapping));
 }
 
 void MainForm::installDrucken()

@@ -31,11 +31,13 @@ class QtPageOutput;
 namespace entry {
 class MasterDatabases;
 class ErgebnisseTab;
+class ImportPresenter;
 class StartTimeDialog;
 } // namespace entry
 namespace entry::ui {
 class EntryEditors;
-}
+class QtImportView;
+} // namespace entry::ui
 namespace platform {
 class Clock;
 }
@@ -70,6 +72,8 @@ public:
     QPrinter& printer();
     scoring::WertungTab& wertung() { return *m_wertung; }
     entry::ui::EntryEditors& entryEditors() { return *m_entry; }
+    entry::ImportPresenter& entryImport() { return *m_import; }
+    entry::ui::QtImportView& entryImportView() { return *m_importView; }
 
     // Shows the resolution message on a screen of 640 pixels width.
     void checkScreen();
@@ -88,6 +92,7 @@ private:
     void installEntryEditors();
     void installErgebnisse();
     void installProtocol();
+    void installImport();
     void applyCurrentFactor(const QString& text);
     void openOptions(std::optional<OptionsPresenter::Page> page);
 
@@ -107,6 +112,8 @@ private:
     std::unique_ptr<output::print::PrintedReports> m_printedReports;
     std::unique_ptr<entry::ui::EntryEditors> m_entry;
     std::unique_ptr<entry::MasterDatabases> m_masters;
+    std::unique_ptr<entry::ImportPresenter> m_import;
+    std::unique_ptr<entry::ui::QtImportView> m_importView;
     std::unique_ptr<entry::ErgebnisseTab> m_ergebnisse;
     std::unique_ptr<entry::StartTimeDialog> m_startTimes;
     std::unique_ptr<entry::ProtocolRules> m_protocolRules;

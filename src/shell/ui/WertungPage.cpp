@@ -1,6 +1,7 @@
 #include "WertungPage.h"
 
 #include "StatusLine.h"
+#include "platform/ui/WaitCursor.h"
 #include "scoring/WertungTab.h"
 
 #include <QCheckBox>
@@ -215,6 +216,7 @@ QWidget* WertungPage::buildSide()
     connect(m_WeStart, &QPushButton::clicked, this, [this] {
         // A class number still being typed is taken first.
         m_p.EdWeKlNrExit();
+        const platform::ui::WaitCursor wait;
         m_p.WeStartClick();
     });
     connect(m_WeAbbrechen, &QPushButton::clicked, this, [this] { m_p.WeAbbrechenClick(); });

@@ -1,0 +1,525 @@
+#include "EntryImport.h"
+
+#include "platform/ErrorReport.h"
+#include "platform/Prompter.h"
+#include "platform/TextFile.h"
+#include "store/DataModule.h"
+#include "store/Keys.h"
+#include "store/StoreError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+#include <algorithm>
+#include <vector>
+
+namespace entry {
+
+namespace {
+
+const QString kMissingFile = QStringLiteral("Die CSV-Datei mit den Meldedaten\r%1\rwurde nicht gefunden!");
+const QString kFileError =
+    QStringLiteral("Fehler-Nr.:  801\rIn der Luvora-Anwendung ist ein Fehler aufgetreten!\r\rEine mögliche Ursache "
+                   "für diesen Fehler:\rWährend des Imports ist die CSV-Datei in Excel geöffnet.\rBitte schliessen Sie "
+                   "die CSV-Datei in Excel, und starten Sie dann den Import erneut.");
+const QString kNothingImported = QStringLiteral("\r\rEs wurde nichts importiert.");
+const QString kMissingSail = QStringLiteral("SNr FEHLT");
+const QString kMissingName = QStringLiteral("NAME FEHLT");
+const QString kSummaryTail = QStringLiteral(
+    "\r\rWenn die Nummer der Primärklasse  n i c h t  importiert wurde, dann müssen \rdie importierten Boote noch "
+    "den Wertungsklassen zugeordnet werden.\rIn der Funktion Segler wählen Sie bitte \"A\" für \"Alle Klassen\" und "
+    "ordnen Sie\rdie Boote in der Spalte \"P\" den entsprechenden Klassen zu.");
+
+bool allDigits(const QString& text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// "1".."9", "01".."09" and "10".."15" give the class number; anything else 0.
+int classNumberOf(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 2 || !allDigits(text))
+        return 0;
+    if (text.size() == 2 && text[0] == u'0' && text[1] == u'0')
+        return 0;
+    const int n = text.toInt();
+    return n >= 1 && n <= 15 ? n : 0;
+}
+
+bool isGerman(const QString& nat)
+{
+    return nat == QLatin1String("GER") || nat == QLatin1String("G");
+}
+
+QString matchKey(const QString& sail, const QString& surname, const QString& firstName)
+{
+    return sail.toCaseFolded() + QChar(0x1f) + surname.toCaseFolded() + QChar(0x1f) + firstName.toCaseFolded();
+}
+
+} // namespace
+
+// What one run keeps: the tables, the field positions and the look-ups built once.
+struct EntryImport::Context {
+    Context(store::Table& s, store::Table& e, const ImportMapping& m)
+        : segler(s)
+        , ergeb(e)
+        , mapping(m)
+    {}
+    store::Table& segler;
+    store::Table& ergeb;
+    const ImportMapping& mapping;
+    std::vector<int> fieldOf; // per label: the position in Segler
+    int keyField = -1;
+    int snr = -1;
+    int nat = -1;
+    int name = -1;
+    int firstName = -1;
+    int pkl = -1;
+    int ergKey = -1;
+    bool pklMapped = false;
+    bool dsvSuppressed = false;
+    bool clubsOpen = false;
+    QHash<QString, store::RowId> byIdentity; // sail number and names -> first entry
+    QSet<QString> keys;                      // upper-cased SSNr of every entry
+    QHash<QString, QString> clubOfDsv;       // upper-cased DSVNr -> club abbreviation
+    QHash<QString, std::vector<store::RowId>> resultsOf;
+    int step = 0;
+};
+
+struct EntryImport::Line {
+    int number = 0;
+    QStringList values;
+    QString country;
+    QString sail;
+    QString cls; // two digits, "00" without a class
+    QString surname;
+    QString firstName;
+    QString key;
+    bool classedDuplicate = false;
+
+    QString value(int column) const { return column <= values.size() ? values[column - 1] : QString(); }
+};
+
+EntryImport::EntryImport(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report)
+    : m_dm(dm)
+    , m_prompter(prompter)
+    , m_report(report)
+{}
+
+QString EntryImport::runTimeText() const
+{
+    const QLocale locale;
+    return locale.toString(m_time.date(), QLocale::ShortFormat) + QStringLiteral("  ") +
+           m_time.time().toString(QStringLiteral("hh:mm"));
+}
+
+QStringList EntryImport::protocol() const
+{
+    QStringList sorted = m_protocol;
+    sorted.sort(Qt::CaseInsensitive);
+    return sorted;
+}
+
+void EntryImport::note(const Line& line, const QString& message)
+{
+    m_protocol << QStringLiteral("%1\t%2\t%3\tZeile %4\t%5")
+                      .arg(line.sail, 10)
+                      .arg(line.country, line.surname)
+                      .arg(line.number)
+                      .arg(message);
+    m_discrepancy = true;
+}
+
+QString EntryImport::summary() const
+{
+    const QString boats = m_boats == 1 ? QStringLiteral("Boot") : QStringLiteral("Booten");
+    QString text;
+    if (protocolWanted())
+        text = QStringLiteral("Es wurden die Meldedaten von  %1  %2  importiert!\rEs wurden aber Unstimmigkeiten bei "
+                              "den importierten Daten festgestellt (s. Fehlerprotokoll)!")
+                   .arg(m_boats)
+                   .arg(boats);
+    else
+        text = QStringLiteral("Es wurden die Meldedaten von  %1  %2  erfolgreich importiert!").arg(m_boats).arg(boats);
+    return text + kSummaryTail;
+}
+
+QStringList EntryImport::printout() const
+{
+    QStringList lines;
+    lines << QStringLiteral("FEHLERPROTOKOLL - Meldedatenimport") << QString(8, QLatin1Char('\t')) + runTimeText()
+          << QStringLiteral("  Seg-Nr\tLand\tSegler\t\tHinweis") << QStringLiteral(" ");
+    lines << protocol();
+    return lines;
+}
+
+EntryImport::Outcome EntryImport::run(const QString& path, const ImportMapping& mapping)
+{
+    m_protocol.clear();
+    m_boats = m_added = m_updated = 0;
+    m_discrepancy = false;
+    m_time = QDateTime::currentDateTime();
+
+    store::Table& segler = m_dm.table(store::TableId::Segler);
+    if (!segler.isOpen() || !m_dm.SeSta().isActive() || !m_dm.Seg().isActive())
+        return Outcome::NoGroup;
+    if (!QFileInfo::exists(path)) {
+        m_prompter.warning(kMissingFile.arg(path));
+        return Outcome::FileMissing;
+    }
+
+    if (mapping.columns().empty()) {
+        m_prompter.error(QStringLiteral("Die Ini-Datei ordnet keinem Feld der Meldedaten eine Spalte der CSV-Datei zu."
+                                        "\rBitte tragen Sie die Spalten-Nummern in die Ini-Datei ein.") +
+                         kNothingImported);
+        return Outcome::Refused;
+    }
+
+    // The whole file is read before anything is stored, so a file that cannot be read changes nothing.
+    QStringList lines;
+    {
+        QFile probe(path);
+        if (!probe.open(QIODevice::ReadOnly)) {
+            m_prompter.error(kFileError);
+            return Outcome::Refused;
+        }
+    }
+    QString readError;
+    if (!platform::textfile::readLines(path, lines, &readError)) {
+        m_prompter.error(readError + kNothingImported);
+        return Outcome::Refused;
+    }
+
+    Context ctx(segler, m_dm.table(store::TableId::Ergeb), mapping);
+    const store::TableDef& def = segler.def();
+    for (const ImportLabel& label : ImportMapping::labels())
+        ctx.fieldOf.push_back(def.fieldIndex(label.field));
+    ctx.keyField = def.fieldIndex(QStringLiteral("SSNr"));
+    ctx.snr = def.fieldIndex(QStringLiteral("SNr"));
+    ctx.nat = def.fieldIndex(QStringLiteral("Nat"));
+    ctx.name = def.fieldIndex(QStringLiteral("StmName"));
+    ctx.firstName = def.fieldIndex(QStringLiteral("StmVName"));
+    ctx.pkl = def.fieldIndex(QStringLiteral("PKl"));
+    ctx.pklMapped = mapping.isMapped(QStringLiteral("PKl"));
+    // Rows in the order they were stored: the first row of an identity is the one that is updated.
+    for (const auto& [id, row] : segler.rows()) {
+        ctx.keys.insert(row[ctx.keyField].toString().toUpper());
+        const QString k = matchKey(row[ctx.snr].toString(), row[ctx.name].toString(), row[ctx.firstName].toString());
+        if (!ctx.byIdentity.contains(k))
+            ctx.byIdentity.insert(k, id);
+    }
+    store::View& header = m_dm.Regatta();
+    if (header.isActive() && header.hasCurrent())
+        ctx.dsvSuppressed = header.boolean(QStringLiteral("DSV"));
+    else if (!m_dm.table(store::TableId::Regatta).rows().empty()) {
+        const store::Table& r = m_dm.table(store::TableId::Regatta);
+        ctx.dsvSuppressed = r.rows().begin()->second[r.def().fieldIndex(QStringLiteral("DSV"))].toBool();
+    }
+    const store::Table& clubs = m_dm.table(store::TableId::Clubs);
+    ctx.clubsOpen = clubs.isOpen();
+    if (ctx.clubsOpen) {
+        m_report.guard(509, [&] {
+            const int dsv = clubs.def().fieldIndex(QStringLiteral("DSVNr"));
+            const int club = clubs.def().fieldIndex(QStringLiteral("Club"));
+            for (const store::RowId id : clubs.order(QString())) {
+                const store::Row& row = *clubs.row(id);
+                const QString number = row[dsv].toString().toUpper();
+                if (!number.isEmpty() && !ctx.clubOfDsv.contains(number))
+                    ctx.clubOfDsv.insert(number, row[club].toString());
+            }
+        });
+    }
+    if (ctx.ergeb.isOpen()) {
+        ctx.ergKey = ctx.ergeb.def().fieldIndex(QStringLiteral("SSNr"));
+        for (const auto& [id, row] : ctx.ergeb.rows())
+            ctx.resultsOf[row[ctx.ergKey].toString()].push_back(id);
+    }
+
+    m_ctx = &ctx;
+    ctx.step = kStepFile;
+    try {
+        store::Transaction tx({&segler, &m_dm.table(store::TableId::Crew), &ctx.ergeb});
+        bool boats = false;
+        int number = 0;
+        for (const QString& text : lines) {
+            ++number;
+            if (!boats && text.startsWith(QStringLiteral("##")))
+                continue;
+            boats = true;
+            ++m_boats;
+            Line line;
+            line.number = number;
+            line.values = text.split(QLatin1Char(';'));
+            processLine(line);
+        }
+        tx.commit();
+    } catch (const std::exception&) {
+        m_ctx = nullptr;
+        // The transaction has put every table back as it was before the run.
+        m_report.show(ctx.step);
+        m_boats = 0;
+        return Outcome::Failed;
+    }
+    m_ctx = nullptr;
+    if (m_added + m_updated > 0)
+        m_dm.markModified();
+    return Outcome::Imported;
+}
+
+// The crew row follows the entry's key: a new key gets an empty row, a changed one takes the row
+// along. Straight on the table, since the crew view's master link is of no use within the run.
+void EntryImport::moveCrew(const QString& newKey, const QString& oldKey)
+{
+    store::Table& crew = m_dm.table(store::TableId::Crew);
+    if (!crew.isOpen())
+        return;
+    if (const auto taken = crew.findKey({newKey}))
+        crew.remove(*taken);
+    const auto old = oldKey.isEmpty() ? std::nullopt : crew.findKey({oldKey});
+    store::Row row = old ? *crew.row(*old) : store::Row(static_cast<size_t>(crew.def().fieldCount()));
+    row[0] = newKey;
+    if (old)
+        crew.update(*old, row);
+    else
+        crew.insert(row);
+}
+
+void EntryImport::processLine(Line& line)
+{
+    Context& ctx = *m_ctx;
+    const auto& labels = ImportMapping::labels();
+    ctx.step = kStepKeys;
+
+    // Key parts.
+    int natColumn = 0, sailColumn = 0, classColumn = 0, nameColumn = 0, firstColumn = 0;
+    for (const ImportMapping::Column& c : ctx.mapping.columns()) {
+        const QString& field = labels[static_cast<size_t>(c.labelIndex)].field;
+        if (field == QLatin1String("Nat"))
+            natColumn = c.column;
+        else if (field == QLatin1String("SNr"))
+            sailColumn = c.column;
+        else if (field == QLatin1String("PKl"))
+            classColumn = c.column;
+        else if (field == QLatin1String("StmName"))
+            nameColumn = c.column;
+        else if (field == QLatin1String("StmVName"))
+            firstColumn = c.column;
+    }
+    line.country = natColumn ? line.value(natColumn).left(3) : QString();
+    line.sail = sailColumn ? line.value(sailColumn) : QString();
+    if (line.sail.isEmpty() || line.sail == QLatin1String(" "))
+        line.sail = kMissingSail;
+    line.sail = line.sail.left(10);
+    const QString classText = classColumn ? line.value(classColumn).left(2) : QString();
+    const int classNumber = classNumberOf(classText);
+    const store::ClassSettings& classes = m_dm.classSettings();
+    const bool classAccepted = classes.isDefined(classNumber) && classes[classNumber].kind == u'P';
+    line.cls = classAccepted ? store::keys::twoDigits(classNumber) : QStringLiteral("00");
+    line.surname = nameColumn ? line.value(nameColumn).left(20) : QString();
+    if (line.surname.isEmpty())
+        line.surname = kMissingName;
+    line.firstName = firstColumn ? line.value(firstColumn).left(15) : QString();
+
+    if (ctx.mapping.highestColumn() > line.values.size())
+        note(line, QStringLiteral("Die Zeile hat nur %1 Felder, die Ini-Datei erwartet %2")
+                       .arg(line.values.size())
+                       .arg(ctx.mapping.highestColumn()));
+
+    // Key composition: a classed duplicate loses its class, an unclassed one counts up.
+    const auto compose = [&] {
+        line.classedDuplicate = false;
+        int counter = 0;
+        QString candidate;
+        for (int tries = 0; tries < 100; ++tries) {
+            candidate =
+                QStringLiteral("00") + line.sail.rightJustified(10, QLatin1Char(' ')) +
+                (line.country.isEmpty() ? QStringLiteral("###") : line.country.leftJustified(3, QLatin1Char('#'))) +
+                QStringLiteral("&&&") + line.cls + store::keys::twoDigits(counter);
+            if (!ctx.keys.contains(candidate.toUpper()))
+                break;
+            if (line.cls == QLatin1String("00")) {
+                counter = (counter + 1) % 100;
+            } else {
+                note(line,
+                     QStringLiteral("Segel-Nr und Landeskenner in der Klasse \"%1\" bereits vorhanden").arg(line.cls));
+                line.classedDuplicate = true;
+                line.cls = QStringLiteral("00");
+                counter = 0;
+            }
+        }
+        line.key = candidate;
+    };
+
+    // Matching.
+    const auto found = ctx.byIdentity.constFind(matchKey(line.sail, line.surname, line.firstName));
+    const bool existing = found != ctx.byIdentity.constEnd();
+    store::Row row;
+    QString oldKey;
+    if (existing) {
+        row = *ctx.segler.row(*found);
+        oldKey = row[ctx.keyField].toString();
+        // The entry keeps its country code, so its key and the DSV check go by the stored one.
+        line.country = row[ctx.nat].toString();
+        const QString entryClass = store::keys::twoDigits(classNumberOf(row[ctx.pkl].toString().trimmed()));
+        // Without a class column the entry keeps its class, and with it its key.
+        if (!ctx.pklMapped)
+            line.cls = entryClass;
+        line.key = oldKey;
+        if (line.cls != entryClass) {
+            compose();
+            if (line.classedDuplicate)
+                row[ctx.pkl] = QVariant();
+        }
+    } else {
+        compose();
+        row.resize(static_cast<size_t>(ctx.segler.def().fieldCount()));
+        for (const char* mark : {"CheckIn", "SegelAnw", "MeldeKarte"})
+            row[static_cast<size_t>(ctx.segler.def().fieldIndex(QString::fromLatin1(mark)))] = false;
+        // The parts of the identity are stored even where the file has no column for them, so that
+        // the next import finds the entry again.
+        row[ctx.snr] = line.sail;
+        row[ctx.name] = line.surname;
+        if (!line.firstName.isEmpty())
+            row[ctx.firstName] = line.firstName;
+    }
+
+    // Field writing.
+    ctx.step = kStepFields;
+    const store::TableDef& def = ctx.segler.def();
+    const auto set = [&](int field, const QString& text) {
+        row[static_cast<size_t>(field)] =
+            store::normalizeValue(def.fields[static_cast<size_t>(field)], text.isEmpty() ? QVariant() : QVariant(text));
+    };
+    for (const ImportMapping::Column& c : ctx.mapping.columns()) {
+        const ImportLabel& label = labels[static_cast<size_t>(c.labelIndex)];
+        const QString& field = label.field;
+        if (existing && (field == QLatin1String("Nat") || field == QLatin1String("SNr") ||
+                         field == QLatin1String("StmName") || field == QLatin1String("StmVName")))
+            continue;
+        QString value = line.value(c.column).left(label.kept);
+        const int target = ctx.fieldOf[static_cast<size_t>(c.labelIndex)];
+        if (field == QLatin1String("SNr")) {
+            value = line.sail;
+        } else if (field == QLatin1String("StmName")) {
+            value = line.surname;
+        } else if (field.endsWith(QLatin1String("JGL"))) {
+            const QString read = value;
+            if (value.size() > 8) {
+                const QString century = value.mid(value.size() - 4, 2);
+                if (century == QLatin1String("19") || century == QLatin1String("20"))
+                    value.remove(value.size() - 4, 2);
+            }
+            const bool valid = value.size() == 8 && value[2] == u'.' && value[5] == u'.' &&
+                               allDigits(value.left(2) + value.mid(3, 2) + value.mid(6, 2));
+            if (valid) {
+                set(def.fieldIndex(field.left(field.size() - 1)), value.right(2));
+            } else {
+                if (!read.trimmed().isEmpty())
+                    note(line, QStringLiteral("Geburtsdatum \"%1\" ist ungültig und wurde nicht übernommen").arg(read));
+                value.clear();
+            }
+        } else if (field.endsWith(QLatin1String("JG"))) {
+            const QString read = value;
+            if (value.size() > 2)
+                value = value.right(2);
+            if (value.size() != 2 || !allDigits(value)) {
+                if (!read.trimmed().isEmpty())
+                    note(line, QStringLiteral("Jahrgang \"%1\" ist ungültig und wurde nicht übernommen").arg(read));
+                value.clear();
+            }
+        } else if (field == QLatin1String("Ystck")) {
+            if ((value.size() != 2 && value.size() != 3) || !allDigits(value)) {
+                if (!value.trimmed().isEmpty())
+                    note(line, QStringLiteral("Yardstick \"%1\" ist ungültig und wurde nicht übernommen").arg(value));
+                value.clear();
+            }
+        } else if (field == QLatin1String("PKl")) {
+            if (line.classedDuplicate) {
+                value.clear();
+            } else if (!value.isEmpty()) {
+                const int n = classNumberOf(value);
+                if (classes.isDefined(n) && classes[n].kind == u'P') {
+                    value = QString::number(n);
+                } else {
+                    note(line, n >= 1 ? QStringLiteral("Primär-Klasse %1 existiert nicht!").arg(value)
+                                      : QStringLiteral("Primär-Klasse %1 ist ungültig!").arg(value));
+                    value.clear();
+                }
+            }
+        } else if (field.endsWith(QLatin1String("DSV"))) {
+            value = value.toUpper();
+            if (m_checks && !ctx.dsvSuppressed) {
+                const QString club =
+                    row[static_cast<size_t>(def.fieldIndex(field.left(field.size() - 3) + QStringLiteral("Club")))]
+                        .toString();
+                const QString nat = QString(line.country).remove(QLatin1Char('#'));
+                bool valid = false;
+                bool accepted = false;
+                if (value.size() == 3) {
+                    accepted = !isGerman(nat) && value == nat;
+                } else if (value.size() == 4) {
+                    valid = QStringLiteral("BHNRST").contains(value[0]) && value[1].isDigit();
+                } else if (value.size() == 5) {
+                    valid = QStringLiteral("ACGHRVW").contains(value[1]) && value[2].isDigit();
+                }
+                if (!accepted) {
+                    if (valid) {
+                        if (ctx.clubsOpen) {
+                            const auto hit = ctx.clubOfDsv.constFind(value);
+                            if (hit == ctx.clubOfDsv.constEnd())
+                                note(line,
+                                     QStringLiteral("DSV-Nr \"%1\" wurde in Club-Datei nicht gefunden").arg(value));
+                            else if (!club.isEmpty() && club.compare(*hit, Qt::CaseInsensitive) != 0)
+                                note(line,
+                                     QStringLiteral("Club-Abkürzung \"%1\" und DSV-Nr \"%2\" stimmen nicht überein")
+                                         .arg(club, value));
+                        }
+                    } else if (!value.isEmpty()) {
+                        note(line, value.size() == 3
+                                       ? QStringLiteral("DSV-Nr \"%1\" ist falsch.").arg(value)
+                                       : QStringLiteral("DSV-Nr \"%1\" hat ungültiges Format").arg(value));
+                    } else if (isGerman(nat) && !club.isEmpty()) {
+                        note(line, QStringLiteral("DSV-Nr fehlt"));
+                    }
+                    if (!club.isEmpty() && value.size() < 3 && !isGerman(nat))
+                        value = nat;
+                }
+            }
+        }
+        set(target, value);
+    }
+
+    // Store.
+    row[ctx.keyField] = line.key;
+    const QString upperKey = line.key.toUpper();
+    if (existing) {
+        if (line.key != oldKey) {
+            ctx.keys.remove(oldKey.toUpper());
+            ctx.keys.insert(upperKey);
+        }
+        ctx.segler.update(*found, row);
+        if (line.key != oldKey) {
+            moveCrew(line.key, oldKey);
+            // The entry's results follow its key, as with every other key change.
+            const auto results = ctx.resultsOf.take(oldKey);
+            for (const store::RowId id : results) {
+                store::Row result = *ctx.ergeb.row(id);
+                result[static_cast<size_t>(ctx.ergKey)] = line.key;
+                ctx.ergeb.update(id, result);
+            }
+            if (!results.empty())
+                ctx.resultsOf.insert(line.key, results);
+        }
+        ++m_updated;
+    } else {
+        const store::RowId id = ctx.segler.insert(row);
+        ctx.keys.insert(upperKey);
+        ctx.byIdentity.insert(matchKey(line.sail, line.surname, line.firstName), id);
+        moveCrew(line.key, QString());
+        ++m_added;
+    }
+}
+
+} // namespace entry

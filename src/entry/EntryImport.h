@@ -1,0 +1,82 @@
+#pragma once
+
+#include "ImportMapping.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+class ErrorReport;
+class Prompter;
+} // namespace platform
+namespace store {
+class DataModule;
+}
+
+namespace entry {
+
+// Imports an entry file (semicolon-separated, one boat per line, leading "##" lines are headings)
+// into the open group through a column mapping: builds each entry's key, updates an entry that is
+// already there (same sail number and names, ignoring case) instead of adding it again, checks
+// classes, birth dates, yardsticks and DSV numbers and collects every discrepancy in a protocol.
+// A file that cannot be read, or a run that fails, stores nothing: the group keeps what it had.
+class EntryImport {
+public:
+    enum class Outcome { NoGroup, FileMissing, Refused, Failed, Imported };
+
+    // Step numbers of the error report.
+    static constexpr int kStepFile = 801;
+    static constexpr int kStepKeys = 802;
+    static constexpr int kStepFields = 803;
+
+    EntryImport(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report);
+
+    // The "Plausibilitätsprüfung beim Import" check box: the DSV numbers are checked, and with a
+    // discrepancy the summary points to the protocol.
+    bool checks() const { return m_checks; }
+    void setChecks(bool on) { m_checks = on; }
+
+    // Imports one file. Shows the messages of a missing or unreadable file and of a failed run
+    // itself; the summary is left to the caller (summary(), protocolWanted()).
+    Outcome run(const QString& path, const ImportMapping& mapping);
+
+    int boatCount() const { return m_boats; }
+    int addedCount() const { return m_added; }
+    int updatedCount() const { return m_updated; }
+    bool discrepancies() const { return m_discrepancy; }
+    const QDateTime& runTime() const { return m_time; }
+    // The run's date and time as the protocol shows it: short date, two blanks, hours:minutes.
+    QString runTimeText() const;
+
+    // Protocol entries, tab-separated: sail number right-aligned to 10, country, surname, the line
+    // number ("Zeile 7"), the message; sorted alphabetically.
+    QStringList protocol() const;
+    // The closing message of a run that read at least one boat.
+    QString summary() const;
+    // With the checks on and a discrepancy found, the protocol window is shown with the summary.
+    bool protocolWanted() const { return m_checks && m_discrepancy; }
+    // The printed protocol as lines of text.
+    QStringList printout() const;
+
+private:
+    struct Line;
+    void processLine(Line& line);
+    void note(const Line& line, const QString& message);
+    void moveCrew(const QString& newKey, const QString& oldKey);
+
+    store::DataModule& m_dm;
+    platform::Prompter& m_prompter;
+    platform::ErrorReport& m_report;
+    bool m_checks = true;
+    int m_boats = 0;
+    int m_added = 0;
+    int m_updated = 0;
+    bool m_discrepancy = false;
+    QDateTime m_time;
+    QStringList m_protocol;
+    struct Context;
+    Context* m_ctx = nullptr;
+};
+
+} // namespace entry
