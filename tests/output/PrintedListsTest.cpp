@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -432,6 +433,8 @@ class RecordingOutput : public print::PageOutput {
 public:
     void preview(const PageModel& pages, const QString& title) override
     {
+        if (failing)
+            throw std::runtime_error("preview failed");
         previews.push_back(pages);
         titles << title;
     }
@@ -442,6 +445,7 @@ public:
     }
     std::vector<PageModel> previews, printed;
     QStringList titles;
+    bool failing = false;
     QList<int> copies;
 };
 
@@ -451,7 +455,7 @@ TEST_F(PrintedResultLists, DruckenTabPreviewsAndPrintsTheBuiltListsAndSavesThemA
     testsupport::ScriptedFileDialogs dialogs;
     DruckenTab tab(dm, prompter, report, dialogs);
     RecordingOutput output;
-    print::PrintedReports reports(tab.producer(), dm, prompter, dialogs, output);
+    print::PrintedReports reports(tab.producer(), dm, prompter, report, dialogs, output);
     tab.setReports(&reports);
     tab.reset();
     tab.RBtnDrGruppeClick(4); // "Ergebnis-Listen, 1 bis 15 Wettfahrten ...", the 6-race list first
@@ -466,6 +470,14 @@ TEST_F(PrintedResultLists, DruckenTabPreviewsAndPrintsTheBuiltListsAndSavesThemA
     tab.BtnDrDruckenClick();
     EXPECT_EQ(output.copies, QList<int>{3});
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+
+    // A failure while the preview is made is reported under the step of the result lists.
+    prompter.clear();
+    output.failing = true;
+    tab.BtnDrVorschauClick();
+    output.failing = false;
+    EXPECT_EQ(prompter.texts(), QStringList{platform::ErrorReport::message(403)});
+    EXPECT_EQ(output.previews.size(), 1u);
 
     // "PDF speichern...": the file dialog, then the overwrite question for an existing file.
     const QString path = dir.filePath(QStringLiteral("Aushang"));

@@ -3,6 +3,7 @@
 #include "output/print/PrintedLists.h"
 #include "output/print/ResultReport.h"
 #include "output/report/PageRenderer.h"
+#include "platform/ErrorReport.h"
 #include "platform/FileDialogs.h"
 #include "platform/Prompter.h"
 #include "store/DataModule.h"
@@ -12,10 +13,11 @@
 namespace output::print {
 
 PrintedReports::PrintedReports(ListProducer& producer, store::DataModule& dm, platform::Prompter& prompter,
-                               platform::FileDialogs& dialogs, PageOutput& output)
+                               platform::ErrorReport& report, platform::FileDialogs& dialogs, PageOutput& output)
     : m_producer(producer)
     , m_dm(dm)
     , m_prompter(prompter)
+    , m_report(report)
     , m_dialogs(dialogs)
     , m_output(output)
 {}
@@ -55,10 +57,20 @@ std::optional<report::PageModel> PrintedReports::pages(const ReportJob& job)
     return model;
 }
 
+int PrintedReports::previewStep(int listType)
+{
+    const bool allClasses = listType == 11 || (listType >= 21 && listType <= 24) || listType == 26;
+    return allClasses ? 404 : listType < 100 ? 402 : 403;
+}
+
 void PrintedReports::preview(const ReportJob& job)
 {
-    if (const auto model = pages(job))
-        m_output.preview(*model, proposedFileName(job));
+    // A failure while the list is made or shown is reported under its step number, not thrown at
+    // the window.
+    m_report.guard(previewStep(job.request.listType), [&] {
+        if (const auto model = pages(job))
+            m_output.preview(*model, proposedFileName(job));
+    });
 }
 
 void PrintedReports::print(const ReportJob& job)

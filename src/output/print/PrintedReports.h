@@ -4,6 +4,7 @@
 #include "output/report/PageModel.h"
 
 namespace platform {
+class ErrorReport;
 class FileDialogs;
 class Prompter;
 } // namespace platform
@@ -26,7 +27,7 @@ public:
 class PrintedReports : public ReportPort {
 public:
     PrintedReports(ListProducer& producer, store::DataModule& dm, platform::Prompter& prompter,
-                   platform::FileDialogs& dialogs, PageOutput& output);
+                   platform::ErrorReport& report, platform::FileDialogs& dialogs, PageOutput& output);
 
     void preview(const ReportJob& job) override;
     void print(const ReportJob& job) override;
@@ -35,6 +36,9 @@ public:
     // PDF) and writes the pages, after the overwrite question. False when nothing was written.
     bool savePdf(const report::PageModel& pages, const QString& name);
 
+    // The error report's step of a preview: 404 for the lists of all chosen classes together,
+    // 402 for the other lists below 100, 403 for the result lists.
+    static int previewStep(int listType);
     // The message for a list that cannot be printed yet.
     static QString notAvailable(int listType);
     // "Erg_" + class name + ".pdf" for one class, "Ergebnislisten.pdf" for several.
@@ -46,6 +50,7 @@ private:
     ListProducer& m_producer;
     store::DataModule& m_dm;
     platform::Prompter& m_prompter;
+    platform::ErrorReport& m_report;
     platform::FileDialogs& m_dialogs;
     PageOutput& m_output;
     QString m_folder;

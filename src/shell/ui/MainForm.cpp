@@ -171,7 +171,8 @@ void MainForm::installDrucken()
     // "&Vorschau" and "D&rucken": the preview window and the printer of "Drucker einrichten".
     m_pageOutput = std::make_unique<output::ui::QtPageOutput>(this, [this]() -> QPrinter& { return printer(); });
     m_printedReports = std::make_unique<output::print::PrintedReports>(
-        producer, m_presenter.dataModule(), m_presenter.prompter(), m_presenter.dialogs(), *m_pageOutput);
+        producer, m_presenter.dataModule(), m_presenter.prompter(), m_presenter.errorReport(), m_presenter.dialogs(),
+        *m_pageOutput);
     m_pageOutput->setSavePdf([this](const output::report::PageModel& pages, const QString& name) {
         m_printedReports->savePdf(pages, name);
     });
