@@ -106,6 +106,7 @@ protected:
                                         {"Vsch2Name", third},
                                         {"Vsch2VName", third.isEmpty() ? QString() : QStringLiteral("Jonas")},
                                         {"Boot", QStringLiteral("H-Boot")},
+                                        {"YachtName", QStringLiteral("Möwe ") + sail},
                                         {"Ystck", QStringLiteral("110")},
                                         {"YstckK", sail == QLatin1String("1204")   ? QStringLiteral("2")
                                                    : sail == QLatin1String("1311") ? QStringLiteral("-1")
@@ -301,6 +302,49 @@ TEST_F(PrintedResultLists, LogoFooterPictureAndWiderMarginsFromTheRegattaOptions
         EXPECT_EQ(footer, QRectF(report::Report::mm(10), bottom - 50, 718, 50)) << "page " << i + 1;
         for (const PageText& t : p.texts)
             EXPECT_LE(t.rect.bottom(), footer.top() + 0.01) << t.text.toStdString();
+    }
+}
+
+TEST_F(PrintedResultLists, IdentityColumnsFollowTheRegattaOptions)
+{
+    build(0, QStringLiteral("111100000000000"), 2);
+    struct Case {
+        bool land;
+        bool yachtName;
+        bool nameOnly;
+        double rankLeft;
+        double sailLeft; // -1: no sail number
+        bool nameInFirstLine;
+    } cases[] = {
+        {true, false, false, 0, 60, false},
+        {false, false, false, 30, 60, false}, // the rank moves into the room of the nationality
+        {false, true, false, 0, 27, false},   // the sail number over the yacht name
+        {true, true, true, 0, -1, true},      // the yacht name alone, in the first line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.land << c.yachtName << c.nameOnly);
+        RunFixture::build.setHeader({{"Land", c.land}, {"YachtNa_SNr", c.yachtName}, {"YNameListe", c.nameOnly}});
+        const PageModel model = pages(listtype::kFourRaces);
+        const Page& page = model.pages[0];
+        const double left = report::Report::mm(10);
+        EXPECT_DOUBLE_EQ(page.textsOf(QStringLiteral("dtDBGes")).front()->rect.left() - left, c.rankLeft);
+        const auto sails = page.textsOf(QStringLiteral("dtDBSNr"));
+        if (c.sailLeft < 0)
+            EXPECT_TRUE(sails.empty());
+        else
+            EXPECT_DOUBLE_EQ(sails.front()->rect.left() - left, c.sailLeft);
+        EXPECT_EQ(page.textsOf(QStringLiteral("dtDBNat")).empty(), !c.land || c.nameOnly);
+        EXPECT_EQ(!page.textsOf(QStringLiteral("dtDBYachtN2")).empty(), c.nameInFirstLine && c.yachtName);
+        // Nothing overlaps in the first row of a boat.
+        std::vector<const PageText*> row;
+        const double top = page.textsOf(QStringLiteral("dtDBGes")).front()->rect.top();
+        for (const PageText& t : page.texts)
+            if (std::abs(t.rect.top() - top) < 0.5)
+                row.push_back(&t);
+        std::sort(row.begin(), row.end(), [](auto a, auto b) { return a->rect.left() < b->rect.left(); });
+        for (size_t i = 1; i < row.size(); ++i)
+            EXPECT_LE(row[i - 1]->rect.right(), row[i]->rect.left() + 0.5)
+                << row[i - 1]->name.toStdString() << " / " << row[i]->name.toStdString();
     }
 }
 

@@ -533,16 +533,17 @@ private:
         const bool land = c.option("Land");
         const int shrink = c.birthYear() ? 17 : 0;
         const int shift = personShift();
-        double rankLeft = land || extra ? 0 : 30;
-        if (extra && nameOnly)
-            rankLeft = 30;
+        // The rank stands at 0 with the nationality or a name column, else 30 to the right, where
+        // the missing nationality leaves room; the sail number moves left only over a name column.
+        const double rankLeft = land || extra ? 0 : 30;
+        const bool sailLeft = !land && extra;
         b.add(caption(QStringLiteral("chLaGes"), c.label(0), rankLeft, 0, 25, kCentre));
         b.add(caption(QStringLiteral("chLaPl"), c.label(1), rankLeft, 14, 22, kCentre));
         if (!(extra && nameOnly)) {
             const double row = extra ? 0 : 14;
             if (land)
                 b.add(caption(QStringLiteral("chLaNat"), c.label(2), 27, row, 28));
-            b.add(caption(QStringLiteral("chLaSNr"), c.label(3), land ? 60 : 27, row, land ? 61 : 94));
+            b.add(caption(QStringLiteral("chLaSNr"), c.label(3), sailLeft ? 27 : 60, row, sailLeft ? 94 : 61));
         }
         if (extra)
             b.add(caption(QStringLiteral("chLaYachtN"), c.option("ResB5") ? QStringLiteral("Rumpf-Nr") : c.label(5), 27,
@@ -667,12 +668,13 @@ private:
         const bool extra = c.extraName() && !m_three;
         const bool nameOnly = c.nameOnly();
         const bool land = c.option("Land");
-        const double rankLeft = (land || extra) && !(extra && nameOnly) ? 0 : 30;
+        const double rankLeft = land || extra ? 0 : 30;
+        const bool sailLeft = !land && extra;
         b.add(cell(QStringLiteral("dtDBGes"), rankLeft, 0, 22, kText, kCentre));
         if (!(extra && nameOnly)) {
             if (land)
                 b.add(cell(QStringLiteral("dtDBNat"), 27, 0, 30));
-            b.add(cell(QStringLiteral("dtDBSNr"), land ? 60 : 27, 0, land ? 64 : 96));
+            b.add(cell(QStringLiteral("dtDBSNr"), sailLeft ? 27 : 60, 0, sailLeft ? 96 : 64));
         } else {
             b.add(cell(QStringLiteral("dtDBYachtN2"), 27, 0, 96));
         }
