@@ -485,6 +485,48 @@ int list(Session& s, const QString& file, const QStringList& arguments, std::FIL
     return ok ? 0 : 1;
 }
 
+// The organising club of the program's settings, for the page headers of the printed lists.
+output::PageSettings pageSettings(Session& s, const QString& settingsHome)
+{
+    output::PageSettings page;
+    if (settingsHome.isEmpty())
+        return page;
+    shell::DiskStorage storage(&s.prompter);
+    shell::MainSettings settings(storage, shell::SettingsLocator::findMainFile(storage, settingsHome));
+    settings.load();
+    const shell::ClubData club = settings.club();
+    page.organizer = club.name;
+    page.racingArea = club.area;
+    page.fontSizes = settings.fontSizes();
+    page.abbreviation = club.abbreviation;
+    page.street = club.street;
+    page.town = club.town;
+    page.phone = club.phone;
+    page.graphicsFolder = settings.graphicsFolder();
+    return page;
+}
+
+// Prints the result lists of the classes into one PDF file, each after its re-score.
+// The group itself is not changed.
+int print(Session& s, const QString& file, const QStringList& arguments, std::FILE* out, const QString& settingsHome)
+{
+    QString error;
+    auto options = parseListOptions(arguments, error, true);
+    if (!options) {
+        s.say(error);
+        s.say(usage());
+        return 2;
+    }
+    if (!s.open(file))
+        return 1;
+    options->currentFactor = currentFactorSetting(s, settingsHome);
+    QTextStream stream(out);
+    const bool ok = printLists(s.dm, s.prompter, s.report, *options, pageSettings(s, settingsHome), stream);
+    stream.flush();
+    s.closeDiscarding();
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 QString usage()
@@ -503,6 +545,8 @@ QString usage()
         "  list GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en]\n"
         "       (--text ORDNER | --html ORDNER)\n"
         "                                 Listen als Text- oder HTML-Dateien in ORDNER schreiben\n"
+        "  print GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] --pdf DATEI\n"
+        "                                 Ergebnislisten der Klassen gedruckt in eine PDF-Datei schreiben\n"
         "  import-entries GRUPPE.R04 DATEI.csv [--mapping DATEI.ini]\n"
         "                                 Meldungen aus einer CSV-Datei übernehmen; Fehlerprotokoll auf\n"
         "                                 der Standardfehlerausgabe, gespeichert wird mit Unstimmigkeiten\n"
@@ -524,7 +568,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
         else if (options.command.isEmpty())
             options.command = argument;
         else if ((options.command == QLatin1String("score") || options.command == QLatin1String("enter") ||
-                  options.command == QLatin1String("list") || options.command == QLatin1String("import-entries")) &&
+                  options.command == QLatin1String("list") || options.command == QLatin1String("print") ||
+                  options.command == QLatin1String("import-entries")) &&
                  !options.files.isEmpty())
             options.scoreArguments << argument;
         else
@@ -562,6 +607,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
         return need(1) ? enter(session, groupPath(options.files[0]), options.scoreArguments) : 2;
     if (options.command == QLatin1String("list"))
         return need(1) ? list(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
+    if (options.command == QLatin1String("print"))
+        return need(1) ? print(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
     if (options.command == QLatin1String("import-entries"))
         return need(1) ? importEntries(session, groupPath(options.files[0]), options.scoreArguments, settingsHome) : 2;
     if (options.command == QLatin1String("import-csv"))

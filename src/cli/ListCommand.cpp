@@ -1,9 +1,13 @@
 #include "ListCommand.h"
 
+#include "output/print/PrintedLists.h"
+#include "output/print/ResultReport.h"
+#include "output/report/PageRenderer.h"
 #include "platform/Prompter.h"
 #include "store/DataModule.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace cli {
@@ -21,7 +25,7 @@ std::optional<int> number(const QString& text, int from, int to)
 
 } // namespace
 
-std::optional<ListOptions> parseListOptions(const QStringList& arguments, QString& error)
+std::optional<ListOptions> parseListOptions(const QStringList& arguments, QString& error, bool printing)
 {
     ListOptions options;
     int outputs = 0;
@@ -73,7 +77,11 @@ std::optional<ListOptions> parseListOptions(const QStringList& arguments, QStrin
                 error = QStringLiteral("Ungültige Sprache \"%1\": de oder en.").arg(value);
                 return std::nullopt;
             }
-        } else if (a == QLatin1String("--text") || a == QLatin1String("--html")) {
+        } else if (printing && a == QLatin1String("--pdf")) {
+            options.kind = output::FileKind::Pdf;
+            options.folder = value;
+            ++outputs;
+        } else if (!printing && (a == QLatin1String("--text") || a == QLatin1String("--html"))) {
             options.kind = a == QLatin1String("--text") ? output::FileKind::Text : output::FileKind::Html;
             options.folder = value;
             ++outputs;
@@ -87,6 +95,22 @@ std::optional<ListOptions> parseListOptions(const QStringList& arguments, QStrin
         error = QStringLiteral("Bitte den Listentyp mit --type angeben.");
         return std::nullopt;
     }
+    if (printing && (outputs != 1 || options.folder.trimmed().isEmpty())) {
+        error = QStringLiteral("Bitte genau eine PDF-Datei mit --pdf DATEI angeben.");
+        return std::nullopt;
+    }
+    if (printing && !output::print::hasPrintedLayout(options.listType)) {
+        error = QStringLiteral("Für den Listentyp %1 gibt es noch keine gedruckte Liste; gedruckt werden die "
+                               "Listentypen 131, 233, 235, 238, 245 und 246.")
+                    .arg(options.listType);
+        return std::nullopt;
+    }
+    if (printing && options.listType == output::listtype::kSingleRace && options.race == 0) {
+        error = QStringLiteral("Bitte eine Wettfahrt-Nr. eingegeben!");
+        return std::nullopt;
+    }
+    if (printing)
+        return options;
     if (outputs != 1 || options.folder.isEmpty()) {
         error = QStringLiteral("Bitte genau eine Ausgabe angeben: --text ORDNER oder --html ORDNER.");
         return std::nullopt;
@@ -150,6 +174,54 @@ bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
         }
         out << path << '\n';
     }
+    return ok;
+}
+
+bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
+                const ListOptions& options, const output::PageSettings& page, QTextStream& out)
+{
+    output::ListProducer producer(dm, prompter, report);
+    producer.seriesRun().setCurrentFactorSource([&options] { return options.currentFactor; });
+    producer.setPageSettings([&page] { return page; });
+    const store::ClassSettings& classes = dm.classSettings();
+    QList<int> chosen;
+    bool ok = true;
+    for (const int n : options.classes) {
+        if (classes.isDefined(n)) {
+            chosen << n;
+        } else {
+            prompter.error(QStringLiteral("Die Klassen-Nr. %1 existiert nicht!").arg(n));
+            ok = false;
+        }
+    }
+    const bool all = options.classes.isEmpty();
+    if (all)
+        for (int n = 1; n <= store::ClassSettings::kClasses; ++n)
+            if (classes.isDefined(n))
+                chosen << n;
+    std::sort(chosen.begin(), chosen.end());
+    output::ListRequest request;
+    request.listType = options.listType;
+    request.race = options.race;
+    request.language = options.language;
+    std::optional<output::ResultStatus> status;
+    if (options.status)
+        status = static_cast<output::ResultStatus>(*options.status);
+    output::print::PrintedLists lists(producer, dm);
+    int skipped = 0;
+    const output::report::PageModel pages = lists.pages(chosen, request, status, &skipped);
+    // Every class by default: a class without results is passed over (after its warning).
+    if (skipped > 0 && !all)
+        ok = false;
+    if (pages.pages.empty()) {
+        prompter.error(QStringLiteral("Keine der gewählten Klassen hat eine Ergebnisliste; es wurde keine PDF-Datei "
+                                      "geschrieben."));
+        return false;
+    }
+    const QByteArray pdf = output::report::PageRenderer::pdf(pages, QStringLiteral("Ergebnisliste"));
+    if (pdf.isEmpty() || !producer.writeFile(options.folder, pdf, output::FileKind::Pdf))
+        return false;
+    out << QFileInfo(options.folder).absoluteFilePath() << '\n';
     return ok;
 }
 

@@ -21,6 +21,7 @@ class DataModule;
 namespace cli {
 
 // `list GROUP.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] (--text DIR | --html DIR)`
+// `print GROUP.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] --pdf FILE`
 struct ListOptions {
     int listType = 0;
     QList<int> classes; // empty: every class
@@ -28,16 +29,22 @@ struct ListOptions {
     std::optional<int> status;
     std::optional<output::Language> language;
     output::FileKind kind = output::FileKind::Text;
-    QString folder;
+    QString folder;        // list: the folder of the files; print: the PDF file
     QString currentFactor; // from the program's settings, as for `score`
 };
 
 // Reads the options that follow the group; nullopt with a German error text for a wrong call.
-std::optional<ListOptions> parseListOptions(const QStringList& arguments, QString& error);
+// printing: the options of `print` (one --pdf FILE) instead of those of `list`.
+std::optional<ListOptions> parseListOptions(const QStringList& arguments, QString& error, bool printing = false);
 
 // Writes the lists of the chosen classes into the folder, each result list after its re-score;
 // prints the path of every written file to out. True when every chosen class was written.
 bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
                 const ListOptions& options, QTextStream& out);
+
+// Prints the lists of the chosen classes into one PDF file, each after its re-score, and prints
+// the path of the file to out. True when the file was written with every chosen class.
+bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
+                const ListOptions& options, const output::PageSettings& page, QTextStream& out);
 
 } // namespace cli

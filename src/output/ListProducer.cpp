@@ -14,6 +14,18 @@ ListProducer::ListProducer(store::DataModule& dm, platform::Prompter& prompter, 
     , m_run(dm, prompter, report)
 {}
 
+std::optional<scoring::ClassRun> ListProducer::rescore(int classNumber, const ListRequest& request)
+{
+    const int single = request.listType == listtype::kSingleRace ? request.race : 0;
+    scoring::ClassRun run = m_run.rescoreForOutput(classNumber, single);
+    m_lastOutcome = run.outcome;
+    if (run.scored() && run.settings.countedRaces() == 0)
+        m_lastOutcome = scoring::ClassRun::Outcome::NoRaces;
+    if (m_lastOutcome != scoring::ClassRun::Outcome::Scored)
+        return std::nullopt;
+    return run;
+}
+
 std::optional<ProducedList> ListProducer::produce(int classNumber, ListRequest& request, FileKind kind)
 {
     m_lastOutcome = scoring::ClassRun::Outcome::Scored;
@@ -21,12 +33,8 @@ std::optional<ProducedList> ListProducer::produce(int classNumber, ListRequest& 
         return std::nullopt;
     std::optional<scoring::ClassRun> run;
     if (isResultList(request.listType)) {
-        const int single = request.listType == listtype::kSingleRace ? request.race : 0;
-        run = m_run.rescoreForOutput(classNumber, single);
-        m_lastOutcome = run->outcome;
-        if (run->scored() && run->settings.countedRaces() == 0)
-            m_lastOutcome = scoring::ClassRun::Outcome::NoRaces;
-        if (m_lastOutcome != scoring::ClassRun::Outcome::Scored)
+        run = rescore(classNumber, request);
+        if (!run)
             return std::nullopt;
     }
     const ListContext context(m_dm, classNumber, request.language);
@@ -44,9 +52,7 @@ std::optional<ProducedList> ListProducer::produce(int classNumber, ListRequest& 
         list.bytes = textFileBytes(lines);
     } else {
         list.fileName = listFileName(request.listType, context.setting().name, QStringLiteral(".htm"));
-        const QDateTime stamp = m_clock ? m_clock() : QDateTime::currentDateTime();
-        list.bytes = htmlPage(context, run ? &*run : nullptr, request, stamp,
-                              m_pageSettings ? m_pageSettings() : PageSettings{});
+        list.bytes = htmlPage(context, run ? &*run : nullptr, request, now(), pageSettings());
     }
     return list;
 }
@@ -66,8 +72,9 @@ bool ListProducer::writeFile(const QString& path, const QByteArray& bytes, FileK
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        m_prompter.error(kind == FileKind::Text ? QStringLiteral("Fehler beim Öffnen der Text-Datei! ")
-                                                : QStringLiteral("Fehler beim Öffnen der HTML-Datei! "));
+        m_prompter.error(kind == FileKind::Text   ? QStringLiteral("Fehler beim Öffnen der Text-Datei! ")
+                         : kind == FileKind::Html ? QStringLiteral("Fehler beim Öffnen der HTML-Datei! ")
+                                                  : QStringLiteral("Fehler beim Schreiben der PDF-Datei! "));
         return false;
     }
     return true;

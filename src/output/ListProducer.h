@@ -16,7 +16,8 @@ class Prompter;
 
 namespace output {
 
-enum class FileKind { Text, Html };
+// The kinds of file a list is written as; a PDF holds the printed pages.
+enum class FileKind { Text, Html, Pdf };
 
 // One written list: the proposed file name and its bytes.
 struct ProducedList {
@@ -33,11 +34,17 @@ public:
     ListProducer(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report);
 
     scoring::SeriesRun& seriesRun() { return m_run; }
+    platform::Prompter& prompter() { return m_prompter; }
     void setPageSettings(std::function<PageSettings()> source) { m_pageSettings = std::move(source); }
     // The time shown on the pages ("Stand:"); the clock by default.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     std::optional<ProducedList> produce(int classNumber, ListRequest& request, FileKind kind);
+    // The re-score of a result list's class (the race alone for the single-race list); nullopt,
+    // with lastOutcome() saying why, when the run reports an error or no race is scored.
+    std::optional<scoring::ClassRun> rescore(int classNumber, const ListRequest& request);
+    PageSettings pageSettings() const { return m_pageSettings ? m_pageSettings() : PageSettings{}; }
+    QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
     // Why the last result list was not produced (Scored when it was, or for an entry list).
     scoring::ClassRun::Outcome lastOutcome() const { return m_lastOutcome; }
 

@@ -22,11 +22,17 @@ QStringList certificateData(const ListContext& context, const scoring::ClassRun&
 QByteArray textFileBytes(const QStringList& lines);
 
 // What the pages take from the program's settings: the organising club, its racing area and the
-// font sizes of the nine items of the extended header (digits 1 to 4).
+// font sizes of the nine items of the extended header (digits 1 to 4); the printed lists also show
+// the club's abbreviation and address.
 struct PageSettings {
     QString organizer;
     QString racingArea;
     QString fontSizes = QStringLiteral("111111111");
+    QString abbreviation;
+    QString street;
+    QString town;
+    QString phone;
+    QString graphicsFolder; // logo and footer picture of the printed lists
 };
 
 // The HTML page of a list (entry list without a run, every other list with one). stamp is the

@@ -160,7 +160,10 @@ protected:
         loadClasses();
         producer.setClock([] { return QDateTime(QDate(2025, 9, 28), QTime(16, 45, 12)); });
         producer.setPageSettings([] {
-            return PageSettings{QStringLiteral("Segelclub Nord"), QStringLiteral("Mustersee")};
+            PageSettings page;
+            page.organizer = QStringLiteral("Segelclub Nord");
+            page.racingArea = QStringLiteral("Mustersee");
+            return page;
         });
     }
 

@@ -1,6 +1,7 @@
 #include "output/ui/DruckenPage.h"
 
 #include "MainFormFixture.h"
+#include "output/ui/ReportPreview.h"
 #include "platform/Clock.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/WorkspaceView.h"
@@ -9,11 +10,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 using namespace shell;
 
@@ -50,6 +53,28 @@ TEST_F(DruckenPageTest, WritesTheHtmlPageOfAChosenClass)
     EXPECT_EQ(page->findChild<QLineEdit*>(s("EdDrKlName"))->text(), s("420er"));
     ASSERT_TRUE(page->htmlButton()->isEnabled());
     screenshot("main-drucken");
+
+    // "&Vorschau": the preview window, page by page and zoomed, and closed again.
+    QString pageText;
+    QSize normal, zoomed;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<output::ui::ReportPreview*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        pageText = preview->pageLabel()->text();
+        normal = preview->view()->pixmap().deviceIndependentSize().toSize();
+        preview->setZoom(150);
+        zoomed = preview->view()->pixmap().deviceIndependentSize().toSize();
+        preview->setZoom(100);
+        const QString folder = qEnvironmentVariable("LUVORA_SCREENSHOTS");
+        if (!folder.isEmpty())
+            preview->grab().save(QDir(folder).filePath(s("preview-245.png")));
+        preview->findChild<QPushButton*>(s("BtnSchliessen"))->click();
+    });
+    page->findChild<QPushButton*>(s("BtnDrVorschau"))->click();
+    EXPECT_EQ(pageText, s("Seite 1 von 1"));
+    EXPECT_EQ(normal, QSize(794, 1123));
+    EXPECT_EQ(zoomed, (QSizeF(794, 1123) * 1.5).toSize());
 
     dialogs.queue(dir.filePath(s("Erg_420er.htm")));
     page->htmlButton()->click();

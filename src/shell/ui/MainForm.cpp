@@ -24,7 +24,9 @@
 #include "entry/ui/StartTimeWindow.h"
 #include "entry/ui/WfProtokollPage.h"
 #include "output/DruckenTab.h"
+#include "output/print/PrintedReports.h"
 #include "output/ui/DruckenPage.h"
+#include "output/ui/ReportPreview.h"
 #include "platform/ui/WaitCursor.h"
 #include "scoring/WertungTab.h"
 #include "shell/WertungTabHooks.h"
@@ -155,8 +157,26 @@ void MainForm::installDrucken()
     producer.seriesRun().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
     producer.setPageSettings([this] {
         const ClubData club = m_presenter.settings().club();
-        return output::PageSettings{club.name, club.area, m_presenter.settings().fontSizes()};
+        output::PageSettings page;
+        page.organizer = club.name;
+        page.racingArea = club.area;
+        page.fontSizes = m_presenter.settings().fontSizes();
+        page.abbreviation = club.abbreviation;
+        page.street = club.street;
+        page.town = club.town;
+        page.phone = club.phone;
+        page.graphicsFolder = m_presenter.settings().graphicsFolder();
+        return page;
     });
+    // "&Vorschau" and "D&rucken": the preview window and the printer of "Drucker einrichten".
+    m_pageOutput = std::make_unique<output::ui::QtPageOutput>(this, [this]() -> QPrinter& { return printer(); });
+    m_printedReports = std::make_unique<output::print::PrintedReports>(
+        producer, m_presenter.dataModule(), m_presenter.prompter(), m_presenter.errorReport(), m_presenter.dialogs(),
+        *m_pageOutput);
+    m_pageOutput->setSavePdf([this](const output::report::PageModel& pages, const QString& name) {
+        m_printedReports->savePdf(pages, name);
+    });
+    m_drucken->setReports(m_printedReports.get());
     installTab(TabId::Drucken, m_drucken->createTabRules(), new output::ui::DruckenPage(*m_drucken));
 }
 

@@ -22,6 +22,12 @@ class WertungTab;
 namespace output {
 class DruckenTab;
 }
+namespace output::print {
+class PrintedReports;
+}
+namespace output::ui {
+class QtPageOutput;
+}
 namespace entry {
 class MasterDatabases;
 class ErgebnisseTab;
@@ -102,6 +108,8 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<scoring::WertungTab> m_wertung;
     std::unique_ptr<output::DruckenTab> m_drucken;
+    std::unique_ptr<output::ui::QtPageOutput> m_pageOutput;
+    std::unique_ptr<output::print::PrintedReports> m_printedReports;
     std::unique_ptr<entry::ui::EntryEditors> m_entry;
     std::unique_ptr<entry::MasterDatabases> m_masters;
     std::unique_ptr<entry::ImportPresenter> m_import;

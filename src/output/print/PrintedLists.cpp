@@ -1,0 +1,53 @@
+#include "output/print/PrintedLists.h"
+
+#include "output/print/ResultReport.h"
+#include "store/DataModule.h"
+
+namespace output::print {
+
+std::optional<report::PageModel> PrintedLists::classPages(int classNumber, ListRequest request)
+{
+    if (!hasPrintedLayout(request.listType) || !m_dm.classSettings().isDefined(classNumber))
+        return std::nullopt;
+    const auto run = m_producer.rescore(classNumber, request);
+    if (!run)
+        return std::nullopt;
+    const ListContext context(m_dm, classNumber, request.language);
+    const PageSettings page = m_producer.pageSettings();
+    // The pictures are looked up once per run of the lists, so a missing one is reported once.
+    if (!m_pictures)
+        m_pictures = loadPictures(context, page.graphicsFolder, m_producer.prompter());
+    const auto report = resultReport(context, *run, request, page, m_producer.now(), *m_pictures);
+    return report->paginate();
+}
+
+report::PageModel PrintedLists::pages(const QList<int>& classes, const ListRequest& request,
+                                      std::optional<ResultStatus> status, int* skipped)
+{
+    m_pictures.reset();
+    report::PageModel all;
+    bool first = true;
+    for (const int n : classes) {
+        ListRequest own = request;
+        loadClassPrintSettings(m_dm, n, own);
+        // What the caller chose beyond the stored settings stays.
+        if (request.language)
+            own.language = request.language;
+        if (status)
+            own.status = *status;
+        auto pages = classPages(n, own);
+        if (!pages) {
+            if (skipped)
+                ++*skipped;
+            continue;
+        }
+        if (first)
+            all.paper = pages->paper;
+        first = false;
+        for (report::Page& p : pages->pages)
+            all.pages.push_back(std::move(p));
+    }
+    return all;
+}
+
+} // namespace output::print

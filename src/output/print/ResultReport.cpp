@@ -1,0 +1,1125 @@
+#include "output/print/ResultReport.h"
+
+#include "output/RaceCells.h"
+#include "output/report/TextFitter.h"
+#include "platform/Prompter.h"
+#include "scoring/ClassRun.h"
+
+#include <QDir>
+#include <array>
+
+namespace output::print {
+
+namespace {
+
+using report::Band;
+using report::BandKind;
+using report::Control;
+using report::ControlKind;
+using report::FontSpec;
+
+constexpr int kLeft = 0x0001;
+constexpr int kRight = 0x0002;
+constexpr int kCentre = 0x0004;
+
+const FontSpec kText{8, false};
+const FontSpec kCaption{8, true};
+const FontSpec kHeader{11, false};
+const FontSpec kTitle{14, true};
+const FontSpec kStamp{9, false};
+const FontSpec kValue{9, true};
+const FontSpec kRemark{10, false};
+const FontSpec kBanner{7, false};
+
+Control cell(const QString& name, double left, double top, double width, const FontSpec& font = kText,
+             int alignment = kLeft, int tag = 0)
+{
+    Control c;
+    c.name = name;
+    c.left = left;
+    c.top = top;
+    c.width = width;
+    c.height = report::TextFitter::lineHeight(font);
+    c.font = font;
+    c.alignment = alignment;
+    c.tag = tag;
+    return c;
+}
+
+Control caption(const QString& name, const QString& text, double left, double top, double width, int alignment = kLeft)
+{
+    Control c = cell(name, left, top, width, kCaption, alignment);
+    c.text = text;
+    return c;
+}
+
+Control line(const QString& name, double left, double top, double width, double thickness = 0.75)
+{
+    Control c;
+    c.name = name;
+    c.kind = ControlKind::Line;
+    c.left = left;
+    c.top = top;
+    c.width = width;
+    c.lineWidth = thickness;
+    return c;
+}
+
+QString dateStamp(const QDateTime& stamp)
+{
+    return stamp.date().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("  ") +
+           stamp.time().toString(QStringLiteral("hh:mm"));
+}
+
+QString blanks(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+
+// The 4-race list and the 6-race list: the same bands, controls and handlers; they differ in the
+// race columns (place, points and mark of four races, or points or code and mark of six).
+class ResultLayout : public report::Report {
+public:
+    ResultLayout(const ListContext& context, const scoring::ClassRun& run, const ListRequest& request,
+                 const PageSettings& page, const QDateTime& stamp, const ReportPictures& pictures)
+        : c(context)
+        , m_run(run)
+        , m_request(request)
+        , m_page(page)
+        , m_stamp(stamp)
+        , m_six(request.listType == listtype::kSixRaces || request.listType == listtype::kFifteenRaces)
+        , m_twelve(request.listType == listtype::kFifteenRaces)
+        , m_three(request.listType == listtype::kThreeRaces)
+        , m_yardstick(request.listType == listtype::kFourRacesYardstick)
+        , m_single(request.listType == listtype::kSingleRace)
+        , m_raceCount(m_twelve  ? 12
+                      : m_six   ? 6
+                      : m_three ? 3
+                                : 4)
+        , m_width(m_twelve      ? 1028
+                  : m_three     ? 741
+                  : m_yardstick ? 1036
+                  : m_single    ? 726
+                                : 718)
+        , m_persons(context.persons())
+        , m_pictures(pictures)
+    {
+        // The 12-race list is A4 landscape with margins of 13 and 12 mm; the others A4 portrait, 10 mm.
+        // The yardstick list is landscape too, with margins of 10 and 13 mm.
+        paper = landscape() ? QSizeF(1123, 794) : QSizeF(794, 1123);
+        leftMargin = mm(m_twelve ? 13 : m_three ? 6 : 10);
+        rightMargin = mm(m_twelve ? 12 : m_three || m_single ? 8 : m_yardstick ? 13 : 10);
+        m_rankLayout = m_single && rankLayout();
+        if (m_twelve)
+            for (int r = 13; r <= 15; ++r)
+                m_secondLineRaces = m_secondLineRaces || raceShown(r);
+        // Top 8 mm and bottom 6 mm, each widened by the regatta's extra margin (0 to 60 mm).
+        const bool wider = c.option("MarginsErweit");
+        topMargin = mm(8 + (wider ? std::clamp(c.header().real("TopMargin"), 0.0, 60.0) : 0.0));
+        bottomMargin = mm(6 + (wider ? std::clamp(c.header().real("BottomMargin"), 0.0, 60.0) : 0.0));
+        buildHeader();
+        buildColumnHeader();
+        buildDetail();
+        buildSummary();
+        buildFooter();
+        beforePrint = [this](Report&) { start(); };
+        needData = [this] { return nextRecord(); };
+    }
+
+private:
+    bool raceShown(int race) const
+    {
+        const QString& s = m_run.statuses;
+        // The 3-race list prints the races scored in this series ("1") and those fixed from an
+        // earlier group split ("2") only.
+        if (m_single)
+            return race == m_request.race;
+        const QChar last = m_three || m_yardstick ? QLatin1Char('2') : QLatin1Char('5');
+        return race >= 1 && race <= s.size() && s.at(race - 1) >= QLatin1Char('1') && s.at(race - 1) <= last;
+    }
+    bool finalStatus() const { return m_request.status == ResultStatus::Final; }
+    bool rankingList() const { return c.setting().rankingList; }
+    double raceLeft(int race) const
+    {
+        return m_six         ? 352 + 48.0 * (race - 1)
+               : m_three     ? 458 + 66.0 * (race - 1)
+               : m_yardstick ? 405 + 146.0 * (race - 1)
+                             : 352 + 72.0 * (race - 1);
+    }
+    // The total and the ranking-list points right of the races.
+    double totalLeft() const { return m_six ? raceLeft(m_raceCount + 1) + 8 : m_three ? 664 : m_yardstick ? 994 : 640; }
+    bool landscape() const { return m_twelve || m_yardstick; }
+
+    // The single-race list of a class-scored low-point class (primary, or secondary scored on its
+    // own) shows sailed result, redress or penalty and the place; every other class gets the times.
+    bool rankLayout() const
+    {
+        const store::ClassSetting& s = c.setting();
+        const bool ownFleet = s.kind == QLatin1Char('P') || (s.kind == QLatin1Char('S') && !m_run.primaryTakeover);
+        return c.scoringType() == 'K' && !c.bonusPoints() && !c.finalSeries() && !c.groupScoring() && ownFleet;
+    }
+    // Person columns of the single-race list: names 20 wider without birth years and another 20
+    // without DSV numbers (time layout other than ORC); birth year and club then 20 to the right.
+    bool singleDsvHidden() const { return !c.dsvShown() || c.scoringType() == 'G'; }
+    double singleNameWidth() const
+    {
+        return 130 + (c.birthYear() ? 0 : 20) + (!c.dsvShown() && c.scoringType() != 'G' ? 20 : 0);
+    }
+    double singleShift() const { return !c.dsvShown() ? 20 : 0; }
+    // Persons' columns: 40 to the right without DSV numbers, except in the yardstick list, whose
+    // club column carries the DSV number in its second line.
+    int personShift() const { return c.dsvShown() || m_yardstick ? 0 : 40; }
+    bool rankingColumn() const { return finalStatus() && rankingList() && !m_yardstick && !m_single; }
+    double singleYearLeft() const { return c.scoringType() == 'G' ? 237 : 257 + singleShift(); }
+    double singleClubLeft() const { return c.scoringType() == 'G' ? 258 : 278 + singleShift(); }
+    bool ergRank() const { return c.klass().text("Erg_Art").trimmed().toUpper() == QLatin1String("R"); }
+
+    // Columns of the single-race list: time layout (boat type, handicap, elapsed and corrected
+    // time, points, mark) or rank layout (sailed, redress or penalty, place, points, mark).
+    struct SingleColumn {
+        const char* name;
+        double left, width;
+        int alignment;
+    };
+    std::vector<SingleColumn> singleColumns() const
+    {
+        if (m_rankLayout)
+            return {{"dtLaGeseg", 375, 90, kRight},
+                    {"dtLaWgut", 474, 95, kLeft},
+                    {"dtLaBerRang", 575, 60, kRight},
+                    {"dtLaPk", 673, 38, kRight},
+                    {"dtLaWZ", 714, 10, kLeft}};
+        const bool g = c.scoringType() == 'G';
+        const bool noDsv = !c.dsvShown() && !g;
+        std::vector<SingleColumn> columns{{"dtDBBoot",
+                                           g       ? 315.0
+                                           : noDsv ? 355.0
+                                                   : 375.0,
+                                           g       ? 118.0
+                                           : noDsv ? 155.0
+                                                   : 135.0,
+                                           kLeft},
+                                          {"dtDBYst", g ? 440.0 : 517.0, 38, kRight}};
+        if (g) {
+            columns.push_back({"dtDBPLT", 480, 38, kRight});
+            columns.push_back({"dtDBPLD", 520, 36, kRight});
+        }
+        columns.push_back({"dtLaGes", 559, 60, kRight});
+        columns.push_back({"dtLaBer", 623, 60, kRight});
+        columns.push_back({"dtLaPk", 686, 26, kRight});
+        columns.push_back({"dtLaWZ", 714, 10, kLeft});
+        return columns;
+    }
+
+    void singleColumnHeader(Band& b)
+    {
+        b.control(QStringLiteral("chLaGes")).visible = false;
+        if (Control* name = b.find(QStringLiteral("chLaYachtN")); name && !c.option("ResB5"))
+            name->text = QStringLiteral("YachtName");
+        if (m_persons > 1)
+            b.add(caption(QStringLiteral("chLaStm"), c.label(6), 126, 0, 127));
+        const QString persons = m_persons == 1 ? c.label(78) : m_persons == 2 ? c.label(8) : QStringLiteral("Crew");
+        b.add(caption(QStringLiteral("chLaVsch"), persons, 126, 14, singleNameWidth() - 3));
+        if (c.birthYear())
+            b.add(caption(QStringLiteral("chLaJG"), c.label(10), singleYearLeft() - 1, 14, 20, kCentre));
+        b.add(caption(QStringLiteral("chLaClub"), QStringLiteral("Club"), singleClubLeft(), 14, 52));
+        if (!singleDsvHidden()) {
+            b.add(caption(QStringLiteral("chLaDSV"), QStringLiteral("DSV-"), 333, 0, 36));
+            b.add(caption(QStringLiteral("chLaNr"), QStringLiteral("Nr"), 333, 14, 36));
+        }
+        const auto columns = singleColumns();
+        auto at = [&columns](const char* name) {
+            for (const SingleColumn& col : columns)
+                if (qstrcmp(col.name, name) == 0)
+                    return col;
+            return SingleColumn{name, 0, 0, kLeft};
+        };
+        if (m_rankLayout) {
+            b.add(caption(QStringLiteral("chLaGeseg"), c.label(114), 375, 14, 90, kRight));
+            b.add(caption(QStringLiteral("chLaWgut"), c.label(115), 474, 14, 95));
+            b.add(caption(QStringLiteral("chLaBerRang"), c.label(116), 575 - 30, 14, 90, kRight));
+            b.add(caption(QStringLiteral("chLaPkt"), c.label(106), 673 - 10, 14, 48, kRight));
+        } else {
+            const char type = c.scoringType();
+            const SingleColumn boat = at("dtDBBoot");
+            b.add(caption(QStringLiteral("chLaBoot"), c.label(57), boat.left, 14, boat.width));
+            const SingleColumn handicap = at("dtDBYst");
+            if (type == 'I' || type == 'G') {
+                b.add(caption(QStringLiteral("chLaYst"),
+                              type == 'I' ? QStringLiteral("T M F") : QStringLiteral("G P H"), handicap.left, 14,
+                              handicap.width, kRight));
+            } else {
+                b.add(caption(QStringLiteral("chLaYard"), QStringLiteral("Yard-"), handicap.left, 0, handicap.width,
+                              kRight));
+                b.add(caption(QStringLiteral("chLaYst"), QStringLiteral("stick"), handicap.left, 14, handicap.width,
+                              kRight));
+            }
+            if (type == 'G') {
+                b.add(caption(QStringLiteral("chLaPLT"), QStringLiteral("P L T"), 480, 14, 38, kRight));
+                b.add(caption(QStringLiteral("chLaPLD"), QStringLiteral("P L D"), 520, 14, 36, kRight));
+            }
+            b.add(caption(QStringLiteral("chLaGesZeit"), c.label(98), 559, 0, 60, kRight));
+            b.add(caption(QStringLiteral("chLaGesFormat"), QStringLiteral("hh:mm:ss"), 559, 14, 60, kRight));
+            b.add(caption(QStringLiteral("chLaBerZeit"), c.label(99), 623, 0, 60, kRight));
+            b.add(caption(QStringLiteral("chLaBerFormat"), QStringLiteral("hh:mm:ss"), 623, 14, 60, kRight));
+            b.add(caption(QStringLiteral("chLaPkt"), c.label(22), 686, 14, 26, kRight));
+        }
+        b.add(line(QStringLiteral("chLine"), 0, 30, m_width));
+    }
+
+    void singleCells(Band& b)
+    {
+        for (const SingleColumn& col : singleColumns()) {
+            Control control = cell(QLatin1String(col.name), col.left, 0, col.width, kText, col.alignment);
+            if (qstrcmp(col.name, "dtDBBoot") == 0) {
+                control.stretch = true;
+                control.wordWrap = true;
+            }
+            b.add(control);
+        }
+    }
+
+    // The counting state of the rank layout, over all entries of the race.
+    void countFinishers()
+    {
+        m_finishers = 0;
+        m_nonFinisher = false;
+        m_step = 1;
+        m_highest = 0;
+        using scoring::Code;
+        for (const scoring::ScoringEntry& entry : m_run.entries) {
+            const scoring::RaceResult& r = entry.race(m_request.race);
+            if (r.code == Code::None || (scoring::isPlacedCode(r.code) && (r.sailedRank >= 1 || r.sailedTime >= 1)))
+                ++m_finishers;
+            if (r.code != Code::None && !scoring::isPlacedCode(r.code) && r.code != Code::DNA)
+                m_nonFinisher = true;
+        }
+    }
+
+    void fillSingle(Band& b, const Record& e)
+    {
+        using scoring::Code;
+        const scoring::RaceResult& r = m_entry->race(m_request.race);
+        const bool placed = scoring::isPlacedCode(r.code);
+        const QString code = codeText(r);
+        auto set = [&b](const char* name, const QString& text) {
+            if (Control* control = b.find(QLatin1String(name)))
+                control->text = text;
+        };
+        set("dtLaPk", plainPoints(r));
+        QString place;
+        if (m_rankLayout) {
+            const int q = static_cast<int>(std::nearbyint(std::fabs(static_cast<double>(r.points))));
+            if (ergRank() && r.sailedRank > 0)
+                set("dtLaGeseg", QString::number(r.sailedRank));
+            else if (r.sailedTime > 0)
+                set("dtLaGeseg", timeText(r.sailedTime));
+            if (r.code == Code::None) {
+                place = QString::number(q);
+                m_highest = std::max(m_highest, q);
+            } else if (placed) {
+                if (q <= m_finishers) {
+                    place = QString::number(q);
+                    m_highest = std::max(m_highest, q);
+                } else {
+                    // Behind the finishers; the next such boat comes after it, not beside it.
+                    place = QString::number(++m_highest);
+                    m_step = 2;
+                }
+            } else if (r.code == Code::DNA) {
+                place = QString::number(m_nonFinisher ? m_finishers + m_step + 1 : m_finishers + 1);
+            } else {
+                place = QString::number(m_finishers + m_step);
+            }
+            set("dtLaBerRang", place);
+            const QString entered = fixedText(static_cast<double>(r.enteredPoints), 1);
+            switch (r.code) {
+            case Code::RDG:
+            case Code::SCP:
+            case Code::DPL:
+                set("dtLaWZ", r.code == Code::RDG   ? QStringLiteral("w")
+                              : r.code == Code::SCP ? QStringLiteral("s")
+                                                    : QStringLiteral("d"));
+                set("dtLaWgut", code + QStringLiteral("  ") + entered);
+                break;
+            case Code::ZFP:
+                set("dtLaWZ", QStringLiteral("z"));
+                set("dtLaWgut", QStringLiteral("ZFP  %1%").arg(r.zfpCount * 20));
+                break;
+            case Code::None:
+                break;
+            default:
+                set("dtLaWgut", code);
+            }
+        } else {
+            set("dtDBYst", handicap(e));
+            if (c.scoringType() == 'G') {
+                set("dtDBPLT", e.real("PLT") == 0.0 ? QString() : fixedText(e.real("PLT"), 3));
+                set("dtDBPLD", e.real("PLD") == 0.0 ? QString() : fixedText(e.real("PLD"), 1));
+            }
+            set("dtDBBoot", e.text("Boot"));
+            if (r.code != Code::None && !placed) {
+                place = code;
+                set("dtLaGes", code);
+            } else {
+                if (placed && c.setting().kind == QLatin1Char('S') && c.groupScoring())
+                    place = QString::number(static_cast<int>(std::nearbyint(std::fabs(static_cast<double>(r.points)))));
+                else if (r.computedRank > 0)
+                    place = QString::number(r.computedRank);
+                if (r.sailedTime > 0)
+                    set("dtLaGes", timeText(r.sailedTime));
+                set("dtLaBer", correctedText(r));
+                if (placed)
+                    set("dtLaWZ", r.code == Code::RDG   ? QStringLiteral("w")
+                                  : r.code == Code::ZFP ? QStringLiteral("z")
+                                  : r.code == Code::SCP ? QStringLiteral("s")
+                                                        : QStringLiteral("d"));
+            }
+        }
+        b.control(QStringLiteral("dtDBGes")).text = place;
+    }
+    // The 3-race list without DSV numbers: club 42 to the right, both name columns 21 wider.
+    double wider() const { return c.dsvShown() ? 0 : 21; }
+
+    // Page header.
+    void buildHeader()
+    {
+        Band& b = pageHeader();
+        b.height = 146;
+        Control time = cell(QStringLiteral("tiSysTime"), m_width - 140, 0, 140, kStamp, kRight);
+        time.text = dateStamp(m_stamp);
+        b.add(time);
+        Control page = cell(QStringLiteral("tiSysSeite"), m_width - 94, 15, 94, kText, kRight);
+        page.kind = ControlKind::PageNumber;
+        page.text = c.label(38);
+        b.add(page);
+        Control logo;
+        logo.name = QStringLiteral("tiLogo");
+        logo.kind = ControlKind::Picture;
+        logo.image = m_pictures.logo;
+        const QString form = c.header().text("GrafikForm").trimmed();
+        logo.resize(form == QLatin1String("2") ? 90 : 74, form == QLatin1String("2")   ? 55
+                                                          : form == QLatin1String("3") ? 90
+                                                                                       : 74);
+        m_tallLogo = form == QLatin1String("3");
+        b.add(logo);
+        // The event name and the title stay clear of the stamp and page number on the right.
+        b.add(cell(QStringLiteral("tiLaRegName"), 120, 0, m_width - 240, kTitle, kCentre));
+        b.add(cell(QStringLiteral("tiLaTitel"), 120, 24, m_width - 240, kTitle, kCentre));
+        b.add(cell(QStringLiteral("tiKlein"), 0, 53, m_width, kHeader, kCentre));
+        const char* rows[][2] = {{"tiLaDat", "tilaDatum"},
+                                 {"tiLaRev", "tiLaRevier"},
+                                 {"tiLaWfL", "tiLaWfLtr"},
+                                 {"tiLaPktS", "tiLaPktSyst"},
+                                 {"tiLaWertung", "tiLaWertArt"}};
+        for (int i = 0; i < 5; ++i) {
+            const double top = 53 + 17 * i;
+            b.add(cell(QLatin1String(rows[i][0]), 88, top, 110, kHeader, kLeft, 1));
+            b.add(cell(QLatin1String(rows[i][1]), 200, top, 228, kHeader, kLeft, 1));
+        }
+        // The organiser's block keeps its place at the right edge of the band.
+        const double right = m_width - 286;
+        b.add(cell(QStringLiteral("tiLaVeranst"), right, 53, 90, kHeader, kLeft, 1));
+        b.add(cell(QStringLiteral("tiLaClub"), right + 91, 53, m_width - right - 91, kHeader, kLeft, 1));
+        b.add(cell(QStringLiteral("tiLaSegelClub"), right + 28, 70, 250, FontSpec{10, false}, kLeft, 1));
+        b.add(cell(QStringLiteral("tiLaStrasse"), right + 28, 87, 250, kHeader, kLeft, 1));
+        b.add(cell(QStringLiteral("tiLaOrt"), right + 28, 104, 250, kHeader, kLeft, 1));
+        b.add(cell(QStringLiteral("tiLaTel"), right + 28, 121, 250, kHeader, kLeft, 1));
+        b.beforePrint = [this](Band& band) { return headerBeforePrint(band); };
+    }
+
+    QString scoringKind() const
+    {
+        const bool ranking = rankingList() && !m_single;
+        if (m_single && c.finalSeries() && !c.groupScoring()) {
+            // No final-series case here: the kind of scoring itself.
+            const char type = c.scoringType();
+            return type == 'Y'   ? c.label(31)
+                   : type == 'S' ? c.label(32)
+                   : type == 'I' ? c.label(33)
+                   : type == 'G' ? c.label(34)
+                                 : (c.kangaroo() ? c.label(104) : c.label(30));
+        }
+        const QString line = c.scoringLine(m_request.listType, m_single ? m_request.race : 0, false);
+        return line.mid(c.label(ranking ? 36 : 26).size());
+    }
+
+    bool headerBeforePrint(Band& b)
+    {
+        const Record& h = c.header();
+        // The single-race list has the full header on its first page whatever the status.
+        const bool full = m_firstPage && (finalStatus() || m_single);
+        const bool referee = c.option("Schiedsrichter");
+        if (m_firstPage) {
+            const int titleLabel = finalStatus() ? 29 : m_request.status == ResultStatus::Intermediate ? 28 : 27;
+            b.control(QStringLiteral("tiLaTitel")).text =
+                m_single ? c.label(60) + QString::number(m_request.race) + QStringLiteral(":  ") + c.setting().name
+                         : c.label(titleLabel) + c.setting().name;
+            b.control(QStringLiteral("tiLaRegName")).text = h.text("RegName");
+        }
+        const QString officer = h.text("WfLeiter");
+        for (Control& control : b.controls())
+            if (control.tag == 1)
+                control.visible = full;
+        const bool logo = m_firstPage && !m_pictures.logo.isNull();
+        b.control(QStringLiteral("tiLogo")).visible = logo;
+        Control& compactLine = b.control(QStringLiteral("tiKlein"));
+        compactLine.visible = !full;
+        compactLine.font = logo ? FontSpec{10, false} : kHeader;
+        if (full) {
+            b.height = 146;
+            b.control(QStringLiteral("tiLaDat")).text = c.label(12);
+            b.control(QStringLiteral("tilaDatum")).text = h.text("RegDatum");
+            if (referee) {
+                b.control(QStringLiteral("tiLaRev")).text = c.label(24);
+                b.control(QStringLiteral("tiLaRevier")).text = officer;
+                b.control(QStringLiteral("tiLaWfL")).text = c.label(102);
+                b.control(QStringLiteral("tiLaWfLtr")).text = h.text("SchiedsrName");
+            } else {
+                b.control(QStringLiteral("tiLaRev")).text = c.label(49);
+                b.control(QStringLiteral("tiLaRevier")).text = m_page.racingArea;
+                b.control(QStringLiteral("tiLaWfL")).text = c.label(24);
+                b.control(QStringLiteral("tiLaWfLtr")).text = officer;
+            }
+            b.control(QStringLiteral("tiLaPktS")).text = c.label(25);
+            b.control(QStringLiteral("tiLaPktSyst")).text =
+                c.bonusPoints() ? QStringLiteral("Bonuspunkt-System") : QStringLiteral("Low-Point-System");
+            b.control(QStringLiteral("tiLaWertung")).text = c.label(rankingList() && !m_single ? 36 : 26);
+            b.control(QStringLiteral("tiLaWertArt")).text = scoringKind();
+            // Without the organiser in the settings the caption would stand alone.
+            const bool organizer = !m_page.abbreviation.isEmpty() || !m_page.organizer.isEmpty();
+            b.control(QStringLiteral("tiLaVeranst")).text = organizer ? c.label(77) : QString();
+            b.control(QStringLiteral("tiLaClub")).text = m_page.abbreviation;
+            if (m_single) {
+                // No organiser address rows on the single-race list.
+                for (const char* name : {"tiLaSegelClub", "tiLaStrasse", "tiLaOrt", "tiLaTel"})
+                    b.control(QLatin1String(name)).visible = false;
+            } else if (landscape()) {
+                // The landscape lists: a longer organiser name, street and town in one row, no telephone.
+                b.control(QStringLiteral("tiLaSegelClub")).text = m_page.organizer.left(50);
+                b.control(QStringLiteral("tiLaStrasse")).text =
+                    m_page.street.isEmpty() ? m_page.town : m_page.street + QStringLiteral(", ") + m_page.town;
+            } else {
+                b.control(QStringLiteral("tiLaSegelClub")).text = m_page.organizer.left(40);
+                b.control(QStringLiteral("tiLaStrasse")).text = m_page.street;
+                b.control(QStringLiteral("tiLaOrt")).text = m_page.town;
+                b.control(QStringLiteral("tiLaTel")).text = m_page.phone;
+            }
+        } else {
+            b.height = logo && m_tallLogo ? 90 : 77;
+            QString compact;
+            if (m_firstPage)
+                compact = h.text("RegDatum") + blanks(8) + scoringKind() + blanks(9) + c.label(24) + QLatin1Char(' ') +
+                          officer + blanks(7) + m_page.abbreviation;
+            else
+                compact = h.text("RegDatum") + blanks(13) + m_page.abbreviation;
+            // Beside the logo the line moves right, so that it does not run into the picture.
+            const double width = report::TextFitter::width(compact, compactLine.font);
+            if (logo && width > 540)
+                compact.prepend(blanks(qRound((width - 540) / 4)));
+            compactLine.text = compact;
+        }
+        m_firstPage = false;
+        return true;
+    }
+
+    // Column header: two caption rows, a line under them.
+    void buildColumnHeader()
+    {
+        Band& b = columnHeader();
+        b.height = 35;
+        const bool extra = c.extraName() && !m_three;
+        const bool nameOnly = c.nameOnly();
+        const bool land = c.option("Land");
+        const int shrink = c.birthYear() ? 17 : 0;
+        const int shift = personShift();
+        // The rank stands at 0 with the nationality or a name column, else 30 to the right, where
+        // the missing nationality leaves room; the sail number moves left only over a name column.
+        const double rankLeft = land || extra ? 0 : 30;
+        const bool sailLeft = !land && extra;
+        b.add(caption(QStringLiteral("chLaGes"), c.label(0), rankLeft, 0, 25, kCentre));
+        b.add(caption(QStringLiteral("chLaPl"), c.label(1), rankLeft, 14, 22, kCentre));
+        if (!(extra && nameOnly)) {
+            const double row = extra ? 0 : 14;
+            if (land)
+                b.add(caption(QStringLiteral("chLaNat"), c.label(2), 27, row, 28));
+            b.add(caption(QStringLiteral("chLaSNr"), c.label(3), sailLeft ? 27 : 60, row, sailLeft ? 94 : 61));
+        }
+        if (extra)
+            b.add(caption(QStringLiteral("chLaYachtN"), c.option("ResB5") ? QStringLiteral("Rumpf-Nr") : c.label(5), 27,
+                          nameOnly ? 14 : 14, 94));
+        if (m_single) {
+            singleColumnHeader(b);
+            return;
+        }
+        if (m_three) {
+            // Helmsman and second person side by side, the helmsman's club.
+            b.add(caption(QStringLiteral("chLaStm"), c.label(6), 126, 14, 114 + wider()));
+            b.add(caption(QStringLiteral("chLaVsch"), c.label(8), 242 + wider(), 14, 118 + wider()));
+            b.add(caption(QStringLiteral("chLaStmC"), c.label(103), 364 + 2 * wider(), 0, 50));
+            b.add(caption(QStringLiteral("chLaClub"), QStringLiteral("Club"), 364 + 2 * wider(), 14, 50));
+        } else {
+            if (m_persons > 1)
+                b.add(caption(QStringLiteral("chLaStm"), c.label(6), 126, 0, 106));
+            const QString persons = m_persons == 1 ? c.label(78) : m_persons == 2 ? c.label(8) : QStringLiteral("Crew");
+            b.add(caption(QStringLiteral("chLaVsch"), persons, 126, 14, 124 - shrink + shift));
+            if (c.birthYear())
+                b.add(caption(QStringLiteral("chLaJG"), c.label(10), 237 + shift, 14, 18, kCentre));
+            if (m_yardstick) {
+                // One column: the helmsman's club over his DSV number; without DSV numbers the clubs.
+                if (c.dsvShown())
+                    b.add(caption(QStringLiteral("chLaStmClub"), c.label(79), 258, 0, 54));
+                b.add(caption(QStringLiteral("chLaClub"),
+                              c.dsvShown() ? QStringLiteral("DSV-Nr") : QStringLiteral("Club"), 258, 14, 54));
+                b.add(caption(QStringLiteral("chLaBoot"), c.label(57), 314, 0, 88));
+                const char type = c.scoringType();
+                b.add(caption(QStringLiteral("chLaYst"),
+                              type == 'I'   ? QStringLiteral("T M F")
+                              : type == 'G' ? QStringLiteral("G P H")
+                                            : QStringLiteral("Yardstick"),
+                              314, 14, 88));
+            } else {
+                b.add(caption(QStringLiteral("chLaClub"), QStringLiteral("Club"), 258 + shift, 14, 49));
+            }
+        }
+        const double dsvLeft = m_three ? 418 : 312;
+        if (c.dsvShown() && !m_yardstick) {
+            b.add(caption(QStringLiteral("chLaDSV"), QStringLiteral("DSV-"), dsvLeft, 0, 36));
+            b.add(caption(QStringLiteral("chLaNr"), QStringLiteral("Nr"), dsvLeft, 14, 36));
+        }
+        if (m_six) {
+            const RaceColumns races(c, m_run, m_request.listType, 0);
+            // With races 13 to 15 in the second line, their captions take the lower row under races 1
+            // to 3 and the captions of races 1 to 12 move up.
+            const bool second = m_secondLineRaces;
+            if (!second)
+                b.add(
+                    caption(QStringLiteral("chLaPktWf"), c.label(62), raceLeft(1), 0, 48.0 * m_raceCount - 4, kCentre));
+            for (int i = 1; i <= m_raceCount; ++i) {
+                const QString text = races.isFinalRace(i) ? c.label(105) : c.label(62 + i);
+                b.add(caption(QStringLiteral("chLaW%1").arg(i), text, raceLeft(i), second ? 0 : 14, 40, kRight));
+            }
+            if (second)
+                for (int i = 13; i <= 15; ++i)
+                    b.add(caption(QStringLiteral("chLaW%1").arg(i),
+                                  (c.english() ? QStringLiteral("R %1") : QStringLiteral("W %1")).arg(i),
+                                  raceLeft(i - 12), 14, 40, kRight));
+        } else if (m_yardstick) {
+            for (int i = 1; i <= m_raceCount; ++i) {
+                const double x = raceLeft(i);
+                b.add(caption(QStringLiteral("chLaWf%1").arg(i), c.label(79 + i), x, 0, 140, kCentre));
+                b.add(caption(QStringLiteral("chLaWfPl%1").arg(i), QStringLiteral("Pl."), x, 14, 24, kRight));
+                b.add(caption(QStringLiteral("chLaWfGes%1").arg(i), c.label(85) + QLatin1Char(' ') + c.label(84),
+                              x + 26, 14, 40, kRight));
+                b.add(caption(QStringLiteral("chLaWfBer%1").arg(i), c.label(86) + QLatin1Char(' ') + c.label(84),
+                              x + 68, 14, 40, kRight));
+                b.add(caption(QStringLiteral("chLaWfPk%1").arg(i), c.label(22), x + 110, 14, 30, kRight));
+            }
+        } else {
+            for (int i = 1; i <= m_raceCount; ++i) {
+                b.add(caption(QStringLiteral("chLaWf%1").arg(i), c.label(12 + i), raceLeft(i) + 7, 0, 52, kCentre));
+                b.add(caption(QStringLiteral("chLaWfPl%1").arg(i), c.label(1), raceLeft(i), 14, 24, kRight));
+                b.add(caption(QStringLiteral("chLaWfPk%1").arg(i), c.label(22), raceLeft(i) + 25, 14, 36, kRight));
+            }
+        }
+        b.add(caption(QStringLiteral("chLaGesPk"), c.label(37), totalLeft(), 0, 35, kRight));
+        b.add(caption(QStringLiteral("chLaGesPkt"), c.label(22), totalLeft(), 14, 35, kRight));
+        if (rankingColumn()) {
+            b.add(caption(QStringLiteral("chLaRL"), QStringLiteral("RL-"), totalLeft() + 44, 0, 34, kRight));
+            b.add(caption(QStringLiteral("chLaRLPkt"), c.label(22), totalLeft() + 44, 14, 34, kRight));
+        }
+        b.add(line(QStringLiteral("chLine"), 0, 30, m_width));
+    }
+
+    // The person columns of a line: name, birth year, club, DSV number.
+    void addPersonCells(Band& b, const QString& prefix, bool stretchName)
+    {
+        const int shrink = c.birthYear() ? 17 : 0;
+        const int shift = personShift();
+        Control name =
+            cell(QStringLiteral("dtLa") + prefix, 126, 0, m_single ? singleNameWidth() - 2 : 127 - shrink + shift - 2);
+        name.stretch = stretchName;
+        name.wordWrap = stretchName;
+        b.add(name);
+        Control year = cell(QStringLiteral("dt") + prefix + QStringLiteral("JG"),
+                            m_single ? singleYearLeft() : 238 + shift, 0, 18, kText, kCentre);
+        year.visible = c.birthYear();
+        b.add(year);
+        Control club = cell(QStringLiteral("dt") + prefix + QStringLiteral("Club"),
+                            m_single ? singleClubLeft() : 258 + shift, 0, 52);
+        b.add(club);
+        Control dsv = cell(QStringLiteral("dt") + prefix + QStringLiteral("DSV"), m_single ? 333 : 312, 0, 38);
+        dsv.visible = m_single ? !singleDsvHidden() : c.dsvShown() && !m_yardstick;
+        b.add(dsv);
+    }
+
+    void fillPerson(Band& b, const QString& prefix, const Person& p)
+    {
+        b.control(QStringLiteral("dtLa") + prefix).text = c.personName(p);
+        b.control(QStringLiteral("dt") + prefix + QStringLiteral("JG")).text = p.birthYear;
+        b.control(QStringLiteral("dt") + prefix + QStringLiteral("Club")).text = p.club;
+        b.control(QStringLiteral("dt") + prefix + QStringLiteral("DSV")).text = p.dsv;
+    }
+
+    void buildDetail()
+    {
+        Band& b = detail();
+        b.height = 18;
+        const bool extra = c.extraName() && !m_three;
+        const bool nameOnly = c.nameOnly();
+        const bool land = c.option("Land");
+        const double rankLeft = land || extra ? 0 : 30;
+        const bool sailLeft = !land && extra;
+        b.add(cell(QStringLiteral("dtDBGes"), rankLeft, 0, 22, kText, kCentre));
+        if (!(extra && nameOnly)) {
+            if (land)
+                b.add(cell(QStringLiteral("dtDBNat"), 27, 0, 30));
+            b.add(cell(QStringLiteral("dtDBSNr"), sailLeft ? 27 : 60, 0, sailLeft ? 96 : 64));
+        } else {
+            b.add(cell(QStringLiteral("dtDBYachtN2"), 27, 0, 96));
+        }
+        if (m_three) {
+            b.add(cell(QStringLiteral("dtLaStm"), 126, 0, 114 + wider()));
+            b.add(cell(QStringLiteral("dtLaVsch"), 242 + wider(), 0, 118 + wider()));
+            b.add(cell(QStringLiteral("dtStmClub"), 364 + 2 * wider(), 0, 52));
+            Control dsv = cell(QStringLiteral("dtStmDSV"), 418, 0, 38);
+            dsv.visible = c.dsvShown();
+            b.add(dsv);
+        } else {
+            addPersonCells(b, QStringLiteral("Stm"), true);
+        }
+        if (m_single)
+            singleCells(b);
+        if (m_yardstick) {
+            // A long boat type wraps; the handicap follows in the line below it.
+            Control boat = cell(QStringLiteral("dtDBBoot"), 314, 0, 88);
+            boat.stretch = true;
+            boat.wordWrap = true;
+            b.add(boat);
+        }
+        for (int i = 1; i <= (m_single ? 0 : m_raceCount); ++i) {
+            if (m_yardstick) {
+                const double x = raceLeft(i);
+                b.add(cell(QStringLiteral("dtLaPl%1").arg(i), x, 0, 24, kText, kRight, 30 + i));
+                b.add(cell(QStringLiteral("dtLaGes%1").arg(i), x + 26, 0, 40, kText, kRight, 40 + i));
+                b.add(cell(QStringLiteral("dtLaBer%1").arg(i), x + 68, 0, 40, kText, kRight, 50 + i));
+                b.add(cell(QStringLiteral("dtLaPk%1").arg(i), x + 110, 0, 30, kText, kRight, 60 + i));
+                b.add(cell(QStringLiteral("dtLaWZ%1").arg(i), x + 141, 0, 7, kText, kLeft, 70 + i));
+                continue;
+            }
+            if (m_six) {
+                b.add(cell(QStringLiteral("dtLaPk%1").arg(i), raceLeft(i), 0, 40, kText, kRight, 50 + i));
+                b.add(cell(QStringLiteral("dtLaWZ%1").arg(i), raceLeft(i) + 41, 0, 7, kText, kLeft, 70 + i));
+            } else {
+                b.add(cell(QStringLiteral("dtLaPl%1").arg(i), raceLeft(i), 0, 24, kText, kRight, 30 + i));
+                b.add(cell(QStringLiteral("dtLaPk%1").arg(i), raceLeft(i) + 25, 0, 36, kText, kRight, 50 + i));
+                b.add(cell(QStringLiteral("dtLaWZ%1").arg(i), raceLeft(i) + 62, 0, 9, kText, kLeft, 70 + i));
+            }
+        }
+        Control total = cell(QStringLiteral("dtDBGesPk"), totalLeft(), 0, 35, kText, kRight);
+        total.visible = !m_single;
+        b.add(total);
+        b.add(cell(QStringLiteral("dtDBRLPkt"), totalLeft() + 44, 0, 34, kText, kRight));
+        b.beforePrint = [this](Band& band) { return detailBeforePrint(band); };
+        if (m_three)
+            return; // one line per boat: no second line, no crew lines
+
+        Band& second = b.setChild(std::make_unique<Band>(BandKind::Child, QStringLiteral("ChildVorsch"), 18));
+        if (extra && !nameOnly)
+            second.add(cell(QStringLiteral("dtDBYachtN"), 27, 0, 96));
+        addPersonCells(second, QStringLiteral("Vsch"), true);
+        if (m_yardstick)
+            second.add(cell(QStringLiteral("dtDBYst"), 314, 0, 88));
+        if (m_secondLineRaces) {
+            for (int i = 13; i <= 15; ++i) {
+                second.add(cell(QStringLiteral("dtLaPk%1").arg(i), raceLeft(i - 12), 0, 40, kText, kRight, 50 + i));
+                second.add(cell(QStringLiteral("dtLaWZ%1").arg(i), raceLeft(i - 12) + 41, 0, 7, kText, kLeft, 70 + i));
+            }
+        }
+        second.beforePrint = [this](Band& band) { return secondBeforePrint(band); };
+
+        Band& crew = loop();
+        crew.height = 18;
+        crew.loopCount = m_persons >= 3 ? m_persons - 2 : 0;
+        addPersonCells(crew, QStringLiteral("Crew"), true);
+        crew.beforePrint = [this](Band& band) { return crewBeforePrint(band); };
+    }
+
+    void start()
+    {
+        m_record = 0;
+        m_firstPage = true;
+        if (m_single)
+            countFinishers();
+    }
+
+    bool nextRecord()
+    {
+        if (m_record >= static_cast<int>(m_run.entries.size()))
+            return false;
+        m_entry = &m_run.entries[static_cast<size_t>(m_record++)];
+        const Record& e = c.entry(QString::fromStdString(m_entry->key));
+        m_row = &e;
+        m_people.fill(Person{});
+        m_present.fill(false);
+        for (int n = 2; n <= m_persons; ++n) {
+            m_people[static_cast<size_t>(n)] = c.person(e, n);
+            const Person& p = m_people[static_cast<size_t>(n)];
+            m_present[static_cast<size_t>(n)] = !p.lastName.trimmed().isEmpty() || !p.firstName.trimmed().isEmpty();
+        }
+        return true;
+    }
+
+    bool secondLine() const
+    {
+        // The yardstick list always has one: the handicap under the boat type.
+        return m_yardstick || m_secondLineRaces || (m_persons > 1 && m_present[2]) || (c.extraName() && !c.nameOnly());
+    }
+
+    // The place, points (or code) and mark cells of the races of a band.
+    void fillRaces(Band& b, int from, int to)
+    {
+        for (int i = from; i <= to; ++i) {
+            if (!raceShown(i))
+                continue;
+            const scoring::RaceResult& r = m_entry->race(i);
+            for (Control& control : b.controls()) {
+                if (control.tag == 30 + i)
+                    control.text = codeOrRank(r);
+                else if (m_yardstick && control.tag == 40 + i)
+                    control.text = shortTime(r.sailedTime > 0 ? timeText(r.sailedTime) : QString());
+                else if (m_yardstick && control.tag == 50 + i)
+                    control.text = shortTime(correctedText(r));
+                else if (m_yardstick && control.tag == 60 + i)
+                    control.text = pointsText(r);
+                else if (control.tag == 50 + i)
+                    control.text = m_six ? pointsOrCode(r) : pointsText(r);
+                else if (control.tag == 70 + i)
+                    control.text = markText(r);
+            }
+        }
+    }
+    bool crewFrom(int n) const
+    {
+        for (int k = n; k <= m_persons; ++k)
+            if (m_present[static_cast<size_t>(k)])
+                return true;
+        return false;
+    }
+
+    // "01:02:10" is printed "1:02:10".
+    static QString shortTime(QString text)
+    {
+        if (text.startsWith(QLatin1Char('0')))
+            text.remove(0, 1);
+        return text;
+    }
+
+    // The handicap of an entry: GPH, TMF or the yardstick with its individual correction.
+    QString handicap(const Record& e) const
+    {
+        switch (c.scoringType()) {
+        case 'G':
+            return e.real("GPH") == 0.0 ? QString() : fixedText(e.real("GPH"), 1);
+        case 'I':
+            return e.real("ILC") == 0.0 ? QString() : fixedText(e.real("ILC"), 4);
+        default: {
+            const QString yardstick = e.text("Ystck").trimmed();
+            if (yardstick.isEmpty() || yardstick == QLatin1String("0"))
+                return {};
+            const int correction = e.integer("YstckK");
+            if (!c.option("IndYstK") || correction == 0)
+                return yardstick;
+            return yardstick + (correction > 0 ? QStringLiteral("+%1").arg(correction) : QString::number(correction));
+        }
+        }
+    }
+
+    bool detailBeforePrint(Band& b)
+    {
+        for (Control& control : b.controls())
+            control.text.clear();
+        const Record& e = *m_row;
+        b.control(QStringLiteral("dtDBGes")).text = e.text("GesamtRg");
+        if (Control* nat = b.find(QStringLiteral("dtDBNat")))
+            nat->text = e.text("Nat");
+        if (Control* sail = b.find(QStringLiteral("dtDBSNr")))
+            sail->text = e.text("SNr");
+        if (Control* name = b.find(QStringLiteral("dtDBYachtN2")))
+            name->text = c.idValue(e, IdColumn::Name);
+        if (m_three) {
+            const Person helmsman = c.person(e, 1);
+            b.control(QStringLiteral("dtLaStm")).text = c.personName(helmsman);
+            b.control(QStringLiteral("dtLaVsch")).text = c.personName(c.person(e, 2));
+            b.control(QStringLiteral("dtStmClub")).text = helmsman.club;
+            b.control(QStringLiteral("dtStmDSV")).text = helmsman.dsv;
+            b.height = 18;
+        } else {
+            fillPerson(b, QStringLiteral("Stm"), c.person(e, 1));
+            b.height = secondLine() || crewFrom(3) ? 14 : 18;
+        }
+        b.control(QStringLiteral("dtDBRLPkt")).visible = rankingColumn();
+        if (m_yardstick) {
+            b.control(QStringLiteral("dtDBBoot")).text = e.text("Boot");
+            // The club column: the helmsman's club over his DSV number.
+            b.control(QStringLiteral("dtStmClub")).text = c.person(e, 1).club;
+        }
+        if (m_single)
+            fillSingle(b, e);
+        else
+            fillRaces(b, 1, m_raceCount);
+        b.control(QStringLiteral("dtDBGesPk")).text = e.text("GesamtPk");
+        b.control(QStringLiteral("dtDBRLPkt")).text = e.text("RLPk");
+        return true;
+    }
+
+    bool secondBeforePrint(Band& b)
+    {
+        if (!secondLine())
+            return false;
+        for (Control& control : b.controls())
+            control.text.clear();
+        if (Control* name = b.find(QStringLiteral("dtDBYachtN")))
+            name->text = c.idValue(*m_row, IdColumn::Name);
+        if (m_persons > 1)
+            fillPerson(b, QStringLiteral("Vsch"), m_people[2]);
+        if (m_yardstick) {
+            b.control(QStringLiteral("dtDBYst")).text = handicap(*m_row);
+            b.control(QStringLiteral("dtVschClub")).text =
+                c.dsvShown() ? c.person(*m_row, 1).dsv : (m_persons > 1 ? m_people[2].club : QString());
+        }
+        if (m_secondLineRaces)
+            fillRaces(b, 13, 15);
+        b.height = crewFrom(3) ? 14 : 18;
+        return true;
+    }
+
+    bool crewBeforePrint(Band& b)
+    {
+        const int member = b.pass + 3;
+        if (member > m_persons || !m_present[static_cast<size_t>(member)])
+            return false;
+        fillPerson(b, QStringLiteral("Crew"), m_people[static_cast<size_t>(member)]);
+        // The yardstick list's club column holds DSV numbers under the helmsman's club.
+        if (m_yardstick && c.dsvShown())
+            b.control(QStringLiteral("dtCrewClub")).text.clear();
+        b.height = crewFrom(member + 1) ? 14 : 18;
+        return true;
+    }
+
+    // Summary: the legend on the left, the race data table on the right; then the remark and
+    // the banner line.
+    void buildSummary()
+    {
+        Band& b = summary();
+        b.height = 7;
+        Control foot = cell(QStringLiteral("suLaFootNote"), 35, 8, 160);
+        foot.stretch = true;
+        foot.wordWrap = true;
+        b.add(foot);
+        const double columnWidth = m_twelve ? 44 : m_six ? 46 : 70;
+        for (int row = 0; row < kDataRows; ++row) {
+            b.add(cell(QStringLiteral("suCaption%1").arg(row), 200, 0, 166, kText, kLeft, row + 1));
+            for (int i = 1; i <= summaryRaces(); ++i)
+                b.add(cell(QStringLiteral("suValue%1_%2").arg(row).arg(i), 368 + columnWidth * (i - 1), 0,
+                           columnWidth - 4, kValue, kLeft, kValueTag + row));
+        }
+        b.beforePrint = [this](Band& band) { return summaryBeforePrint(band); };
+
+        Band& remark = b.setChild(std::make_unique<Band>(BandKind::Child, QStringLiteral("SuChildBand1"), 20));
+        Control remarkCaption = cell(QStringLiteral("su1LaDrHinw"), 35, 4, 58, kRemark);
+        remarkCaption.text = c.label(48);
+        remark.add(remarkCaption);
+        Control remarkText = cell(QStringLiteral("su1LaDrHinweis"), 94, 4, 619, kRemark);
+        remarkText.stretch = true;
+        remarkText.wordWrap = true;
+        remark.add(remarkText);
+        remark.beforePrint = [this](Band& band) {
+            const QString text = c.klass().text("KlHinweis").trimmed();
+            band.control(QStringLiteral("su1LaDrHinweis")).text = text;
+            return (m_request.endBlocks & Remark) && !text.isEmpty();
+        };
+
+        Band& banner = remark.setChild(std::make_unique<Band>(BandKind::Child, QStringLiteral("SuChildBand2"), 21));
+        const QString bannerText = bannerLine();
+        const double textWidth = report::TextFitter::width(bannerText, kBanner);
+        Control bannerLabel = cell(QStringLiteral("suLaBanner"), 0, 7, m_width, kBanner, kCentre);
+        bannerLabel.text = bannerText;
+        banner.add(bannerLabel);
+        banner.add(line(QStringLiteral("suBannerLine"), (m_width - textWidth) / 2 - 15, 5, textWidth + 30, 0.5));
+    }
+
+    // Rows of the race data table: the race numbers, the two point rows of the 6-race list and the
+    // nine race data rows. Captions are tagged 1 to 12, values kValueTag + row.
+    static constexpr int kDataRows = 12;
+
+    // The page footer: the footer picture over the whole band, 50 high; none without a picture.
+    void buildFooter()
+    {
+        if (!c.option("ResB") || m_pictures.footer.isNull())
+            return;
+        Band& b = pageFooter();
+        b.height = 50;
+        Control picture;
+        picture.name = QStringLiteral("SponsorImage");
+        picture.kind = ControlKind::Picture;
+        picture.image = m_pictures.footer;
+        picture.resize(m_width, 50);
+        b.add(picture);
+    }
+    static constexpr int kValueTag = 101;
+
+    bool summaryBeforePrint(Band& b)
+    {
+        for (Control& control : b.controls()) {
+            if (control.tag > 0) {
+                control.text.clear();
+                control.visible = false;
+            }
+        }
+        const QString legend = QString::fromStdString(m_run.legend(c.labels().language())).trimmed();
+        Control& foot = b.control(QStringLiteral("suLaFootNote"));
+        foot.text = legend;
+        foot.visible = !legend.isEmpty();
+
+        const bool times = m_request.endBlocks & RaceTimes;
+        const bool wind = m_request.endBlocks & WindAndCourse;
+        const QString windUnit = c.header().text("Wind").trimmed();
+        const char* windField = windUnit.isEmpty() || windUnit == QLatin1String("3") ? "WindStKn"
+                                : windUnit == QLatin1String("2")                     ? "WindStaerke"
+                                                                                     : "WindSt";
+        const QString courseUnit = c.header().text("Bahn").trimmed();
+        const char* courseField = courseUnit.isEmpty() || courseUnit == QLatin1String("2") ? "BahnLaenge" : "BahnL";
+        const scoring::LegendFlags& flags = m_run.result.legend;
+        struct Row {
+            bool shown;
+            int label;
+            const char* field;
+        };
+        const Row rows[] = {
+            {m_six && !m_twelve && flags.nonFinisher && (times || wind), 75, "PkDnf"},
+            {m_six && !m_twelve && flags.dna && (times || wind), 76, "PkDna"},
+            {times, 39, "StartDatum"},
+            {times, 40, "WfStart"},
+            {times, 41, "ZielErster"},
+            {times, 42, "WfEnde"},
+            {wind, 43, "WindRichtung"},
+            {wind, 44, windField},
+            {wind, 45, courseField},
+            {times && wind, 46, "MGeschw"},
+            {times && wind && c.scoringType() == 'S', 47, "StromG"},
+        };
+        double top = 8;
+        int used = 0;
+        auto put = [&](const QString& captionText, const std::function<QString(int)>& value) {
+            for (Control& control : b.controls()) {
+                if (control.tag == used + 1) {
+                    control.text = captionText;
+                    control.visible = true;
+                    control.top = top;
+                } else if (control.tag == used + kValueTag) {
+                    const int column = control.name.section(QLatin1Char('_'), 1).toInt();
+                    const int race = m_single ? m_request.race : column;
+                    control.text = raceShown(race) ? value(race) : QString();
+                    control.visible = true;
+                    control.top = top;
+                }
+            }
+            ++used;
+            top += 16;
+        };
+        if (times || wind) {
+            // The race numbers over the value columns, so that each value is read under its race.
+            put(c.label(4),
+                [this](int race) { return (c.english() ? QStringLiteral("R %1") : QStringLiteral("W %1")).arg(race); });
+            for (const Row& row : rows) {
+                if (!row.shown)
+                    continue;
+                const char* field = row.field;
+                put(c.label(row.label), [this, field](int race) {
+                    QString v = c.protocol(race).text(field).trimmed();
+                    if (qstrcmp(field, "StartDatum") == 0) {
+                        v = v.left(6);
+                        if (v == QLatin1String(".  .") || v == QLatin1String("  .  ."))
+                            v.clear();
+                    }
+                    return v;
+                });
+            }
+        }
+        b.height = std::max(used > 0 ? top + 8 : 7.0, legend.isEmpty() ? 7.0 : 33.0);
+        return true;
+    }
+
+    const ListContext& c;
+    const scoring::ClassRun& m_run;
+    ListRequest m_request;
+    PageSettings m_page;
+    QDateTime m_stamp;
+    int summaryRaces() const { return m_twelve ? 15 : m_single ? 1 : m_raceCount; }
+
+    bool m_six;
+    bool m_twelve;
+    bool m_three;
+    bool m_yardstick;
+    bool m_single;
+    bool m_rankLayout = false;
+    int m_finishers = 0;        // F: boats that finished the race
+    bool m_nonFinisher = false; // X: a non-finisher code other than DNA
+    int m_step = 1;
+    int m_highest = 0;
+    int m_raceCount;
+    double m_width;
+    bool m_secondLineRaces = false;
+    int m_persons;
+    ReportPictures m_pictures;
+    bool m_tallLogo = false;
+
+    int m_record = 0;
+    bool m_firstPage = true;
+    const scoring::ScoringEntry* m_entry = nullptr;
+    const Record* m_row = nullptr;
+    std::array<Person, 7> m_people{};
+    std::array<bool, 7> m_present{};
+};
+
+} // namespace
+
+ReportPictures loadPictures(const ListContext& context, const QString& graphicsFolder, platform::Prompter& prompter)
+{
+    ReportPictures pictures;
+    QString names = context.header().text("GrafikName").trimmed();
+    if (names.startsWith(QLatin1Char(',')))
+        names.remove(0, 1);
+    const QString logo = names.section(QLatin1Char(';'), 0, 0).trimmed();
+    const QString footer = names.section(QLatin1Char(';'), 1).trimmed();
+    const QDir folder(graphicsFolder);
+    if (context.option("Grafik") && !logo.isEmpty())
+        pictures.logo = QImage(folder.filePath(logo + QStringLiteral(".bmp")));
+    if (context.option("ResB") && !footer.isEmpty()) {
+        const QString path = folder.filePath(footer + QStringLiteral(".bmp"));
+        pictures.footer = QImage(path);
+        if (pictures.footer.isNull())
+            prompter.information(QStringLiteral("Die Werbegrafik für den unteren Seitenrand\r") +
+                                 QDir::toNativeSeparators(path) + QStringLiteral("\r") +
+                                 QStringLiteral("wurde nicht gefunden!") + QStringLiteral("\r") +
+                                 QStringLiteral("Bitte wählen Sie unter \"Optionen > Listendruck\" eine Grafikdatei."));
+    }
+    return pictures;
+}
+
+bool hasPrintedLayout(int listType)
+{
+    return listType == listtype::kSingleRace || listType == listtype::kThreeRaces || listType == listtype::kFourRaces ||
+           listType == listtype::kFourRacesYardstick || listType == listtype::kSixRaces ||
+           listType == listtype::kFifteenRaces;
+}
+
+std::unique_ptr<report::Report> resultReport(const ListContext& context, const scoring::ClassRun& run,
+                                             const ListRequest& request, const PageSettings& page,
+                                             const QDateTime& stamp, const ReportPictures& pictures)
+{
+    return std::make_unique<ResultLayout>(context, run, request, page, stamp, pictures);
+}
+
+} // namespace output::print

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "output/print/PrintedReports.h"
+#include "output/report/PageModel.h"
+
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QScrollArea;
+
+namespace output::ui {
+
+// The preview window of the printed lists: one page at a time, page buttons, zoom, "Drucken...",
+// "PDF speichern..." and "Schließen".
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    explicit ReportPreview(QWidget* parent = nullptr);
+
+    // Shows the pages from the first one; name is the proposed PDF file name.
+    void setPages(const report::PageModel& pages, const QString& name);
+    const report::PageModel& pages() const { return m_pages; }
+    int page() const { return m_page; }
+    void setPage(int index);
+    int zoom() const { return m_zoom; }
+    void setZoom(int percent);
+    QLabel* pageLabel() const { return m_pageLabel; }
+    QLabel* view() const { return m_view; }
+
+    // What the two buttons do; the window is given them by its owner.
+    std::function<void(const report::PageModel&)> printRequested;
+    std::function<void(const report::PageModel&, const QString&)> savePdfRequested;
+
+private:
+    void render();
+
+    report::PageModel m_pages;
+    QString m_name;
+    int m_page = 0;
+    int m_zoom = 100;
+    QPushButton* m_first;
+    QPushButton* m_previous;
+    QPushButton* m_next;
+    QPushButton* m_last;
+    QLabel* m_pageLabel;
+    QComboBox* m_zoomBox;
+    QScrollArea* m_scroll;
+    QLabel* m_view;
+};
+
+// The preview window and the program's printer behind the Drucken tab's printed lists.
+class QtPageOutput : public print::PageOutput {
+public:
+    QtPageOutput(QWidget* parent, std::function<QPrinter&()> printer);
+    // "PDF speichern..." of the preview.
+    void setSavePdf(std::function<void(const report::PageModel&, const QString&)> save) { m_save = std::move(save); }
+
+    void preview(const report::PageModel& pages, const QString& title) override;
+    void print(const report::PageModel& pages, int copies) override;
+    // The printer dialog of the preview's "Drucken...", then the pages.
+    void printWithDialog(const report::PageModel& pages);
+
+private:
+    QWidget* m_parent;
+    std::function<QPrinter&()> m_printer;
+    std::function<void(const report::PageModel&, const QString&)> m_save;
+    ReportPreview* m_window = nullptr;
+};
+
+} // namespace output::ui
