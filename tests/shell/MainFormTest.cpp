@@ -45,6 +45,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <tuple>
 
 using namespace shell;
 using shelltest::MainFormFixture;
@@ -606,6 +607,41 @@ TEST_F(MainFormTest, SmallDialogsLookTidy)
     ok->click();
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+// The Clubs and Boote tabs show the databases of the settings; their menus work while the tab is
+// shown, and the spreadsheet export still says that it is not there yet.
+TEST_F(MainFormTest, ClubsAndBooteTabsShowTheirDatabasesAndServeTheirMenus)
+{
+    action("ActFileNew")->trigger();
+    for (const auto& [id, grid, help, text] : {std::tuple{TabId::Clubs, "tvGridCl", "ActClHilfe", "Act_Club-Hilfe"},
+                                               std::tuple{TabId::Boote, "tvGridBo", "ActBoHilfe", "Act_Boot-Hilfe"}}) {
+        prompter.clear();
+        tabs()->setCurrentIndex(tabIndex(id));
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(s("|")).toStdString();
+        auto* view = form->findChild<QTableView*>(s(grid));
+        ASSERT_NE(view, nullptr);
+        EXPECT_GT(view->model()->rowCount(), 0);
+        ASSERT_TRUE(action(help)->isEnabled());
+        action(help)->trigger();
+        EXPECT_TRUE(prompter.saw(s(text)));
+    }
+    screenshot("main-boote");
+    prompter.clear();
+    ASSERT_TRUE(action("ActBoExport")->isEnabled());
+    action("ActBoExport")->trigger();
+    EXPECT_TRUE(prompter.saw(s("noch nicht zur Verfügung")));
+
+    // Opening a file that is not a boat-types database is refused; the tab's menu stays usable.
+    tabs()->setCurrentIndex(tabIndex(TabId::Clubs));
+    prompter.clear();
+    dialogs.queue(QDir(shell.location().settingsFolder).filePath(s("Boote-4_2012.db")));
+    action("ActClOpen")->trigger();
+    EXPECT_TRUE(prompter.saw(s("entspricht  n i c h t  dem Format einer Clubsdatei !")));
+    EXPECT_FALSE(action("ActClSaveAs")->isEnabled());
+    EXPECT_TRUE(action("ActClOpen")->isEnabled());
+    EXPECT_TRUE(menu("MenuClubs")->isEnabled());
+    EXPECT_FALSE(menu("MenuBoote")->isEnabled());
 }
 
 // On the Segler tab of a new regatta the grid is empty: the menu offers single selection only;

@@ -12,6 +12,7 @@
 #include "entry/ErgebnisseTab.h"
 #include "entry/ImportPresenter.h"
 #include "entry/MasterDatabases.h"
+#include "entry/MasterFileTab.h"
 #include "entry/ProtocolRules.h"
 #include "entry/StartTimeDialog.h"
 #include "entry/WfProtokollTab.h"
@@ -20,6 +21,7 @@
 #include "entry/ui/ErgebnissePage.h"
 #include "entry/ui/ImportWindows.h"
 #include "entry/ui/KlassenPage.h"
+#include "entry/ui/MasterFilePage.h"
 #include "entry/ui/SeglerPage.h"
 #include "entry/ui/StartTimeWindow.h"
 #include "entry/ui/WfProtokollPage.h"
@@ -28,8 +30,10 @@
 #include "platform/ui/WaitCursor.h"
 #include "scoring/WertungTab.h"
 #include "shell/WertungTabHooks.h"
+#include "store/rules/MasterRules.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -206,6 +210,37 @@ void MainForm::installEntryEditors()
             previous();
         m_entry->segler().restoreClass();
     };
+    installMasterTabs();
+}
+
+void MainForm::installMasterTabs()
+{
+    using entry::MasterFileTab;
+    store::installMasterRules(m_presenter.dataModule(), m_presenter.prompter(), m_presenter.errorReport());
+    // The files in use are the settings' ClubLesen and BootLesen; the dialogs start in their folders.
+    const auto make = [this](MasterFileTab::Kind kind, const QString& key) {
+        auto tab = std::make_unique<MasterFileTab>(kind, m_presenter.dataModule(), m_presenter.prompter(),
+                                                   m_presenter.dialogs(), m_presenter.errorReport(), *m_masters);
+        const QString file = m_presenter.settings().folder(key);
+        if (kind == MasterFileTab::Kind::Clubs)
+            m_masters->setClubsFile(file);
+        else
+            m_masters->setBoatsFile(file);
+        if (!file.isEmpty())
+            tab->setFolder(QFileInfo(file).absolutePath());
+        tab->setCurrentFileStore([this, key](const QString& path) { m_presenter.settings().setFolder(key, path); });
+        QPointer<entry::ui::MasterFilePage> page = new entry::ui::MasterFilePage(*tab);
+        installTab(kind == MasterFileTab::Kind::Clubs ? TabId::Clubs : TabId::Boote,
+                   entry::ui::EntryEditors::tabRules(*tab), page);
+        for (const QString& name : MasterFileTab::commandNames(kind))
+            m_presenter.setCommand(name, [page, name] {
+                if (page)
+                    page->runCommand(name);
+            });
+        return tab;
+    };
+    m_clubsTab = make(MasterFileTab::Kind::Clubs, QStringLiteral("ClubLesen"));
+    m_booteTab = make(MasterFileTab::Kind::Boote, QStringLiteral("BootLesen"));
 }
 
 void MainForm::installErgebnisse()

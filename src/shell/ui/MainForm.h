@@ -24,6 +24,7 @@ class DruckenTab;
 }
 namespace entry {
 class MasterDatabases;
+class MasterFileTab;
 class ErgebnisseTab;
 class ImportPresenter;
 class StartTimeDialog;
@@ -84,6 +85,7 @@ private:
     void installWertung();
     void installDrucken();
     void installEntryEditors();
+    void installMasterTabs();
     void installErgebnisse();
     void installProtocol();
     void installImport();
@@ -104,6 +106,8 @@ private:
     std::unique_ptr<output::DruckenTab> m_drucken;
     std::unique_ptr<entry::ui::EntryEditors> m_entry;
     std::unique_ptr<entry::MasterDatabases> m_masters;
+    std::unique_ptr<entry::MasterFileTab> m_clubsTab;
+    std::unique_ptr<entry::MasterFileTab> m_booteTab;
     std::unique_ptr<entry::ImportPresenter> m_import;
     std::unique_ptr<entry::ui::QtImportView> m_importView;
     std::unique_ptr<entry::ErgebnisseTab> m_ergebnisse;
