@@ -428,7 +428,11 @@ void MasterFileTab::enter()
         m_masters.autoOpenClubs();
     else
         m_masters.autoOpenBoats();
-    if (isOpen() && view().isEmpty())
+    // The grid shows the rows as they are now: the look-ups of the entry editor may have added some.
+    store::View& v = view();
+    if (isOpen() && !v.isEditing() && (v.currentId() < 0 || !v.gotoRow(v.currentId())))
+        v.first();
+    if (isOpen() && v.isEmpty())
         m_mode = Mode::Edit;
     emit changed();
 }

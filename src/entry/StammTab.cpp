@@ -516,6 +516,13 @@ bool StammTab::leave()
 void StammTab::enter()
 {
     m_shown = true;
+    // Both grids show the rows as they are now: other tabs may have changed the entries.
+    for (store::View* v : {&m_dm.Stamm(), &m_dm.SeSta()}) {
+        if (!v->isActive() || v->isEditing())
+            continue;
+        if (v->currentId() < 0 || !v->gotoRow(v->currentId()))
+            v->first();
+    }
     emit changed();
 }
 

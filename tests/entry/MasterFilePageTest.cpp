@@ -99,3 +99,63 @@ TEST_F(MasterFilePageTest, TypingIntoACellStoresTheRowWhenTheUserMovesOn)
     EXPECT_TRUE(clubs.commandEnabled(QStringLiteral("ActClMultDelete")));
     EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 1)).testFlag(Qt::ItemIsEditable));
 }
+
+#include "entry/StammTab.h"
+#include "entry/ui/StammPage.h"
+
+// The Stammdaten page: both grids with their hidden key columns, tidy; marking entries offers
+// their transfer, and the transfer shows the sailor in the master grid.
+TEST_F(MasterFilePageTest, StammdatenPageShowsBothGridsAndTransfersTheMarkedEntries)
+{
+    entry::StammTab stamm(dm, prompter, dialogs, report);
+    stamm.setSettingsFolder(dir.path());
+    dialogs.queue(dir.filePath(QStringLiteral("Segler.db")));
+    stamm.newFile();
+    ASSERT_TRUE(stamm.masterOpen());
+    for (const char* name : {"Meyer", "Kunz", "Albers"}) {
+        store::View& s = dm.Segler();
+        s.insert();
+        s.setValue(QStringLiteral("SSNr"), store::keys::buildSSNr(QString::fromLatin1(name), QString(), 0));
+        s.setValue(QStringLiteral("SNr"), QStringLiteral("GER %1").arg(QString::fromLatin1(name).size()));
+        s.setValue(QStringLiteral("StmName"), QString::fromLatin1(name));
+        s.setValue(QStringLiteral("StmVName"), QStringLiteral("Eva"));
+        s.setValue(QStringLiteral("StmClub"), QStringLiteral("SCN"));
+        ASSERT_TRUE(s.post());
+    }
+    stamm.enter();
+    auto* p = new entry::ui::StammPage(stamm, dm);
+    shown.emplace_back(p);
+    new QAbstractItemModelTester(p->masterGrid()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal, p);
+    new QAbstractItemModelTester(p->entriesGrid()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal, p);
+    show(p, {1024, 580});
+    expectTidy(p);
+    EXPECT_TRUE(p->masterGrid()->isColumnHidden(0)); // IndName
+    EXPECT_EQ(p->masterGrid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("St´mann-Name"));
+    EXPECT_EQ(p->entriesGrid()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Kl"));
+    EXPECT_EQ(p->entriesGrid()->model()->rowCount(), 3);
+
+    p->entriesGrid()->selectAll();
+    ASSERT_TRUE(stamm.commandEnabled(QStringLiteral("ActSeToStamm")));
+    p->runCommand(QStringLiteral("ActSeToStamm"));
+    EXPECT_EQ(p->masterGrid()->model()->rowCount(), 3);
+    EXPECT_TRUE(p->entriesGrid()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_TRUE(stamm.entrySelection().empty());
+
+    // Edit mode: the names stay as they are, the other cells take input.
+    stamm.setMode(entry::StammTab::Mode::Edit);
+    QAbstractItemModel* model = p->masterGrid()->model();
+    EXPECT_FALSE(model->flags(model->index(0, 1)).testFlag(Qt::ItemIsEditable));
+    ASSERT_TRUE(model->flags(model->index(0, 5)).testFlag(Qt::ItemIsEditable));
+    const store::RowId first = dm.Stamm().rowIds()[0];
+    EXPECT_TRUE(model->setData(model->index(0, 5), QStringLiteral("GER 9")));
+    EXPECT_TRUE(stamm.moveTo(dm.Stamm().rowIds()[1]));
+    const store::Table& master = dm.table(store::TableId::Stamm);
+    EXPECT_EQ(master.row(first)->at(master.def().fieldIndex(QStringLiteral("SNr"))).toString(),
+              QStringLiteral("GER 9"));
+    EXPECT_EQ(master.row(first)->at(master.def().fieldIndex(QStringLiteral("SSNr"))).toString(),
+              QStringLiteral("     GER 9"));
+    p->resize(1024, 768);
+    QCoreApplication::processEvents();
+    saveScreenshot(p, QStringLiteral("Stammdaten"));
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+}

@@ -17,6 +17,7 @@
 #include "shell/ui/WertungPage.h"
 #include "shell/ui/WindowPlacements.h"
 #include "shell/ui/WorkspaceView.h"
+#include "store/Keys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -642,6 +644,43 @@ TEST_F(MainFormTest, ClubsAndBooteTabsShowTheirDatabasesAndServeTheirMenus)
     EXPECT_TRUE(action("ActClOpen")->isEnabled());
     EXPECT_TRUE(menu("MenuClubs")->isEnabled());
     EXPECT_FALSE(menu("MenuBoote")->isEnabled());
+}
+
+// The Stammdaten tab makes a new sailors master in the settings folder and takes the group's
+// entries into it; its export still says that it is not there yet.
+TEST_F(MainFormTest, StammdatenTabMakesAMasterAndTakesTheEntries)
+{
+    action("ActFileNew")->trigger();
+    store::View& entries = shell.dataModule().Segler();
+    entries.insert();
+    entries.setValue(s("SSNr"), store::keys::buildSSNr(s("4711"), s("GER"), 0));
+    entries.setValue(s("SNr"), s("4711"));
+    entries.setValue(s("StmName"), s("Meyer"));
+    entries.setValue(s("StmVName"), s("Anna"));
+    ASSERT_TRUE(entries.post());
+    tabs()->setCurrentIndex(tabIndex(TabId::Stammdaten));
+    prompter.clear();
+    const QString master = QDir(shell.location().settingsFolder).filePath(s("Segler.db"));
+    dialogs.queue(master);
+    ASSERT_TRUE(action("ActStaNew")->isEnabled());
+    action("ActStaNew")->trigger();
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(s("|")).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(master));
+    EXPECT_TRUE(action("ActStaSaveAs")->isEnabled());
+
+    auto* grid = form->findChild<QTableView*>(s("tvGridStaSe"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_FALSE(action("ActSeToStamm")->isEnabled());
+    grid->selectRow(0);
+    ASSERT_TRUE(action("ActSeToStamm")->isEnabled());
+    action("ActSeToStamm")->trigger();
+    EXPECT_EQ(form->findChild<QTableView*>(s("tvGridStamm"))->model()->rowCount(), 1);
+    screenshot("main-stammdaten");
+
+    ASSERT_TRUE(action("ActStaExport")->isEnabled());
+    action("ActStaExport")->trigger();
+    EXPECT_TRUE(prompter.saw(s("noch nicht zur Verfügung")));
 }
 
 // On the Segler tab of a new regatta the grid is empty: the menu offers single selection only;

@@ -14,6 +14,7 @@
 #include "entry/MasterDatabases.h"
 #include "entry/MasterFileTab.h"
 #include "entry/ProtocolRules.h"
+#include "entry/StammTab.h"
 #include "entry/StartTimeDialog.h"
 #include "entry/WfProtokollTab.h"
 #include "entry/WorkspaceTab.h"
@@ -23,6 +24,7 @@
 #include "entry/ui/KlassenPage.h"
 #include "entry/ui/MasterFilePage.h"
 #include "entry/ui/SeglerPage.h"
+#include "entry/ui/StammPage.h"
 #include "entry/ui/StartTimeWindow.h"
 #include "entry/ui/WfProtokollPage.h"
 #include "output/DruckenTab.h"
@@ -241,6 +243,30 @@ void MainForm::installMasterTabs()
     };
     m_clubsTab = make(MasterFileTab::Kind::Clubs, QStringLiteral("ClubLesen"));
     m_booteTab = make(MasterFileTab::Kind::Boote, QStringLiteral("BootLesen"));
+
+    // The sailors master: its dialogs start in the folders of the settings and give them back.
+    m_stammTab = std::make_unique<entry::StammTab>(m_presenter.dataModule(), m_presenter.prompter(),
+                                                   m_presenter.dialogs(), m_presenter.errorReport());
+    entry::StammTab& stamm = *m_stammTab;
+    stamm.setSettingsFolder(m_presenter.location().settingsFolder);
+    MainSettings& settings = m_presenter.settings();
+    stamm.folders() = {settings.folder(QStringLiteral("StammLesen")), settings.folder(QStringLiteral("StammSpeichern")),
+                       settings.folder(QStringLiteral("StammLoeschen"))};
+    m_presenter.extensions().atQuit.push_back([this](MainSettings& s) {
+        const entry::StammTab::Folders& f = m_stammTab->folders();
+        s.setFolder(QStringLiteral("StammLesen"), f.open);
+        s.setFolder(QStringLiteral("StammSpeichern"), f.save);
+        s.setFolder(QStringLiteral("StammLoeschen"), f.remove);
+    });
+    stamm.setRenameEntry(
+        [this](const QString& from, const QString& to) { m_entry->entryRules().renameEntry(from, to); });
+    QPointer<entry::ui::StammPage> page = new entry::ui::StammPage(stamm, m_presenter.dataModule());
+    installTab(TabId::Stammdaten, entry::ui::EntryEditors::tabRules(stamm), page);
+    for (const QString& name : entry::StammTab::commandNames())
+        m_presenter.setCommand(name, [page, name] {
+            if (page)
+                page->runCommand(name);
+        });
 }
 
 void MainForm::installErgebnisse()

@@ -25,6 +25,7 @@ class DruckenTab;
 namespace entry {
 class MasterDatabases;
 class MasterFileTab;
+class StammTab;
 class ErgebnisseTab;
 class ImportPresenter;
 class StartTimeDialog;
@@ -108,6 +109,7 @@ private:
     std::unique_ptr<entry::MasterDatabases> m_masters;
     std::unique_ptr<entry::MasterFileTab> m_clubsTab;
     std::unique_ptr<entry::MasterFileTab> m_booteTab;
+    std::unique_ptr<entry::StammTab> m_stammTab;
     std::unique_ptr<entry::ImportPresenter> m_import;
     std::unique_ptr<entry::ui::QtImportView> m_importView;
     std::unique_ptr<entry::ErgebnisseTab> m_ergebnisse;
