@@ -3,12 +3,15 @@
 #include "platform/ErrorReport.h"
 #include "platform/FileDialogs.h"
 #include "platform/Prompter.h"
+#include "platform/TextFile.h"
 #include "store/Keys.h"
 #include "store/StoreError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
 
 namespace entry {
 
@@ -103,7 +106,8 @@ bool StammTab::commandEnabled(const QString& name) const
     const bool open = masterOpen();
     if (name == QLatin1String("ActStaSaveAs"))
         return open;
-    if (name == QLatin1String("ActStaEdit") || name == QLatin1String("ActStaMultiSelect"))
+    if (name == QLatin1String("ActStaEdit") || name == QLatin1String("ActStaMultiSelect") ||
+        name == QLatin1String("ActStaExport"))
         return open && !m_dm.Stamm().isEmpty();
     if (name == QLatin1String("ActMultStDelete"))
         return open && m_mode == Mode::Select && !m_masterSelection.empty();
@@ -136,6 +140,8 @@ void StammTab::runCommand(const QString& name)
         entriesToMaster();
     else if (name == QLatin1String("ActStammToSe"))
         masterToEntries();
+    else if (name == QLatin1String("ActStaExport"))
+        exportGrid();
 }
 
 void StammTab::closeMaster()
@@ -477,6 +483,59 @@ void StammTab::masterToEntries()
     }
     m_masterSelection.clear();
     emit changed();
+}
+
+void StammTab::exportGrid()
+{
+    const auto chosen = m_dialogs.saveFile(
+        {QStringLiteral("Segler-Stammdaten exportieren als Text-, Excel- oder HTML-Datei ... "),
+         QStringLiteral("Text-Dateien (*.txt)|*.txt|Excel-Tabellen (*.xls)|*.xls|HTML-Dateien (*.htm)|*.htm"),
+         m_folders.exports, QString()});
+    if (!chosen || chosen->isEmpty() || !masterOpen())
+        return;
+    const QString path = *chosen;
+    if (QFileInfo::exists(path) &&
+        m_prompter.ask(platform::MessageKind::Warning, kOverwrite, platform::Buttons::YesNo) != platform::Answer::Yes)
+        return;
+    const platform::Answer which =
+        m_prompter.confirm(QStringLiteral("Sie können wählen:\rNur die  m a r k i e r t e n  oder  a l l e  Zeilen "
+                                          "des Datengitters speichern!\r\rMöchten Sie  a l l e  Zeilen speichern?"),
+                           platform::Buttons::YesNoCancel);
+    if (which == platform::Answer::Cancel)
+        return;
+    m_folders.exports = QFileInfo(path).absolutePath();
+    std::vector<store::RowId> rows;
+    if (which == platform::Answer::Yes) {
+        rows = m_dm.Stamm().rowIds();
+    } else {
+        // The marked rows in the grid's order.
+        for (const store::RowId id : m_dm.Stamm().rowIds())
+            if (std::find(m_masterSelection.begin(), m_masterSelection.end(), id) != m_masterSelection.end())
+                rows.push_back(id);
+    }
+    const std::vector<gridexport::Column> columns =
+        m_shownColumns ? m_shownColumns() : std::vector<gridexport::Column>();
+    const store::Table& table = m_dm.table(store::TableId::Stamm);
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const QChar kind = suffix.isEmpty() ? QChar() : suffix.front();
+    if (kind == QLatin1Char('x')) {
+        m_prompter.information(QStringLiteral("Die Ausgabe als Excel-Tabelle steht in dieser Version noch nicht zur "
+                                              "Verfügung.\rBitte als Text- oder HTML-Datei exportieren."));
+        return;
+    }
+    m_report.guard(770, [&] {
+        QString error;
+        if (kind == QLatin1Char('t')) {
+            if (!platform::textfile::writeLines(path, gridexport::text(table, rows, columns), &error))
+                throw store::StoreError(error);
+        } else if (kind == QLatin1Char('h')) {
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly) ||
+                file.write(gridexport::html(table, rows, columns, QStringLiteral("Segler-Stammdaten"))) < 0 ||
+                !file.commit())
+                throw store::StoreError(QStringLiteral("Die Datei %1 lässt sich nicht schreiben").arg(path));
+        }
+    });
 }
 
 bool StammTab::moveTo(store::RowId row)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GridExport.h"
 #include "WorkspaceTab.h"
 #include "store/DataModule.h"
 
@@ -26,9 +27,10 @@ public:
 
     // Initial folders of the dialogs, by their settings keys.
     struct Folders {
-        QString open;   // StammLesen
-        QString save;   // StammSpeichern
-        QString remove; // StammLoeschen
+        QString open;    // StammLesen
+        QString save;    // StammSpeichern
+        QString remove;  // StammLoeschen
+        QString exports; // StammExport
     };
 
     StammTab(store::DataModule& dm, platform::Prompter& prompter, platform::FileDialogs& dialogs,
@@ -41,6 +43,12 @@ public:
     void setRenameEntry(std::function<void(const QString& oldKey, const QString& newKey)> rename)
     {
         m_renameEntry = std::move(rename);
+    }
+
+    // The columns the master grid shows, in their order, for the export.
+    void setShownColumns(std::function<std::vector<gridexport::Column>()> columns)
+    {
+        m_shownColumns = std::move(columns);
     }
 
     QString panelCaption() const;
@@ -61,6 +69,7 @@ public:
     void deleteSelected();
     void entriesToMaster();
     void masterToEntries();
+    void exportGrid();
 
     void setMasterSelection(std::vector<store::RowId> rows);
     void setEntrySelection(std::vector<store::RowId> rows);
@@ -93,6 +102,7 @@ private:
     platform::FileDialogs& m_dialogs;
     platform::ErrorReport& m_report;
     std::function<void(const QString&, const QString&)> m_renameEntry;
+    std::function<std::vector<gridexport::Column>()> m_shownColumns;
     QString m_settingsFolder;
     Folders m_folders;
     QString m_file;

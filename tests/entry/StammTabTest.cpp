@@ -43,7 +43,7 @@ protected:
                                                                   QString::fromLatin1(pkl).toInt()));
         s.setValue(QStringLiteral("SNr"), QString::fromLatin1(sail));
         s.setValue(QStringLiteral("Nat"), QStringLiteral("GER"));
-        s.setValue(QStringLiteral("StmName"), QString::fromLatin1(name));
+        s.setValue(QStringLiteral("StmName"), QString::fromUtf8(name));
         s.setValue(QStringLiteral("StmVName"), QString::fromLatin1(first));
         s.setValue(QStringLiteral("StmClub"), QStringLiteral("SCN"));
         s.setValue(QStringLiteral("PKl"), QString::fromLatin1(pkl));
@@ -247,4 +247,77 @@ TEST_F(StammTabTest, MasterSailorsBecomeEntriesAndATransferAgainRekeysTheEntry)
     tab.masterToEntries();
     EXPECT_EQ(entries.rowCount(), 2);
     EXPECT_EQ(entryText(bert, "SSNr"), store::keys::buildSSNr(QStringLiteral("815"), QStringLiteral("GER"), 0, 1));
+}
+
+// The export writes the grid's columns as text or as an escaped HTML table, all rows or the
+// marked ones; other extensions write nothing.
+TEST_F(StammTabTest, ExportWritesTextOrEscapedHtmlOfAllOrTheMarkedRows)
+{
+    openNewMaster("Segler.db");
+    const store::RowId anna = addEntry("4711", "Meyer", "Anna");
+    const store::RowId bert = addEntry("815", "<b>Kö</b> & \"X\"", "Bert's");
+    tab.setEntrySelection({anna, bert});
+    tab.entriesToMaster();
+    tab.setShownColumns([] {
+        return std::vector<gridexport::Column>{{QStringLiteral("StmName"), QStringLiteral("St´mann-Name")},
+                                               {QStringLiteral("StmVName"), QStringLiteral("Vorname")},
+                                               {QStringLiteral("SNr"), QStringLiteral("Segel-Nr")}};
+    });
+    const std::vector<store::RowId> rows = dm.Stamm().rowIds();
+    tab.setMasterSelection({rows[1]});
+
+    struct Case {
+        const char* name;
+        Answer which;
+        bool written;
+        QStringList contains;
+        QStringList missing;
+    };
+    const QList<Case> cases{
+        {"alle.txt",
+         Answer::Yes,
+         true,
+         {QStringLiteral("St´mann-Name\tVorname\tSegel-Nr"), QStringLiteral("Meyer\tAnna\t4711")},
+         {}},
+        {"markiert.htm",
+         Answer::No,
+         true,
+         {QStringLiteral("<th>St´mann-Name</th>"),
+          QStringLiteral("<td>&lt;b&gt;Kö&lt;/b&gt; &amp; &quot;X&quot;</td><td>Bert&#39;s</td>")},
+         {QStringLiteral("Meyer"), QStringLiteral("<b>")}},
+        {"abgebrochen.txt", Answer::Cancel, false, {}, {}},
+        {"falsch.csv", Answer::Yes, false, {}, {}},
+        {"tabelle.xls", Answer::Yes, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        dialogs.queue(file(c.name));
+        prompter.queue(c.which);
+        tab.runCommand(QStringLiteral("ActStaExport"));
+        EXPECT_TRUE(prompter.saw(QStringLiteral("Möchten Sie  a l l e  Zeilen speichern?")));
+        ASSERT_EQ(QFileInfo::exists(file(c.name)), c.written);
+        if (!c.written)
+            continue;
+        QFile f(file(c.name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const QString content = c.name[0] == 'a' ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+        for (const QString& part : c.contains)
+            EXPECT_TRUE(content.contains(part)) << part.toStdString() << "\n" << content.toStdString();
+        for (const QString& part : c.missing)
+            EXPECT_FALSE(content.contains(part)) << part.toStdString();
+    }
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Excel-Tabelle steht in dieser Version noch nicht zur Verfügung")));
+    EXPECT_EQ(dialogs.requests().last().filter,
+              QStringLiteral("Text-Dateien (*.txt)|*.txt|Excel-Tabellen (*.xls)|*.xls|HTML-Dateien (*.htm)|*.htm"));
+    EXPECT_EQ(tab.folders().exports, dir.path());
+
+    // An existing file is replaced only on Yes.
+    prompter.clear();
+    dialogs.queue(file("alle.txt"));
+    prompter.queue(Answer::No);
+    tab.exportGrid();
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?")));
+    EXPECT_FALSE(prompter.saw(QStringLiteral("Zeilen speichern?")));
 }

@@ -647,7 +647,7 @@ TEST_F(MainFormTest, ClubsAndBooteTabsShowTheirDatabasesAndServeTheirMenus)
 }
 
 // The Stammdaten tab makes a new sailors master in the settings folder and takes the group's
-// entries into it; its export still says that it is not there yet.
+// entries into it; its column layouts still say that they are not there yet.
 TEST_F(MainFormTest, StammdatenTabMakesAMasterAndTakesTheEntries)
 {
     action("ActFileNew")->trigger();
@@ -679,7 +679,8 @@ TEST_F(MainFormTest, StammdatenTabMakesAMasterAndTakesTheEntries)
     screenshot("main-stammdaten");
 
     ASSERT_TRUE(action("ActStaExport")->isEnabled());
-    action("ActStaExport")->trigger();
+    ASSERT_TRUE(action("ActStaColSave")->isEnabled());
+    action("ActStaColSave")->trigger();
     EXPECT_TRUE(prompter.saw(s("noch nicht zur Verfügung")));
 }
 

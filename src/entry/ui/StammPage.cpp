@@ -185,6 +185,21 @@ StammPage::StammPage(StammTab& tab, store::DataModule& dm, QWidget* parent)
     connect(m_entries->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &StammPage::entrySelectionChanged);
     connect(&tab, &StammTab::changed, this, &StammPage::showState);
+    // The export writes the columns as the grid shows them.
+    tab.setShownColumns([grid = QPointer<QTableView>(m_master), model = m_masterModel] {
+        std::vector<gridexport::Column> shown;
+        if (!grid)
+            return shown;
+        const QHeaderView* header = grid->horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (!header->isSectionHidden(logical)) {
+                const ViewTableModel::Column& c = model->columns()[static_cast<size_t>(logical)];
+                shown.push_back({c.field, c.caption});
+            }
+        }
+        return shown;
+    });
     for (ViewTableModel* model : {m_masterModel, m_entriesModel})
         connect(model, &QAbstractItemModel::modelReset, this, [this] {
             m_master->resizeColumnsToContents();
@@ -227,7 +242,7 @@ void StammPage::showState()
     m_master->setEditTriggers(edit ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                          QAbstractItemView::AnyKeyPressed
                                    : QAbstractItemView::NoEditTriggers);
-    // The export and the column layouts are the window's own commands (they say they are not
+    // The column layouts are the window's own commands (they say they are not
     // there yet): they stay enabled while the tab is shown.
     static const QStringList windowOwn{QStringLiteral("ActStaExport"),      QStringLiteral("ActStaAddCol"),
                                        QStringLiteral("ActStaColSave"),     QStringLiteral("ActStaColRestore"),

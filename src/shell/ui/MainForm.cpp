@@ -251,12 +251,14 @@ void MainForm::installMasterTabs()
     stamm.setSettingsFolder(m_presenter.location().settingsFolder);
     MainSettings& settings = m_presenter.settings();
     stamm.folders() = {settings.folder(QStringLiteral("StammLesen")), settings.folder(QStringLiteral("StammSpeichern")),
-                       settings.folder(QStringLiteral("StammLoeschen"))};
+                       settings.folder(QStringLiteral("StammLoeschen")),
+                       settings.folder(QStringLiteral("StammExport"))};
     m_presenter.extensions().atQuit.push_back([this](MainSettings& s) {
         const entry::StammTab::Folders& f = m_stammTab->folders();
         s.setFolder(QStringLiteral("StammLesen"), f.open);
         s.setFolder(QStringLiteral("StammSpeichern"), f.save);
         s.setFolder(QStringLiteral("StammLoeschen"), f.remove);
+        s.setFolder(QStringLiteral("StammExport"), f.exports);
     });
     stamm.setRenameEntry(
         [this](const QString& from, const QString& to) { m_entry->entryRules().renameEntry(from, to); });
