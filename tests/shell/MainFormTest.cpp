@@ -17,6 +17,7 @@
 #include "shell/ui/WertungPage.h"
 #include "shell/ui/WindowPlacements.h"
 #include "shell/ui/WorkspaceView.h"
+#include "store/Keys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -45,6 +47,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <tuple>
 
 using namespace shell;
 using shelltest::MainFormFixture;
@@ -606,6 +609,79 @@ TEST_F(MainFormTest, SmallDialogsLookTidy)
     ok->click();
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+// The Clubs and Boote tabs show the databases of the settings; their menus work while the tab is
+// shown, and the spreadsheet export still says that it is not there yet.
+TEST_F(MainFormTest, ClubsAndBooteTabsShowTheirDatabasesAndServeTheirMenus)
+{
+    action("ActFileNew")->trigger();
+    for (const auto& [id, grid, help, text] : {std::tuple{TabId::Clubs, "tvGridCl", "ActClHilfe", "Act_Club-Hilfe"},
+                                               std::tuple{TabId::Boote, "tvGridBo", "ActBoHilfe", "Act_Boot-Hilfe"}}) {
+        prompter.clear();
+        tabs()->setCurrentIndex(tabIndex(id));
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(s("|")).toStdString();
+        auto* view = form->findChild<QTableView*>(s(grid));
+        ASSERT_NE(view, nullptr);
+        EXPECT_GT(view->model()->rowCount(), 0);
+        ASSERT_TRUE(action(help)->isEnabled());
+        action(help)->trigger();
+        EXPECT_TRUE(prompter.saw(s(text)));
+    }
+    screenshot("main-boote");
+    prompter.clear();
+    ASSERT_TRUE(action("ActBoExport")->isEnabled());
+    action("ActBoExport")->trigger();
+    EXPECT_TRUE(prompter.saw(s("noch nicht zur Verfügung")));
+
+    // Opening a file that is not a boat-types database is refused; the tab's menu stays usable.
+    tabs()->setCurrentIndex(tabIndex(TabId::Clubs));
+    prompter.clear();
+    dialogs.queue(QDir(shell.location().settingsFolder).filePath(s("Boote-4_2012.db")));
+    action("ActClOpen")->trigger();
+    EXPECT_TRUE(prompter.saw(s("entspricht  n i c h t  dem Format einer Clubsdatei !")));
+    EXPECT_FALSE(action("ActClSaveAs")->isEnabled());
+    EXPECT_TRUE(action("ActClOpen")->isEnabled());
+    EXPECT_TRUE(menu("MenuClubs")->isEnabled());
+    EXPECT_FALSE(menu("MenuBoote")->isEnabled());
+}
+
+// The Stammdaten tab makes a new sailors master in the settings folder and takes the group's
+// entries into it; its column layouts still say that they are not there yet.
+TEST_F(MainFormTest, StammdatenTabMakesAMasterAndTakesTheEntries)
+{
+    action("ActFileNew")->trigger();
+    store::View& entries = shell.dataModule().Segler();
+    entries.insert();
+    entries.setValue(s("SSNr"), store::keys::buildSSNr(s("4711"), s("GER"), 0));
+    entries.setValue(s("SNr"), s("4711"));
+    entries.setValue(s("StmName"), s("Meyer"));
+    entries.setValue(s("StmVName"), s("Anna"));
+    ASSERT_TRUE(entries.post());
+    tabs()->setCurrentIndex(tabIndex(TabId::Stammdaten));
+    prompter.clear();
+    const QString master = QDir(shell.location().settingsFolder).filePath(s("Segler.db"));
+    dialogs.queue(master);
+    ASSERT_TRUE(action("ActStaNew")->isEnabled());
+    action("ActStaNew")->trigger();
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(s("|")).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(master));
+    EXPECT_TRUE(action("ActStaSaveAs")->isEnabled());
+
+    auto* grid = form->findChild<QTableView*>(s("tvGridStaSe"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_FALSE(action("ActSeToStamm")->isEnabled());
+    grid->selectRow(0);
+    ASSERT_TRUE(action("ActSeToStamm")->isEnabled());
+    action("ActSeToStamm")->trigger();
+    EXPECT_EQ(form->findChild<QTableView*>(s("tvGridStamm"))->model()->rowCount(), 1);
+    screenshot("main-stammdaten");
+
+    ASSERT_TRUE(action("ActStaExport")->isEnabled());
+    ASSERT_TRUE(action("ActStaColSave")->isEnabled());
+    action("ActStaColSave")->trigger();
+    EXPECT_TRUE(prompter.saw(s("noch nicht zur Verfügung")));
 }
 
 // On the Segler tab of a new regatta the grid is empty: the menu offers single selection only;

@@ -12,7 +12,9 @@
 #include "entry/ErgebnisseTab.h"
 #include "entry/ImportPresenter.h"
 #include "entry/MasterDatabases.h"
+#include "entry/MasterFileTab.h"
 #include "entry/ProtocolRules.h"
+#include "entry/StammTab.h"
 #include "entry/StartTimeDialog.h"
 #include "entry/WfProtokollTab.h"
 #include "entry/WorkspaceTab.h"
@@ -20,7 +22,9 @@
 #include "entry/ui/ErgebnissePage.h"
 #include "entry/ui/ImportWindows.h"
 #include "entry/ui/KlassenPage.h"
+#include "entry/ui/MasterFilePage.h"
 #include "entry/ui/SeglerPage.h"
+#include "entry/ui/StammPage.h"
 #include "entry/ui/StartTimeWindow.h"
 #include "entry/ui/WfProtokollPage.h"
 #include "output/DruckenTab.h"
@@ -30,8 +34,10 @@
 #include "platform/ui/WaitCursor.h"
 #include "scoring/WertungTab.h"
 #include "shell/WertungTabHooks.h"
+#include "store/rules/MasterRules.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -226,6 +232,63 @@ void MainForm::installEntryEditors()
             previous();
         m_entry->segler().restoreClass();
     };
+    installMasterTabs();
+}
+
+void MainForm::installMasterTabs()
+{
+    using entry::MasterFileTab;
+    store::installMasterRules(m_presenter.dataModule(), m_presenter.prompter(), m_presenter.errorReport());
+    // The files in use are the settings' ClubLesen and BootLesen; the dialogs start in their folders.
+    const auto make = [this](MasterFileTab::Kind kind, const QString& key) {
+        auto tab = std::make_unique<MasterFileTab>(kind, m_presenter.dataModule(), m_presenter.prompter(),
+                                                   m_presenter.dialogs(), m_presenter.errorReport(), *m_masters);
+        const QString file = m_presenter.settings().folder(key);
+        if (kind == MasterFileTab::Kind::Clubs)
+            m_masters->setClubsFile(file);
+        else
+            m_masters->setBoatsFile(file);
+        if (!file.isEmpty())
+            tab->setFolder(QFileInfo(file).absolutePath());
+        tab->setCurrentFileStore([this, key](const QString& path) { m_presenter.settings().setFolder(key, path); });
+        QPointer<entry::ui::MasterFilePage> page = new entry::ui::MasterFilePage(*tab);
+        installTab(kind == MasterFileTab::Kind::Clubs ? TabId::Clubs : TabId::Boote,
+                   entry::ui::EntryEditors::tabRules(*tab), page);
+        for (const QString& name : MasterFileTab::commandNames(kind))
+            m_presenter.setCommand(name, [page, name] {
+                if (page)
+                    page->runCommand(name);
+            });
+        return tab;
+    };
+    m_clubsTab = make(MasterFileTab::Kind::Clubs, QStringLiteral("ClubLesen"));
+    m_booteTab = make(MasterFileTab::Kind::Boote, QStringLiteral("BootLesen"));
+
+    // The sailors master: its dialogs start in the folders of the settings and give them back.
+    m_stammTab = std::make_unique<entry::StammTab>(m_presenter.dataModule(), m_presenter.prompter(),
+                                                   m_presenter.dialogs(), m_presenter.errorReport());
+    entry::StammTab& stamm = *m_stammTab;
+    stamm.setSettingsFolder(m_presenter.location().settingsFolder);
+    MainSettings& settings = m_presenter.settings();
+    stamm.folders() = {settings.folder(QStringLiteral("StammLesen")), settings.folder(QStringLiteral("StammSpeichern")),
+                       settings.folder(QStringLiteral("StammLoeschen")),
+                       settings.folder(QStringLiteral("StammExport"))};
+    m_presenter.extensions().atQuit.push_back([this](MainSettings& s) {
+        const entry::StammTab::Folders& f = m_stammTab->folders();
+        s.setFolder(QStringLiteral("StammLesen"), f.open);
+        s.setFolder(QStringLiteral("StammSpeichern"), f.save);
+        s.setFolder(QStringLiteral("StammLoeschen"), f.remove);
+        s.setFolder(QStringLiteral("StammExport"), f.exports);
+    });
+    stamm.setRenameEntry(
+        [this](const QString& from, const QString& to) { m_entry->entryRules().renameEntry(from, to); });
+    QPointer<entry::ui::StammPage> page = new entry::ui::StammPage(stamm, m_presenter.dataModule());
+    installTab(TabId::Stammdaten, entry::ui::EntryEditors::tabRules(stamm), page);
+    for (const QString& name : entry::StammTab::commandNames())
+        m_presenter.setCommand(name, [page, name] {
+            if (page)
+                page->runCommand(name);
+        });
 }
 
 void MainForm::installErgebnisse()

@@ -30,6 +30,8 @@ class QtPageOutput;
 }
 namespace entry {
 class MasterDatabases;
+class MasterFileTab;
+class StammTab;
 class ErgebnisseTab;
 class ImportPresenter;
 class StartTimeDialog;
@@ -90,6 +92,7 @@ private:
     void installWertung();
     void installDrucken();
     void installEntryEditors();
+    void installMasterTabs();
     void installErgebnisse();
     void installProtocol();
     void installImport();
@@ -112,6 +115,9 @@ private:
     std::unique_ptr<output::print::PrintedReports> m_printedReports;
     std::unique_ptr<entry::ui::EntryEditors> m_entry;
     std::unique_ptr<entry::MasterDatabases> m_masters;
+    std::unique_ptr<entry::MasterFileTab> m_clubsTab;
+    std::unique_ptr<entry::MasterFileTab> m_booteTab;
+    std::unique_ptr<entry::StammTab> m_stammTab;
     std::unique_ptr<entry::ImportPresenter> m_import;
     std::unique_ptr<entry::ui::QtImportView> m_importView;
     std::unique_ptr<entry::ErgebnisseTab> m_ergebnisse;
