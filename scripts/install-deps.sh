@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the benchmarks need (run as root).
 set -euo pipefail
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev libsimpleini-dev
-          libxlsxwriter-dev libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-liberation2 poppler-utils
+          libxlsxwriter-dev libgtest-dev libgmock-dev googletest libbenchmark-dev fonts-liberation2 poppler-utils unzip
           clang-format)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,12 @@
 #include "GridExport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <xlsxwriter.h>
+
 namespace entry::gridexport {
 
 namespace {
@@ -65,6 +72,70 @@ QByteArray html(const store::Table& table, const std::vector<store::RowId>& rows
     }
     page += QStringLiteral("</table>\n</body>\n</html>\n");
     return page.toUtf8();
+}
+
+QString notWritten(const QString& path)
+{
+    return QStringLiteral("Die Datei\r\"%1\"\rlässt sich  n i c h t  schreiben!\rBitte prüfen Sie, ob der Ordner "
+                          "besteht und die Datei nicht in einem anderen Programm geöffnet ist.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+bool xlsx(const QString& path, const store::Table& table, const std::vector<store::RowId>& rows,
+          const std::vector<Column>& columns, const QString& sheet)
+{
+    // The workbook is written beside the target and moved over it only when complete: a failed
+    // export leaves an existing file as it was.
+    QTemporaryDir work(QFileInfo(path).absolutePath() + QStringLiteral("/.xlsx-XXXXXX"));
+    if (!work.isValid())
+        return false;
+    const QString temporary = work.filePath(QStringLiteral("export.xlsx"));
+    lxw_workbook* book = workbook_new(QFile::encodeName(temporary).constData());
+    if (!book)
+        return false;
+    // A sheet name has at most 31 characters and none of []:*?/\ .
+    QString name = sheet;
+    name.remove(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")));
+    name = name.left(31);
+    lxw_worksheet* ws = workbook_add_worksheet(book, name.isEmpty() ? nullptr : name.toUtf8().constData());
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    bool ok = ws != nullptr;
+    std::vector<int> fields;
+    for (size_t c = 0; ok && c < columns.size(); ++c) {
+        fields.push_back(table.def().fieldIndex(columns[c].field));
+        ok = worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), columns[c].caption.toUtf8().constData(), bold) ==
+             LXW_NO_ERROR;
+    }
+    lxw_row_t r = 1;
+    for (const store::RowId id : rows) {
+        const store::Row* row = table.row(id);
+        if (!row)
+            continue;
+        for (size_t c = 0; ok && c < fields.size(); ++c) {
+            if (fields[c] < 0)
+                continue;
+            const QVariant value = row->at(fields[c]);
+            const auto col = static_cast<lxw_col_t>(c);
+            const int type = value.typeId();
+            if (value.isNull())
+                continue;
+            if (type == QMetaType::Bool)
+                ok = worksheet_write_boolean(ws, r, col, value.toBool() ? 1 : 0, nullptr) == LXW_NO_ERROR;
+            else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double ||
+                     type == QMetaType::UInt || type == QMetaType::ULongLong)
+                ok = worksheet_write_number(ws, r, col, value.toDouble(), nullptr) == LXW_NO_ERROR;
+            else if (const QString text = value.toString(); !text.isEmpty())
+                ok = worksheet_write_string(ws, r, col, text.toUtf8().constData(), nullptr) == LXW_NO_ERROR;
+        }
+        ++r;
+    }
+    if (workbook_close(book) != LXW_NO_ERROR || !ok)
+        return false;
+    QFile::remove(path);
+    if (!QFile::rename(temporary, path))
+        return false;
+    return true;
 }
 
 } // namespace entry::gridexport

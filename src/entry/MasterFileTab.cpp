@@ -119,8 +119,10 @@ QStringList MasterFileTab::commandNames(Kind kind)
 {
     const QString p = kind == Kind::Clubs ? QStringLiteral("ActCl") : QStringLiteral("ActBo");
     const QString del = kind == Kind::Clubs ? QStringLiteral("ActClMultDelete") : QStringLiteral("ActBoMultDelete");
-    return {p + QStringLiteral("New"),  p + QStringLiteral("Open"),        p + QStringLiteral("SaveAs"), del,
-            p + QStringLiteral("Edit"), p + QStringLiteral("MultiSelect"), p + QStringLiteral("Hilfe")};
+    return {p + QStringLiteral("New"),    p + QStringLiteral("Open"),
+            p + QStringLiteral("SaveAs"), del,
+            p + QStringLiteral("Edit"),   p + QStringLiteral("MultiSelect"),
+            p + QStringLiteral("Hilfe"),  p + QStringLiteral("Export")};
 }
 
 bool MasterFileTab::commandEnabled(const QString& name) const
@@ -130,7 +132,7 @@ bool MasterFileTab::commandEnabled(const QString& name) const
         return true;
     if (!isOpen())
         return false;
-    if (command == QLatin1String("SaveAs"))
+    if (command == QLatin1String("SaveAs") || command == QLatin1String("Export"))
         return true;
     if (command == QLatin1String("Edit") || command == QLatin1String("MultiSelect"))
         return !view().isEmpty();
@@ -158,6 +160,38 @@ void MasterFileTab::runCommand(const QString& name)
         setMode(Mode::Select);
     else if (command == QLatin1String("MultDelete"))
         deleteSelected();
+    else if (command == QLatin1String("Export"))
+        exportGrid();
+}
+
+void MasterFileTab::exportGrid()
+{
+    if (!isOpen())
+        return;
+    postPending();
+    const QFileInfo source(m_dm.table(tableId()).path());
+    const QString path = source.dir().filePath(source.completeBaseName() + QStringLiteral(".xlsx"));
+    if (QFileInfo::exists(path) &&
+        m_prompter.ask(
+            platform::MessageKind::Warning,
+            QStringLiteral("Eine Datei mit dem Namen \r\"%1\" existiert bereits!\rÜberschreiben?").arg(shown(path)),
+            platform::Buttons::YesNo) != platform::Answer::Yes)
+        return;
+    std::vector<gridexport::Column> columns;
+    if (m_shownColumns) {
+        columns = m_shownColumns();
+    } else {
+        for (const Column& c : MasterFileTab::columns(m_kind))
+            if (!c.hidden)
+                columns.push_back({c.field, c.field});
+    }
+    if (!gridexport::xlsx(path, m_dm.table(tableId()), view().rowIds(), columns, caption())) {
+        m_prompter.warning(gridexport::notWritten(path));
+        return;
+    }
+    m_prompter.information(
+        kindText(QStringLiteral("Die Clubdaten wurden erfolgreich als Excel-Tabelle unter \r\"%1\" gespeichert."))
+            .arg(shown(path)));
 }
 
 void MasterFileTab::postPending()

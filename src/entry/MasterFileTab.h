@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GridExport.h"
 #include "WorkspaceTab.h"
 #include "store/DataModule.h"
 
@@ -66,6 +67,14 @@ public:
     void openFile();
     void saveAs();
     void help();
+    // Writes all rows of the grid as a spreadsheet beside the open file, named like it with ".xlsx".
+    void exportGrid();
+    // The columns the grid shows, in their order, for the export; without it the columns that
+    // are not hidden, captioned with their fields.
+    void setShownColumns(std::function<std::vector<gridexport::Column>()> columns)
+    {
+        m_shownColumns = std::move(columns);
+    }
     void setMode(Mode mode);
     void deleteSelected();
     // The rows the grid has selected (search-and-select mode).
@@ -113,6 +122,7 @@ private:
     QString m_folder;
     std::function<void(const QString&)> m_fileStore;
     std::vector<store::RowId> m_selection;
+    std::function<std::vector<gridexport::Column>()> m_shownColumns;
 };
 
 } // namespace entry

@@ -489,11 +489,16 @@ void StammTab::exportGrid()
 {
     const auto chosen = m_dialogs.saveFile(
         {QStringLiteral("Segler-Stammdaten exportieren als Text-, Excel- oder HTML-Datei ... "),
-         QStringLiteral("Text-Dateien (*.txt)|*.txt|Excel-Tabellen (*.xls)|*.xls|HTML-Dateien (*.htm)|*.htm"),
+         QStringLiteral("Text-Dateien (*.txt)|*.txt|Excel-Tabellen (*.xlsx)|*.xlsx|HTML-Dateien (*.htm)|*.htm"),
          m_folders.exports, QString()});
     if (!chosen || chosen->isEmpty() || !masterOpen())
         return;
-    const QString path = *chosen;
+    QString path = *chosen;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const QChar kind = suffix.isEmpty() ? QChar() : suffix.front();
+    // A spreadsheet is written in today's format, whose files end in ".xlsx".
+    if (kind == QLatin1Char('x') && suffix != QLatin1String("xlsx"))
+        path = QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".xlsx"));
     if (QFileInfo::exists(path) &&
         m_prompter.ask(platform::MessageKind::Warning, kOverwrite, platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
@@ -516,26 +521,21 @@ void StammTab::exportGrid()
     const std::vector<gridexport::Column> columns =
         m_shownColumns ? m_shownColumns() : std::vector<gridexport::Column>();
     const store::Table& table = m_dm.table(store::TableId::Stamm);
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const QChar kind = suffix.isEmpty() ? QChar() : suffix.front();
-    if (kind == QLatin1Char('x')) {
-        m_prompter.information(QStringLiteral("Die Ausgabe als Excel-Tabelle steht in dieser Version noch nicht zur "
-                                              "Verfügung.\rBitte als Text- oder HTML-Datei exportieren."));
-        return;
-    }
+    bool written = true;
     m_report.guard(770, [&] {
-        QString error;
         if (kind == QLatin1Char('t')) {
-            if (!platform::textfile::writeLines(path, gridexport::text(table, rows, columns), &error))
-                throw store::StoreError(error);
+            written = platform::textfile::writeLines(path, gridexport::text(table, rows, columns), nullptr);
         } else if (kind == QLatin1Char('h')) {
             QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly) ||
-                file.write(gridexport::html(table, rows, columns, QStringLiteral("Segler-Stammdaten"))) < 0 ||
-                !file.commit())
-                throw store::StoreError(QStringLiteral("Die Datei %1 lässt sich nicht schreiben").arg(path));
+            written = file.open(QIODevice::WriteOnly) &&
+                      file.write(gridexport::html(table, rows, columns, QStringLiteral("Segler-Stammdaten"))) >= 0 &&
+                      file.commit();
+        } else if (kind == QLatin1Char('x')) {
+            written = gridexport::xlsx(path, table, rows, columns, QStringLiteral("Segler-Stammdaten"));
         }
     });
+    if (!written)
+        m_prompter.warning(gridexport::notWritten(path));
 }
 
 bool StammTab::moveTo(store::RowId row)

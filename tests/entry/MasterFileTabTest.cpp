@@ -2,6 +2,7 @@
 
 #include "EntryFixture.h"
 #include "ScriptedFileDialogs.h"
+#include "XlsxFile.h"
 #include "entry/MasterDatabases.h"
 #include "platform/ErrorReport.h"
 #include "store/Schema.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace entry;
 using platform::Answer;
@@ -282,4 +284,90 @@ TEST_F(MasterFileTabTest, HelpShowsTheTabsHelpText)
     EXPECT_EQ(prompter.messages()[0].text, QStringLiteral("Act_Club-Hilfe"));
     EXPECT_EQ(prompter.messages()[1].text, QStringLiteral("Act_Boot-Hilfe"));
     EXPECT_EQ(prompter.messages()[1].kind, platform::MessageKind::Information);
+}
+
+// The export writes every row of the grid beside the database as ".xlsx", asks before replacing
+// a file and says when it cannot write.
+TEST_F(MasterFileTabTest, ExportWritesAllRowsAsASpreadsheetBesideTheDatabase)
+{
+    struct Case {
+        MasterFileTab* tab;
+        const char* command;
+        QString file;
+        QString sheet;
+        QString doneText;
+        QStringList captions;
+    };
+    const QList<Case> cases{
+        {&clubs,
+         "ActClExport",
+         clubsFile,
+         QStringLiteral("Clubs"),
+         QStringLiteral("Die Clubdaten"),
+         {QStringLiteral("Club"), QStringLiteral("DSVNr"), QStringLiteral("ClubName"), QStringLiteral("Bemerkung")}},
+        {&boats,
+         "ActBoExport",
+         boatsFile,
+         QStringLiteral("Boote"),
+         QStringLiteral("Die Bootedaten"),
+         {QStringLiteral("Aktiv"), QStringLiteral("Boot"), QStringLiteral("Yst"), QStringLiteral("AB"),
+          QStringLiteral("Def"), QStringLiteral("Kategorie"), QStringLiteral("Bemerkung")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        MasterFileTab& tab = *c.tab;
+        const QString command = QString::fromLatin1(c.command);
+        EXPECT_FALSE(tab.commandEnabled(command));
+        tab.enter();
+        ASSERT_TRUE(tab.commandEnabled(command));
+        const store::View& v = tab.view();
+        const QString first = v.text(c.captions[1]);
+        const QString target =
+            QFileInfo(c.file).dir().filePath(QFileInfo(c.file).completeBaseName() + QStringLiteral(".xlsx"));
+
+        prompter.clear();
+        tab.runCommand(command);
+        EXPECT_TRUE(prompter.saw(c.doneText + QStringLiteral(" wurden erfolgreich als Excel-Tabelle unter \r\"%1\" "
+                                                             "gespeichert.")
+                                                  .arg(native(target))))
+            << prompter.texts().join(QLatin1Char('|')).toStdString();
+        testsupport::XlsxFile x = testsupport::XlsxFile::read(target);
+        ASSERT_TRUE(x.ok);
+        EXPECT_EQ(x.sheetName, c.sheet);
+        EXPECT_EQ(x.rows, v.recordCount() + 1);
+        // The shown columns in their order, the hidden key columns left out.
+        EXPECT_EQ(x.texts.mid(0, c.captions.size()), c.captions);
+        EXPECT_FALSE(x.sheetXml.contains(
+            QStringLiteral("<c r=\"%1").arg(QChar(static_cast<char16_t>(u'A' + c.captions.size())))));
+        EXPECT_TRUE(x.texts.contains(first)) << first.toStdString();
+
+        // Replaced only on Yes.
+        tab.setShownColumns([&] { return std::vector<gridexport::Column>{{c.captions[1], QStringLiteral("Zuerst")}}; });
+        prompter.clear();
+        prompter.queue(Answer::No);
+        tab.runCommand(command);
+        EXPECT_TRUE(prompter.saw(QStringLiteral("Eine Datei mit dem Namen \r\"%1\" existiert bereits!\rÜberschreiben?")
+                                     .arg(native(target))));
+        EXPECT_FALSE(prompter.saw(QStringLiteral("erfolgreich")));
+        EXPECT_EQ(testsupport::XlsxFile::read(target).texts.mid(0, c.captions.size()), c.captions);
+        prompter.queue(Answer::Yes);
+        tab.runCommand(command);
+        EXPECT_TRUE(prompter.saw(QStringLiteral("erfolgreich")));
+        x = testsupport::XlsxFile::read(target);
+        EXPECT_EQ(x.texts.first(), QStringLiteral("Zuerst"));
+        EXPECT_EQ(x.rows, v.recordCount() + 1);
+        tab.setShownColumns({});
+
+        // A target that cannot be replaced (here a folder) is reported and left alone.
+        ASSERT_TRUE(QFile::remove(target));
+        ASSERT_TRUE(QDir().mkpath(target + QStringLiteral("/inhalt")));
+        prompter.clear();
+        prompter.queue(Answer::Yes);
+        tab.runCommand(command);
+        EXPECT_TRUE(
+            prompter.saw(QStringLiteral("Die Datei\r\"%1\"\rlässt sich  n i c h t  schreiben!").arg(native(target))))
+            << prompter.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(prompter.saw(QStringLiteral("erfolgreich")));
+        EXPECT_TRUE(QFileInfo(target + QStringLiteral("/inhalt")).isDir());
+    }
 }

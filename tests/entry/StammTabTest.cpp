@@ -2,6 +2,7 @@
 
 #include "EntryFixture.h"
 #include "ScriptedFileDialogs.h"
+#include "XlsxFile.h"
 #include "platform/ErrorReport.h"
 #include "store/Schema.h"
 #include "store/rules/MasterRules.h"
@@ -249,9 +250,9 @@ TEST_F(StammTabTest, MasterSailorsBecomeEntriesAndATransferAgainRekeysTheEntry)
     EXPECT_EQ(entryText(bert, "SSNr"), store::keys::buildSSNr(QStringLiteral("815"), QStringLiteral("GER"), 0, 1));
 }
 
-// The export writes the grid's columns as text or as an escaped HTML table, all rows or the
-// marked ones; other extensions write nothing.
-TEST_F(StammTabTest, ExportWritesTextOrEscapedHtmlOfAllOrTheMarkedRows)
+// The export writes the grid's columns as text, as an escaped HTML table or as a spreadsheet, all
+// rows or the marked ones; other extensions write nothing.
+TEST_F(StammTabTest, ExportWritesTextEscapedHtmlOrASpreadsheetOfAllOrTheMarkedRows)
 {
     openNewMaster("Segler.db");
     const store::RowId anna = addEntry("4711", "Meyer", "Anna");
@@ -287,7 +288,6 @@ TEST_F(StammTabTest, ExportWritesTextOrEscapedHtmlOfAllOrTheMarkedRows)
          {QStringLiteral("Meyer"), QStringLiteral("<b>")}},
         {"abgebrochen.txt", Answer::Cancel, false, {}, {}},
         {"falsch.csv", Answer::Yes, false, {}, {}},
-        {"tabelle.xls", Answer::Yes, false, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,10 +308,64 @@ TEST_F(StammTabTest, ExportWritesTextOrEscapedHtmlOfAllOrTheMarkedRows)
         for (const QString& part : c.missing)
             EXPECT_FALSE(content.contains(part)) << part.toStdString();
     }
-    EXPECT_TRUE(prompter.saw(QStringLiteral("Excel-Tabelle steht in dieser Version noch nicht zur Verfügung")));
     EXPECT_EQ(dialogs.requests().last().filter,
-              QStringLiteral("Text-Dateien (*.txt)|*.txt|Excel-Tabellen (*.xls)|*.xls|HTML-Dateien (*.htm)|*.htm"));
+              QStringLiteral("Text-Dateien (*.txt)|*.txt|Excel-Tabellen (*.xlsx)|*.xlsx|HTML-Dateien (*.htm)|*.htm"));
+
     EXPECT_EQ(tab.folders().exports, dir.path());
+
+    // Spreadsheets: the old extension ".xls" is written in today's format as ".xlsx".
+    struct Sheet {
+        const char* chosen;
+        const char* written;
+        Answer which;
+        int rows; // with the captions
+        QStringList texts;
+        QStringList missing;
+    };
+    const QList<Sheet> sheets{
+        {"alle.xlsx",
+         "alle.xlsx",
+         Answer::Yes,
+         3,
+         {QStringLiteral("St´mann-Name"), QStringLiteral("Vorname"), QStringLiteral("Segel-Nr"),
+          QStringLiteral("Meyer"), QStringLiteral("Anna"), QStringLiteral("<b>Kö</b> & \"X\""),
+          QStringLiteral("Bert's")},
+         {}},
+        {"markiert.xls", "markiert.xlsx", Answer::No, 2, {QStringLiteral("Bert's")}, {QStringLiteral("Meyer")}},
+    };
+    for (const Sheet& c : sheets) {
+        SCOPED_TRACE(c.chosen);
+        prompter.clear();
+        dialogs.queue(file(c.chosen));
+        prompter.queue(c.which);
+        tab.runCommand(QStringLiteral("ActStaExport"));
+        // Only the question of all or the marked rows.
+        EXPECT_EQ(prompter.messages().size(), 1) << prompter.texts().join(QLatin1Char('|')).toStdString();
+        if (qstrcmp(c.chosen, c.written) != 0) {
+            EXPECT_FALSE(QFileInfo::exists(file(c.chosen)));
+        }
+        const testsupport::XlsxFile x = testsupport::XlsxFile::read(file(c.written));
+        ASSERT_TRUE(x.ok);
+        EXPECT_EQ(x.sheetName, QStringLiteral("Segler-Stammdaten"));
+        EXPECT_EQ(x.rows, c.rows);
+        for (const QString& text : c.texts)
+            EXPECT_TRUE(x.texts.contains(text)) << text.toStdString() << "\n" << x.texts.join(u'|').toStdString();
+        for (const QString& text : c.missing)
+            EXPECT_FALSE(x.texts.contains(text)) << text.toStdString();
+    }
+
+    // A file that cannot be written says so and writes nothing.
+    for (const char* name : {"fehlt/alle.xlsx", "fehlt/alle.txt", "fehlt/alle.htm"}) {
+        SCOPED_TRACE(name);
+        prompter.clear();
+        dialogs.queue(file(name));
+        prompter.queue(Answer::Yes);
+        tab.exportGrid();
+        EXPECT_TRUE(prompter.saw(QStringLiteral("Die Datei\r\"%1\"\rlässt sich  n i c h t  schreiben!")
+                                     .arg(QDir::toNativeSeparators(file(name)))))
+            << prompter.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(QFileInfo::exists(file(name)));
+    }
 
     // An existing file is replaced only on Yes.
     prompter.clear();

@@ -4,6 +4,7 @@
 #include "MemoryStorage.h"
 #include "RegattaBuilder.h"
 #include "WidgetChecks.h"
+#include "XlsxFile.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPrompter.h"
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -612,7 +614,7 @@ TEST_F(MainFormTest, SmallDialogsLookTidy)
 }
 
 // The Clubs and Boote tabs show the databases of the settings; their menus work while the tab is
-// shown, and the spreadsheet export still says that it is not there yet.
+// shown, and the spreadsheet export writes the grid as it is shown.
 TEST_F(MainFormTest, ClubsAndBooteTabsShowTheirDatabasesAndServeTheirMenus)
 {
     action("ActFileNew")->trigger();
@@ -629,10 +631,21 @@ TEST_F(MainFormTest, ClubsAndBooteTabsShowTheirDatabasesAndServeTheirMenus)
         EXPECT_TRUE(prompter.saw(s(text)));
     }
     screenshot("main-boote");
+    // The export writes the grid's columns as the user arranged them, beside the database.
     prompter.clear();
+    auto* boote = form->findChild<QTableView*>(s("tvGridBo"));
+    QHeaderView* header = boote->horizontalHeader();
+    header->moveSection(header->visualIndex(2), 0); // "Boot" first
     ASSERT_TRUE(action("ActBoExport")->isEnabled());
     action("ActBoExport")->trigger();
-    EXPECT_TRUE(prompter.saw(s("noch nicht zur Verfügung")));
+    const QString sheet = QDir(shell.location().settingsFolder).filePath(s("Boote-4_2012.xlsx"));
+    EXPECT_TRUE(prompter.saw(s("Die Bootedaten wurden erfolgreich als Excel-Tabelle unter \r\"%1\" gespeichert.")
+                                 .arg(QDir::toNativeSeparators(sheet))))
+        << prompter.texts().join(s("|")).toStdString();
+    const testsupport::XlsxFile written = testsupport::XlsxFile::read(sheet);
+    ASSERT_TRUE(written.ok);
+    EXPECT_EQ(written.texts.mid(0, 3), QStringList({s("Boot"), s("Aktiv"), s("Yst")}));
+    EXPECT_EQ(written.rows, boote->model()->rowCount() + 1);
 
     // Opening a file that is not a boat-types database is refused; the tab's menu stays usable.
     tabs()->setCurrentIndex(tabIndex(TabId::Clubs));

@@ -107,6 +107,21 @@ MasterFilePage::MasterFilePage(MasterFileTab& tab, QWidget* parent)
     for (size_t i = 0; i < columns.size(); ++i)
         m_grid->setColumnHidden(static_cast<int>(i), columns[i].hidden);
     layout->addWidget(m_grid, 1);
+    // The export writes the columns as the grid shows them.
+    tab.setShownColumns([grid = QPointer<QTableView>(m_grid), model = QPointer<ViewTableModel>(m_model)] {
+        std::vector<gridexport::Column> shown;
+        if (!grid || !model)
+            return shown;
+        const QHeaderView* header = grid->horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (!header->isSectionHidden(logical)) {
+                const ViewTableModel::Column& c = model->columns()[static_cast<size_t>(logical)];
+                shown.push_back({c.field, c.caption});
+            }
+        }
+        return shown;
+    });
 
     m_insert = makeNavButton(QStringLiteral("NavInsert"), QStringLiteral("Einfügen"), QStringLiteral("Neue Zeile"));
     m_post = makeNavButton(QStringLiteral("NavPost"), QStringLiteral("Speichern"), QStringLiteral("Zeile speichern"));
@@ -185,17 +200,11 @@ void MasterFilePage::showState()
     m_cancel->setVisible(edit);
     m_post->setEnabled(edit && pending);
     m_cancel->setEnabled(edit && pending);
-    const QString exportName = clubs ? QStringLiteral("ActClExport") : QStringLiteral("ActBoExport");
     if (m_windowActions.isEmpty())
-        m_windowActions = windowActions(this, MasterFileTab::commandNames(t.kind()) << exportName);
-    for (const QPointer<QAction>& action : m_windowActions) {
-        // The spreadsheet export is the window's own command (it says it is not there yet); it
-        // needs an open database all the same.
-        if (action && action->objectName() == exportName)
-            action->setEnabled(t.isOpen());
-        else if (action)
+        m_windowActions = windowActions(this, MasterFileTab::commandNames(t.kind()));
+    for (const QPointer<QAction>& action : m_windowActions)
+        if (action)
             action->setEnabled(t.commandEnabled(action->objectName()));
-    }
     m_showing = false;
 }
 
