@@ -467,8 +467,9 @@ private:
         compactLine.visible = !full;
         compactLine.font = logo ? FontSpec{10, false} : kHeader;
         if (full) {
-            // The landscape lists have no telephone row; their header is lower.
-            b.height = landscape() ? 112 : 146;
+            // The landscape lists have no telephone row and the single-race list no address rows;
+            // their header is lower.
+            b.height = landscape() || m_single ? 112 : 146;
             b.control(QStringLiteral("tiLaDat")).text = c.label(12);
             b.control(QStringLiteral("tilaDatum")).text = h.text("RegDatum");
             if (referee) {
