@@ -472,6 +472,68 @@ TEST_F(PrintedResultLists, TwelveRaceListIsLandscapeWithRacesThirteenOnInTheSeco
     EXPECT_LT(race13->rect.top(), page.textsOf(QStringLiteral("dtDBGes"))[1]->rect.top());
 }
 
+// The lines drawn under a caption: horizontal lines that start at its left edge, below its top.
+static std::vector<double> linesUnder(const Page& page, const PageText& caption)
+{
+    std::vector<double> ys;
+    for (const report::PageLine& l : page.lines)
+        if (std::abs(l.from.x() - caption.rect.left()) < 0.01 && std::abs(l.to.x() - caption.rect.right()) < 0.01 &&
+            l.from.y() > caption.rect.top())
+            ys.push_back(l.from.y());
+    return ys;
+}
+
+static const PageText& raceCaption(const Page& page, int race)
+{
+    const auto found = page.textsOf(QStringLiteral("chLaW%1").arg(race));
+    EXPECT_EQ(found.size(), 1u) << race;
+    return *found.front();
+}
+
+// Nationality and sail number sit in the lower caption row with a line under each.
+static void expectIdentityCaptionsUnderlined(const Page& page)
+{
+    for (const char* name : {"chLaNat", "chLaSNr"})
+        EXPECT_EQ(linesUnder(page, *page.textsOf(QLatin1String(name)).front()).size(), 1u) << name;
+}
+
+TEST_F(PrintedResultLists, TwelveRaceCaptionsAreUnderlinedUnderTheSpanningCaption)
+{
+    build(0, QStringLiteral("111111000000000"), 2, 6);
+    const PageModel model = pages(listtype::kFifteenRaces);
+    const Page& page = model.pages[0];
+    expectIdentityCaptionsUnderlined(page);
+    // One row of race captions under the spanning caption, each underlined at its foot.
+    EXPECT_EQ(page.textsOf(QStringLiteral("chLaPktWf")).size(), 1u);
+    for (int race = 1; race <= 12; ++race) {
+        const PageText& t = raceCaption(page, race);
+        EXPECT_EQ(linesUnder(page, t), std::vector<double>{t.rect.bottom()}) << race;
+    }
+}
+
+TEST_F(PrintedResultLists, TwelveRaceCaptionsStandTwoRowsHighOverTheSecondLineRaces)
+{
+    build(0, QStringLiteral("111111111111110"), 2, 14);
+    const PageModel model = pages(listtype::kFifteenRaces);
+    const Page& page = model.pages[0];
+    expectIdentityCaptionsUnderlined(page);
+    // Races 13 to 15 in the lower row, underlined; races 1 to 3 above them without a line of
+    // their own (the only line at their place is the one under races 13 to 15).
+    const double foot = raceCaption(page, 13).rect.bottom();
+    for (int race = 1; race <= 3; ++race) {
+        EXPECT_LT(raceCaption(page, race).rect.bottom(), raceCaption(page, race + 12).rect.top() + 0.01) << race;
+        EXPECT_EQ(linesUnder(page, raceCaption(page, race)), std::vector<double>{foot}) << race;
+        EXPECT_EQ(linesUnder(page, raceCaption(page, race + 12)), std::vector<double>{foot}) << race;
+    }
+    // Races 4 to 12 start in the upper row and reach down to the same foot line.
+    for (int race = 4; race <= 12; ++race) {
+        const PageText& t = raceCaption(page, race);
+        EXPECT_DOUBLE_EQ(t.rect.top(), raceCaption(page, 1).rect.top()) << race;
+        EXPECT_DOUBLE_EQ(t.rect.bottom(), foot) << race;
+        EXPECT_EQ(linesUnder(page, t), std::vector<double>{foot}) << race;
+    }
+}
+
 // Records what the Drucken tab's buttons hand to the preview window and the printer.
 class RecordingOutput : public print::PageOutput {
 public:

@@ -467,7 +467,9 @@ private:
         compactLine.visible = !full;
         compactLine.font = logo ? FontSpec{10, false} : kHeader;
         if (full) {
-            b.height = 146;
+            // The landscape lists have no telephone row and the single-race list no address rows;
+            // their header is lower.
+            b.height = landscape() || m_single ? 112 : 146;
             b.control(QStringLiteral("tiLaDat")).text = c.label(12);
             b.control(QStringLiteral("tilaDatum")).text = h.text("RegDatum");
             if (referee) {
@@ -541,9 +543,12 @@ private:
         b.add(caption(QStringLiteral("chLaPl"), c.label(1), rankLeft, 14, 22, kCentre));
         if (!(extra && nameOnly)) {
             const double row = extra ? 0 : 14;
+            // In the lower row the nationality and sail number are underlined; over a name column
+            // (upper row) they are not.
             if (land)
-                b.add(caption(QStringLiteral("chLaNat"), c.label(2), 27, row, 28));
-            b.add(caption(QStringLiteral("chLaSNr"), c.label(3), sailLeft ? 27 : 60, row, sailLeft ? 94 : 61));
+                b.add(caption(QStringLiteral("chLaNat"), c.label(2), 27, row, 28)).frameBottom = !extra;
+            b.add(caption(QStringLiteral("chLaSNr"), c.label(3), sailLeft ? 27 : 60, row, sailLeft ? 94 : 61))
+                .frameBottom = !extra;
         }
         if (extra)
             b.add(caption(QStringLiteral("chLaYachtN"), c.option("ResB5") ? QStringLiteral("Rumpf-Nr") : c.label(5), 27,
@@ -589,21 +594,28 @@ private:
         }
         if (m_six) {
             const RaceColumns races(c, m_run, m_request.listType, 0);
-            // With races 13 to 15 in the second line, their captions take the lower row under races 1
-            // to 3 and the captions of races 1 to 12 move up.
+            // Every race caption is underlined. With races 13 to 15 in the second line, their captions
+            // take the lower row under races 1 to 3, whose captions move up without a line of their
+            // own (the pair reads as one column); the captions of races 4 to 12 move up too and
+            // become two rows high, so that their line stays at the foot of the header.
             const bool second = m_secondLineRaces;
             if (!second)
                 b.add(
                     caption(QStringLiteral("chLaPktWf"), c.label(62), raceLeft(1), 0, 48.0 * m_raceCount - 4, kCentre));
             for (int i = 1; i <= m_raceCount; ++i) {
                 const QString text = races.isFinalRace(i) ? c.label(105) : c.label(62 + i);
-                b.add(caption(QStringLiteral("chLaW%1").arg(i), text, raceLeft(i), second ? 0 : 14, 40, kRight));
+                Control& race =
+                    b.add(caption(QStringLiteral("chLaW%1").arg(i), text, raceLeft(i), second ? 0 : 14, 40, kRight));
+                race.frameBottom = !second || i > 3;
+                if (second && i > 3)
+                    race.height += 14;
             }
             if (second)
                 for (int i = 13; i <= 15; ++i)
                     b.add(caption(QStringLiteral("chLaW%1").arg(i),
                                   (c.english() ? QStringLiteral("R %1") : QStringLiteral("W %1")).arg(i),
-                                  raceLeft(i - 12), 14, 40, kRight));
+                                  raceLeft(i - 12), 14, 40, kRight))
+                        .frameBottom = true;
         } else if (m_yardstick) {
             for (int i = 1; i <= m_raceCount; ++i) {
                 const double x = raceLeft(i);
@@ -1047,8 +1059,42 @@ private:
                 });
             }
         }
-        b.height = std::max(used > 0 ? top + 8 : 7.0, legend.isEmpty() ? 7.0 : 33.0);
+        // The set height of the band by the blocks printed; the rows and the legend lengthen it
+        // where they reach lower (the race-number row, long legends).
+        const double rowsBottom = used > 0 ? top - 16 + report::TextFitter::lineHeight(kValue) : 0;
+        const int pointRows = (rows[0].shown ? 1 : 0) + (rows[1].shown ? 1 : 0);
+        b.height =
+            std::max(summaryHeight(times, wind, c.scoringType() == 'S', !legend.isEmpty(), pointRows), rowsBottom);
         return true;
+    }
+
+    // The legend lines that explain codes and marks (discards, redress, penalties, Z flag).
+    int legendLines() const
+    {
+        const scoring::LegendFlags& f = m_run.result.legend;
+        return (f.discard ? 1 : 0) + (f.rdg ? 1 : 0) + (f.scpOrDpl ? 1 : 0) + (f.zfp ? 1 : 0);
+    }
+
+    // Height of the summary band: 7 without anything, 33 with a legend alone; with the race data
+    // by the blocks printed (race times, wind and course data, both, both with the current). The
+    // 6-race list leaves room for its one or two point rows above the race data.
+    // The single-race list sizes its race data by its rows alone.
+    double summaryHeight(bool times, bool wind, bool current, bool legend, int pointRows) const
+    {
+        const double base = legend ? 33 : 7;
+        if (!times && !wind)
+            return std::max(base, pointRows == 2 ? 44.0 : pointRows == 1 ? 28.0 : 0.0);
+        if (m_single)
+            return base;
+        const bool both = times && wind;
+        if (m_twelve)
+            return both ? (current ? 172 : 156) : times ? 92 : 76;
+        if (m_six) {
+            const double e = pointRows == 2 ? 36 : pointRows == 1 ? 20 : 0;
+            const bool tallWind = legendLines() == 4 && !m_run.result.legend.nonFinisher;
+            return e + (both ? (current ? 158 : 142) : times ? 78 : tallWind ? 75 : 62);
+        }
+        return both ? (current ? 163 : 147) : times ? 83 : 67;
     }
 
     const ListContext& c;

@@ -140,6 +140,11 @@ Laid layoutBand(const Band& band, int pageNumber)
             laid.items.lines.push_back(
                 {QPointF(c.left, c.top + height), QPointF(c.left + c.width, c.top + height), c.lineWidth});
     }
+    // A band set lower than its contents grows to hold them, so that no text runs into the next band.
+    for (const PageText& t : laid.items.texts)
+        laid.height = std::max(laid.height, t.rect.bottom());
+    for (const PagePicture& p : laid.items.pictures)
+        laid.height = std::max(laid.height, p.rect.bottom());
     return laid;
 }
 

@@ -95,7 +95,8 @@ private:
 // kept together on one page where they fit; after the last record the summary band and its
 // children; the page footer at the bottom of every page, the last included. A band that does
 // not fit on the rest of a page goes to the next; a band higher than a whole page is cut at the
-// bottom of the page and its last line ends with "…".
+// bottom of the page and its last line ends with "…". A band keeps the height it is given unless
+// a visible text or picture reaches below it; it then grows to hold it.
 class Report {
 public:
     Report() = default;

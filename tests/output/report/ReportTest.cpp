@@ -204,6 +204,22 @@ TEST(Report, StretchingLabelGrowsItsBandAndWrapsAtBlanks)
     EXPECT_NEAR(rows[1]->rect.top(), 80.0 + std::max(30.0, static_cast<double>(lines.size()) * lineHeight), 0.01);
 }
 
+TEST(Report, BandGrowsOnlyWhereATextReachesBelowIt)
+{
+    // Record 1 has a note below the band's 30 units; record 2 leaves it empty and keeps 30.
+    Fixture f(3);
+    Control note = label(QStringLiteral("note"), 0, 26, 100);
+    note.kind = ControlKind::Field;
+    note.source = [&f] { return f.current == 1 ? QStringLiteral("Hinweis") : QString(); };
+    f.report.detail().add(note);
+    const PageModel model = f.report.paginate();
+    const auto rows = model.pages[0].textsOf(QStringLiteral("row"));
+    ASSERT_EQ(rows.size(), 3u);
+    const PageText* shown = model.pages[0].textsOf(QStringLiteral("note")).front();
+    EXPECT_DOUBLE_EQ(rows[1]->rect.top(), shown->rect.bottom());
+    EXPECT_DOUBLE_EQ(rows[2]->rect.top() - rows[1]->rect.top(), 30.0);
+}
+
 TEST(Report, TooWideTextShrinksThenIsCutWithAMark)
 {
     ensureApplication();
