@@ -81,6 +81,12 @@ TEST_F(StammPageTest, StoredLayoutsAreShownAndTheChooserAndTheStandardWorkOnThei
         EXPECT_EQ(chooser.objectName(), QStringLiteral("TDlgStaCol"));
         EXPECT_EQ(chooser.windowTitle(), QStringLiteral("Spaltenanzeige ändern"));
         QListWidget* list = chooser.list();
+        // A picture to look at when LUVORA_SCREENSHOTS names a folder.
+        if (const QString folder = qEnvironmentVariable("LUVORA_SCREENSHOTS"); !folder.isEmpty()) {
+            chooser.show();
+            QApplication::processEvents();
+            chooser.grab().save(QDir(folder).filePath(QStringLiteral("stamm-column-chooser.png")));
+        }
         for (int row = 0; row < list->count(); ++row) {
             QListWidgetItem* item = list->item(row);
             listed << item->text() + (item->checkState() == Qt::Checked ? QStringLiteral("+") : QStringLiteral("-"));
