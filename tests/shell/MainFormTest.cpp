@@ -692,9 +692,18 @@ TEST_F(MainFormTest, StammdatenTabMakesAMasterAndTakesTheEntries)
     screenshot("main-stammdaten");
 
     ASSERT_TRUE(action("ActStaExport")->isEnabled());
+    // The standard layouts of both grids go into "GridView.ini" of the settings folder.
+    prompter.clear();
     ASSERT_TRUE(action("ActStaColSave")->isEnabled());
+    ASSERT_TRUE(action("ActStaSeColSave")->isEnabled());
     action("ActStaColSave")->trigger();
-    EXPECT_TRUE(prompter.saw(s("noch nicht zur Verfügung")));
+    action("ActStaSeColSave")->trigger();
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(s("|")).toStdString();
+    QFile gridView(QDir(shell.location().settingsFolder).filePath(s("GridView.ini")));
+    ASSERT_TRUE(gridView.open(QIODevice::ReadOnly));
+    const QByteArray stored = gridView.readAll();
+    EXPECT_TRUE(stored.contains("[StammTemp]\r\nSpalten=-IndName:")) << stored.constData();
+    EXPECT_TRUE(stored.contains("[StaSeTemp]\r\nSpalten=StmName:")) << stored.constData();
 }
 
 // On the Segler tab of a new regatta the grid is empty: the menu offers single selection only;

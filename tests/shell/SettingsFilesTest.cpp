@@ -1,5 +1,6 @@
 #include "MemoryStorage.h"
 #include "ScriptedPrompter.h"
+#include "shell/GridViewFile.h"
 #include "shell/IniFile.h"
 #include "shell/MainSettings.h"
 #include "shell/PathText.h"
@@ -55,6 +56,30 @@ TEST(IniFileTest, MalformedValuesReadAsDefaults)
     EXPECT_EQ(ini.integer(s("Daten"), s("Wind"), 3), 3);
     EXPECT_TRUE(ini.boolean(s("Daten"), s("Land"), true));
     EXPECT_FALSE(ini.boolean(s("Daten"), s("Land"), false));
+}
+
+TEST(GridViewFileTest, LayoutsAreStoredByNameAndAMissingOrDamagedFileReadsEmpty)
+{
+    MemoryStorage storage;
+    const QString grid = s("tvGridStamm");
+    EXPECT_TRUE(GridViewFile::read(storage, P, grid).isEmpty());
+
+    ASSERT_TRUE(GridViewFile::write(storage, P, grid, s("SNr:80,-IndName:40")));
+    ASSERT_TRUE(GridViewFile::write(storage, P, s("StammTemp"), s("IndName:40")));
+    ASSERT_TRUE(GridViewFile::write(storage, P, grid, s("SNr:90")));
+    EXPECT_EQ(GridViewFile::read(storage, P, grid), s("SNr:90"));
+    EXPECT_EQ(GridViewFile::read(storage, P, s("stammtemp")), s("IndName:40"));
+    EXPECT_TRUE(storage.read(P + s("GridView.ini")).has_value());
+    // Without a settings folder nothing is read or written.
+    EXPECT_FALSE(GridViewFile::write(storage, QString(), grid, s("SNr:90")));
+    EXPECT_TRUE(GridViewFile::read(storage, QString(), grid).isEmpty());
+
+    // A file of garbage reads as no layout, and writing puts a sound one beside it.
+    const char garbage[] = "\x00\xff[tvGridStamm\r\nSpalten\r\n";
+    ASSERT_TRUE(storage.write(P + s("GridView.ini"), QByteArray(garbage, sizeof garbage - 1)));
+    EXPECT_TRUE(GridViewFile::read(storage, P, grid).isEmpty());
+    ASSERT_TRUE(GridViewFile::write(storage, P, grid, s("SNr:70")));
+    EXPECT_EQ(GridViewFile::read(storage, P, grid), s("SNr:70"));
 }
 
 TEST(PathTextTest, DriveLetterRules)

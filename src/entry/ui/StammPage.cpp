@@ -1,5 +1,6 @@
 #include "StammPage.h"
 
+#include "ColumnChooser.h"
 #include "FormLayout.h"
 #include "PageGrid.h"
 #include "WindowActions.h"
@@ -200,17 +201,103 @@ StammPage::StammPage(StammTab& tab, store::DataModule& dm, QWidget* parent)
         }
         return shown;
     });
-    for (ViewTableModel* model : {m_masterModel, m_entriesModel})
-        connect(model, &QAbstractItemModel::modelReset, this, [this] {
-            m_master->resizeColumnsToContents();
-            m_entries->resizeColumnsToContents();
+    m_masterGrid = {m_master, m_masterModel, captureLayout(m_master, m_masterModel->columns()),
+                    QStringLiteral("StammTemp")};
+    m_entriesGrid = {m_entries, m_entriesModel, captureLayout(m_entries, m_entriesModel->columns()),
+                     QStringLiteral("StaSeTemp")};
+    // A grid sizes its columns to the contents until a layout with its own widths is shown.
+    for (Grid* grid : {&m_masterGrid, &m_entriesGrid})
+        connect(grid->model, &QAbstractItemModel::modelReset, this, [grid] {
+            if (!grid->fixedWidths)
+                grid->view->resizeColumnsToContents();
         });
+    chooseColumns = [](ColumnChooser& chooser) -> std::optional<GridLayout> {
+        if (chooser.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return chooser.chosen();
+    };
     QTimer::singleShot(0, this, &StammPage::showState);
     showState();
 }
 
+QStringList StammPage::layoutCommands()
+{
+    return {QStringLiteral("ActStaAddCol"),   QStringLiteral("ActStaColSave"),   QStringLiteral("ActStaColRestore"),
+            QStringLiteral("ActStaSeAddCol"), QStringLiteral("ActStaSeColSave"), QStringLiteral("ActStaSeColRestore")};
+}
+
+StammPage::Grid& StammPage::gridOf(const QString& command)
+{
+    return command.startsWith(QLatin1String("ActStaSe")) ? m_entriesGrid : m_masterGrid;
+}
+
+void StammPage::setLayoutStore(LayoutStore store)
+{
+    m_store = std::move(store);
+    restore(m_masterGrid, m_master->objectName());
+    restore(m_entriesGrid, m_entries->objectName());
+}
+
+void StammPage::storeLayouts()
+{
+    if (!m_store.write)
+        return;
+    for (const Grid* grid : {&m_masterGrid, &m_entriesGrid})
+        m_store.write(grid->view->objectName(), captureLayout(grid->view, grid->model->columns()).encode());
+}
+
+// Shows the layout stored under the name; nothing stored, or a damaged line, leaves the grid as it is.
+void StammPage::restore(Grid& grid, const QString& name)
+{
+    if (!m_store.read)
+        return;
+    QStringList fields;
+    for (const ViewTableModel::Column& c : grid.model->columns())
+        fields << c.field;
+    if (const auto layout = GridLayout::decode(m_store.read(name), fields)) {
+        applyLayout(grid.view, grid.model->columns(), *layout);
+        grid.fixedWidths = true;
+    }
+}
+
+void StammPage::runLayoutCommand(const QString& name)
+{
+    Grid& grid = gridOf(name);
+    if (name.endsWith(QLatin1String("AddCol"))) {
+        const QString dialog = &grid == &m_masterGrid ? QStringLiteral("TDlgStaCol") : QStringLiteral("TDlgStaSeCol");
+        ColumnChooser chooser(dialog, grid.model->columns(), captureLayout(grid.view, grid.model->columns()), this);
+        if (const auto chosen = chooseColumns(chooser)) {
+            applyLayout(grid.view, grid.model->columns(), *chosen);
+            grid.fixedWidths = true;
+        }
+    } else if (name.endsWith(QLatin1String("ColSave"))) {
+        if (m_store.write)
+            m_store.write(grid.standardName, captureLayout(grid.view, grid.model->columns()).encode());
+    } else {
+        // Without a stored standard the grid goes back to its columns as built.
+        QStringList fields;
+        for (const ViewTableModel::Column& c : grid.model->columns())
+            fields << c.field;
+        const QString line = m_store.read ? m_store.read(grid.standardName) : QString();
+        if (const auto layout = GridLayout::decode(line, fields)) {
+            applyLayout(grid.view, grid.model->columns(), *layout);
+            grid.fixedWidths = true;
+        } else {
+            applyLayout(grid.view, grid.model->columns(), grid.defaults);
+            grid.fixedWidths = false;
+            grid.view->resizeColumnsToContents();
+        }
+    }
+}
+
 void StammPage::runCommand(const QString& name)
 {
+    if (layoutCommands().contains(name)) {
+        // The master grid's commands need the master open, the entries grid's the group.
+        if (m_tab && (gridOf(name).view == m_master ? m_tab->masterOpen() : m_tab->entriesOpen()))
+            runLayoutCommand(name);
+        return;
+    }
     if (!m_tab || !m_tab->commandEnabled(name))
         return;
     QWidget* focused = QApplication::focusWidget();
@@ -242,17 +329,19 @@ void StammPage::showState()
     m_master->setEditTriggers(edit ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                          QAbstractItemView::AnyKeyPressed
                                    : QAbstractItemView::NoEditTriggers);
-    // The column layouts are the window's own commands (they say they are not
-    // there yet): they stay enabled while the tab is shown.
-    static const QStringList windowOwn{QStringLiteral("ActStaExport"),      QStringLiteral("ActStaAddCol"),
-                                       QStringLiteral("ActStaColSave"),     QStringLiteral("ActStaColRestore"),
-                                       QStringLiteral("ActStaSeAddCol"),    QStringLiteral("ActStaSeColSave"),
-                                       QStringLiteral("ActStaSeColRestore")};
+    // The column commands of a grid are there while its database is open.
+    static const QStringList windowOwn{QStringLiteral("ActStaExport")};
     if (m_windowActions.isEmpty())
-        m_windowActions = windowActions(this, StammTab::commandNames() + windowOwn);
-    for (const QPointer<QAction>& action : m_windowActions)
-        if (action)
-            action->setEnabled(windowOwn.contains(action->objectName()) || t.commandEnabled(action->objectName()));
+        m_windowActions = windowActions(this, StammTab::commandNames() + windowOwn + layoutCommands());
+    for (const QPointer<QAction>& action : m_windowActions) {
+        if (!action)
+            continue;
+        const QString name = action->objectName();
+        if (layoutCommands().contains(name))
+            action->setEnabled(name.startsWith(QLatin1String("ActStaSe")) ? t.entriesOpen() : t.masterOpen());
+        else
+            action->setEnabled(windowOwn.contains(name) || t.commandEnabled(name));
+    }
     m_showing = false;
 }
 

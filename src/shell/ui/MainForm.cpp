@@ -33,6 +33,7 @@
 #include "output/ui/ReportPreview.h"
 #include "platform/ui/WaitCursor.h"
 #include "scoring/WertungTab.h"
+#include "shell/GridViewFile.h"
 #include "shell/WertungTabHooks.h"
 #include "store/rules/MasterRules.h"
 
@@ -284,7 +285,20 @@ void MainForm::installMasterTabs()
         [this](const QString& from, const QString& to) { m_entry->entryRules().renameEntry(from, to); });
     QPointer<entry::ui::StammPage> page = new entry::ui::StammPage(stamm, m_presenter.dataModule());
     installTab(TabId::Stammdaten, entry::ui::EntryEditors::tabRules(stamm), page);
-    for (const QString& name : entry::StammTab::commandNames())
+    // The column layouts of both grids live in "GridView.ini" of the settings folder: shown at
+    // start, stored at quit.
+    page->setLayoutStore(
+        {[this](const QString& name) {
+             return GridViewFile::read(m_presenter.storage(), m_presenter.location().settingsFolder, name);
+         },
+         [this](const QString& name, const QString& line) {
+             GridViewFile::write(m_presenter.storage(), m_presenter.location().settingsFolder, name, line);
+         }});
+    m_presenter.extensions().atQuit.push_back([page](MainSettings&) {
+        if (page)
+            page->storeLayouts();
+    });
+    for (const QString& name : entry::StammTab::commandNames() + entry::ui::StammPage::layoutCommands())
         m_presenter.setCommand(name, [page, name] {
             if (page)
                 page->runCommand(name);
