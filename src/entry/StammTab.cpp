@@ -207,7 +207,7 @@ void StammTab::newFile()
     }
     m_file = fresh;
     const auto chosen = m_dialogs.saveFile(
-        {QStringLiteral("Segler-Stammdatei Speichern unter..."), kFilter, folder, QFileInfo(fresh).fileName()});
+        {QStringLiteral("Segler-Stammdatei Speichern unter..."), kFilter, folder, QFileInfo(fresh).fileName(), true});
     if (!chosen || chosen->isEmpty()) {
         // Cancelled: the unnamed file goes again.
         closeMaster();
@@ -223,7 +223,7 @@ void StammTab::newFile()
 void StammTab::saveAs()
 {
     const auto chosen = m_dialogs.saveFile(
-        {QStringLiteral("Segler-Stammdatei Speichern unter..."), kFilter, m_folders.save, QString()});
+        {QStringLiteral("Segler-Stammdatei Speichern unter..."), kFilter, m_folders.save, QString(), true});
     if (chosen && !chosen->isEmpty())
         saveAsTo(*chosen, false, QString());
     emit changed();
@@ -490,7 +490,7 @@ void StammTab::exportGrid()
     const auto chosen = m_dialogs.saveFile(
         {QStringLiteral("Segler-Stammdaten exportieren als Text-, Excel- oder HTML-Datei ... "),
          QStringLiteral("Text-Dateien (*.txt)|*.txt|Excel-Tabellen (*.xlsx)|*.xlsx|HTML-Dateien (*.htm)|*.htm"),
-         m_folders.exports, QString()});
+         m_folders.exports, QString(), true});
     if (!chosen || chosen->isEmpty() || !masterOpen())
         return;
     QString path = *chosen;

@@ -135,8 +135,9 @@ TEST_F(StammTabTest, OpenChecksTheFormatAndSaveAsKeepsOrCopiesTheMaster)
     dm.SeSta().first();
     tab.setEntrySelection({dm.SeSta().currentId()});
     tab.entriesToMaster();
-    dialogs.queue(file("Kopie.db"));
+    dialogs.queue(file("Kopie"));
     tab.saveAs();
+    // Typed without extension: saved as ".db".
     EXPECT_EQ(dm.table(store::TableId::Stamm).path(), file("Kopie.db"));
     EXPECT_EQ(dm.Stamm().recordCount(), 1);
     EXPECT_EQ(tab.folders().save, dir.path());
@@ -365,6 +366,22 @@ TEST_F(StammTabTest, ExportWritesTextEscapedHtmlOrASpreadsheetOfAllOrTheMarkedRo
                                      .arg(QDir::toNativeSeparators(file(name)))))
             << prompter.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(QFileInfo::exists(file(name)));
+    }
+
+    // A name typed without extension gets the one of the chosen filter.
+    const struct {
+        const char* typed;
+        int filter;
+        const char* written;
+    } typedNames[]{{"ohne", 0, "ohne.txt"}, {"ohne", 2, "ohne.htm"}, {"blatt", 1, "blatt.xlsx"}};
+    for (const auto& c : typedNames) {
+        SCOPED_TRACE(c.written);
+        dialogs.queue(file(c.typed), c.filter);
+        prompter.queue(Answer::Yes);
+        tab.exportGrid();
+        EXPECT_TRUE(dialogs.requests().last().suffixFromFilter);
+        EXPECT_TRUE(QFileInfo::exists(file(c.written)));
+        EXPECT_FALSE(QFileInfo::exists(file(c.typed)));
     }
 
     // An existing file is replaced only on Yes.

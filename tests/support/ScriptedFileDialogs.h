@@ -8,12 +8,25 @@
 namespace testsupport {
 
 // Answers each dialog with the next queued file name (nullopt = cancelled) and records the requests.
+// A save answer may name the filter chosen in the dialog; a request that asks for it then gets that
+// filter's extension on a name without one, as the dialog of the system does.
 class ScriptedFileDialogs : public platform::FileDialogs {
 public:
-    void queue(std::optional<QString> answer) { m_answers.push_back(std::move(answer)); }
+    void queue(std::optional<QString> answer, int filterIndex = 0)
+    {
+        m_answers.push_back(std::move(answer));
+        m_filterIndexes.push_back(filterIndex);
+    }
 
     std::optional<QString> openFile(const platform::FileDialogRequest& request) override { return take(request); }
-    std::optional<QString> saveFile(const platform::FileDialogRequest& request) override { return take(request); }
+    std::optional<QString> saveFile(const platform::FileDialogRequest& request) override
+    {
+        const int filterIndex = m_filterIndexes.empty() ? 0 : m_filterIndexes.front();
+        auto answer = take(request);
+        if (answer && request.suffixFromFilter)
+            answer = platform::withFilterSuffix(*answer, request.filter, filterIndex);
+        return answer;
+    }
     std::optional<QString> chooseFolder(const QString& title, const QString& folder) override
     {
         return take({title, QString(), folder, QString()});
@@ -29,11 +42,13 @@ private:
             return std::nullopt;
         auto answer = m_answers.front();
         m_answers.pop_front();
+        m_filterIndexes.pop_front();
         return answer;
     }
 
     QList<platform::FileDialogRequest> m_requests;
     std::deque<std::optional<QString>> m_answers;
+    std::deque<int> m_filterIndexes;
 };
 
 } // namespace testsupport

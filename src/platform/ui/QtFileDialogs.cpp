@@ -68,12 +68,17 @@ std::optional<QString> QtFileDialogs::openFile(const FileDialogRequest& request)
 
 std::optional<QString> QtFileDialogs::saveFile(const FileDialogRequest& request)
 {
-    const QString chosen =
-        QFileDialog::getSaveFileName(m_parent, request.title, startPath(request), qtFilter(request.filter), nullptr,
-                                     QFileDialog::DontConfirmOverwrite);
+    const QString filters = qtFilter(request.filter);
+    QString selected;
+    const QString chosen = QFileDialog::getSaveFileName(m_parent, request.title, startPath(request), filters, &selected,
+                                                        QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty())
         return std::nullopt;
-    return chosen;
+    if (!request.suffixFromFilter)
+        return chosen;
+    // The entries of the Qt filter stand in the same order as those of ours.
+    const int index = filters.split(QStringLiteral(";;")).indexOf(selected);
+    return withFilterSuffix(chosen, request.filter, index < 0 ? 0 : index);
 }
 
 std::optional<QString> QtFileDialogs::chooseFolder(const QString& title, const QString& folder)
