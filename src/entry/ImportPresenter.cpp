@@ -192,4 +192,17 @@ bool ImportPresenter::saveProtocol()
     return true;
 }
 
+QStringList ImportPresenter::protocolColumns()
+{
+    return {QStringLiteral("Segel-Nr"), QStringLiteral("Land"), QStringLiteral("Segler"), QStringLiteral("Zeile"),
+            QStringLiteral("Hinweis")};
+}
+
+void ImportPresenter::printProtocol()
+{
+    if (m_printer)
+        m_printer(kProtocolCaption, QStringLiteral("Import vom ") + m_import.runTimeText(), protocolColumns(),
+                  m_import.protocol());
+}
+
 } // namespace entry

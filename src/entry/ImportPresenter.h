@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace platform {
 class FileDialogs;
@@ -62,6 +63,17 @@ public:
     // What the protocol window shows, and its "save as text file" button.
     const EntryImport& lastRun() const { return m_import; }
     bool saveProtocol();
+    // The captions of the protocol's columns, in the window and on paper.
+    static QStringList protocolColumns();
+
+    // The printout of the protocol: title, second heading line, column captions and the lines
+    // (cells separated by tabs). The owner gives it; without one the protocol is not printed.
+    using ProtocolPrinter = std::function<void(const QString& title, const QString& subtitle,
+                                               const QStringList& captions, const QStringList& lines)>;
+    void setProtocolPrinter(ProtocolPrinter printer) { m_printer = std::move(printer); }
+    bool canPrintProtocol() const { return static_cast<bool>(m_printer); }
+    // "Drucken..." of the protocol window: the last run's protocol to the printout.
+    void printProtocol();
 
 private:
     QString mappingPath(const QString& name) const;
@@ -81,6 +93,7 @@ private:
     QString m_protocolFolder;
     QStringList m_instructions;
     bool m_general = true;
+    ProtocolPrinter m_printer;
 };
 
 } // namespace entry

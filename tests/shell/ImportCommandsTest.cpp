@@ -2,6 +2,7 @@
 #include "entry/ImportPresenter.h"
 #include "entry/ui/ImportWindows.h"
 #include "entry/ui/SeglerPage.h"
+#include "output/ui/ReportPreview.h"
 #include "platform/Clock.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/WorkspaceView.h"
@@ -141,6 +142,30 @@ TEST_F(ImportCommandsTest, MeldedatenImportierenRunsTheImportAndShowsTheProtocol
     const QString text = QString::fromLatin1(saved.readAll());
     EXPECT_TRUE(text.startsWith(s("FEHLERPROTOKOLL - Meldedatenimport\r\n")));
     EXPECT_TRUE(text.contains(s("      4712\t\tSchulz\tZeile 3\tYardstick")));
+
+    // "Drucken..." shows the printed protocol in the preview of the printed lists.
+    auto* print = protocol.findChild<QPushButton*>(s("BtnDrucken"));
+    ASSERT_NE(print, nullptr);
+    EXPECT_FALSE(print->isHidden());
+    QStringList printed;
+    QString pageLabel;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<output::ui::ReportPreview*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        pageLabel = preview->pageLabel()->text();
+        for (const auto& page : preview->pages().pages)
+            for (const auto& item : page.texts)
+                printed << item.text;
+        preview->findChild<QPushButton*>(s("BtnSchliessen"))->click();
+    });
+    print->click();
+    EXPECT_TRUE(printed.contains(s("Fehlerprotokoll für Meldedaten-Import"))) << printed.join(u'|').toStdString();
+    EXPECT_TRUE(printed.contains(s("4712")));
+    EXPECT_TRUE(printed.contains(s("Zeile 3")));
+    EXPECT_TRUE(printed.contains(s("Seite 1")));
+    EXPECT_FALSE(pageLabel.isEmpty());
+
     protocol.findChild<QPushButton*>(s("BtnSchliessen"))->click();
     EXPECT_FALSE(protocol.isVisible());
 

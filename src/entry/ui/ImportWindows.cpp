@@ -95,8 +95,7 @@ ImportProtocolWindow::ImportProtocolWindow(ImportPresenter& presenter, QWidget* 
     m_list->setObjectName(QStringLiteral("LBoxProtokoll"));
     m_list->setRootIsDecorated(false);
     m_list->setAlternatingRowColors(true);
-    m_list->setHeaderLabels({QStringLiteral("Segel-Nr"), QStringLiteral("Land"), QStringLiteral("Segler"),
-                             QStringLiteral("Zeile"), QStringLiteral("Hinweis")});
+    m_list->setHeaderLabels(ImportPresenter::protocolColumns());
     m_list->header()->setStretchLastSection(true);
     layout->addWidget(m_list, 1);
     auto* buttons = new QHBoxLayout;
@@ -104,10 +103,14 @@ ImportProtocolWindow::ImportProtocolWindow(ImportPresenter& presenter, QWidget* 
     save->setObjectName(QStringLiteral("BtnSpeichern"));
     auto* close = new QPushButton(QStringLiteral("Schließen"));
     close->setObjectName(QStringLiteral("BtnSchliessen"));
+    m_print = new QPushButton(QStringLiteral("Drucken..."));
+    m_print->setObjectName(QStringLiteral("BtnDrucken"));
     buttons->addStretch();
+    buttons->addWidget(m_print);
     buttons->addWidget(save);
     buttons->addWidget(close);
     layout->addLayout(buttons);
+    connect(m_print, &QPushButton::clicked, this, [this] { m_presenter.printProtocol(); });
     connect(save, &QPushButton::clicked, this, [this] { m_presenter.saveProtocol(); });
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
     resize(760, 420);
@@ -117,6 +120,7 @@ void ImportProtocolWindow::load()
 {
     const EntryImport& run = m_presenter.lastRun();
     m_time->setText(run.runTimeText());
+    m_print->setVisible(m_presenter.canPrintProtocol());
     m_list->clear();
     for (const QString& entry : run.protocol()) {
         QStringList cells = entry.split(QLatin1Char('\t'));

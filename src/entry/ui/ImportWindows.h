@@ -38,7 +38,8 @@ private:
 };
 
 // `TMeldeImpProt`: the error protocol of the last run, on top of the other windows and not modal,
-// with "Schließen" and a button that saves the protocol as a text file.
+// with "Schließen", "Drucken..." (a preview of the printed protocol) and a button that saves the
+// protocol as a text file.
 class ImportProtocolWindow : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +53,7 @@ private:
     ImportPresenter& m_presenter;
     QLabel* m_time;
     QTreeWidget* m_list;
+    QPushButton* m_print;
 };
 
 // The import's windows for its presenter.

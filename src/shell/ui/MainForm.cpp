@@ -29,6 +29,7 @@
 #include "entry/ui/WfProtokollPage.h"
 #include "output/DruckenTab.h"
 #include "output/print/PrintedReports.h"
+#include "output/print/ProtocolReport.h"
 #include "output/ui/DruckenPage.h"
 #include "output/ui/ReportPreview.h"
 #include "platform/ui/WaitCursor.h"
@@ -151,6 +152,14 @@ void MainForm::installImport()
             ((*m_import).*start)();
         };
     };
+    // "Drucken..." of the protocol window: the printed protocol in the preview of the printed lists,
+    // which prints it and saves it as PDF.
+    m_import->setProtocolPrinter(
+        [this](const QString& title, const QString& subtitle, const QStringList& captions, const QStringList& lines) {
+            if (m_pageOutput)
+                m_pageOutput->preview(output::print::protocolPages(title, subtitle, captions, lines),
+                                      QStringLiteral("Fehlerprotokoll.pdf"));
+        });
     p.setCommand(QStringLiteral("ActMeldeImport"), command(&entry::ImportPresenter::startGeneral));
     p.setCommand(QStringLiteral("ActNennwerkImport"), command(&entry::ImportPresenter::startService));
     p.setCommand(QStringLiteral("MeldeDatenIniDatei"), command(&entry::ImportPresenter::editMapping));
