@@ -220,6 +220,12 @@ void StammTab::newFile()
     emit changed();
 }
 
+void StammTab::sortMasterBySailNumber()
+{
+    m_masterOrder = m_masterOrder == MasterOrder::Ascending ? MasterOrder::Descending : MasterOrder::Ascending;
+    emit changed();
+}
+
 void StammTab::saveAs()
 {
     const auto chosen = m_dialogs.saveFile(

@@ -53,6 +53,11 @@ public:
 
     QString panelCaption() const;
     Mode mode() const { return m_mode; }
+    // The order of the master grid: the file's order until the "Segel-Nr" caption is clicked,
+    // then by SSNr (numeric sail numbers by value), ascending and descending in turn.
+    enum class MasterOrder { File, Ascending, Descending };
+    MasterOrder masterOrder() const { return m_masterOrder; }
+    void sortMasterBySailNumber();
     bool masterOpen() const;
     bool entriesOpen() const;
     const QString& currentFile() const { return m_file; }
@@ -107,6 +112,7 @@ private:
     Folders m_folders;
     QString m_file;
     Mode m_mode = Mode::Select;
+    MasterOrder m_masterOrder = MasterOrder::File;
     bool m_shown = false;
     std::vector<store::RowId> m_masterSelection;
     std::vector<store::RowId> m_entrySelection;

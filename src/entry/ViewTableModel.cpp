@@ -53,6 +53,17 @@ void ViewTableModel::setDescending(bool on)
     endResetModel();
 }
 
+void ViewTableModel::setSortField(const QString& field)
+{
+    const int index = field.isEmpty() ? -1 : m_view.def().fieldIndex(field);
+    if (index == m_sortField)
+        return;
+    beginResetModel();
+    m_sortField = index;
+    m_ids = shownIds();
+    endResetModel();
+}
+
 void ViewTableModel::setShowsInsertRow(bool on)
 {
     beginResetModel();
@@ -66,6 +77,15 @@ std::vector<store::RowId> ViewTableModel::shownIds() const
     if (!m_view.isActive())
         return {};
     std::vector<store::RowId> ids = m_view.rowIds();
+    if (m_sortField >= 0) {
+        const store::Table& table = m_view.table();
+        const auto text = [&](store::RowId id) {
+            const store::Row* row = table.row(id);
+            const auto field = static_cast<size_t>(m_sortField);
+            return row && field < row->size() ? (*row)[field].toString() : QString();
+        };
+        std::stable_sort(ids.begin(), ids.end(), [&](store::RowId a, store::RowId b) { return text(a) < text(b); });
+    }
     if (m_descending)
         std::reverse(ids.begin(), ids.end());
     if (m_showsInsertRow && m_view.state() == store::View::State::Insert)
@@ -188,7 +208,7 @@ int ViewTableModel::currentRow() const
     if (pos < 0)
         return -1;
     const int stored = static_cast<int>(m_view.rowIds().size());
-    const int row = m_descending ? stored - 1 - pos : pos;
+    const int row = m_sortField >= 0 ? -1 : m_descending ? stored - 1 - pos : pos;
     if (row >= 0 && row < rowCount() && m_ids[static_cast<size_t>(row)] == m_view.currentId())
         return row;
     return rowOf(m_view.currentId());

@@ -33,6 +33,9 @@ public:
     const std::vector<Column>& columns() const { return m_columns; }
     // Rows shown last to first (a descending sort).
     void setDescending(bool on);
+    bool descending() const { return m_descending; }
+    // Rows ordered by the text of this field, rows with equal texts in view order; empty: view order.
+    void setSortField(const QString& field);
     // Shows the view's insert buffer as an extra last row while the view is inserting.
     void setShowsInsertRow(bool on);
     // The grid row of the view's current row (the insert row while inserting), -1 without one.
@@ -68,6 +71,7 @@ private:
     std::vector<Column> m_columns;
     std::vector<int> m_fields;
     bool m_descending = false;
+    int m_sortField = -1;
     bool m_showsInsertRow = false;
     std::vector<store::RowId> m_ids; // what the grid shows, in grid order
     bool m_refreshing = false;

@@ -4,11 +4,14 @@
 #include "ScriptedFileDialogs.h"
 #include "entry/StammTab.h"
 #include "entry/ui/ColumnChooser.h"
+#include "store/DataModule.h"
+#include "store/Keys.h"
 
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMap>
 #include <QTableView>
+#include <QTest>
 
 using entry::GridLayout;
 using entry::StammTab;
@@ -139,4 +142,43 @@ TEST_F(StammPageTest, StoredLayoutsAreShownAndTheChooserAndTheStandardWorkOnThei
     page->storeLayouts();
     EXPECT_TRUE(stored.value(QStringLiteral("tvGridStamm")).startsWith(QStringLiteral("-IndName:")));
     EXPECT_TRUE(stored.value(QStringLiteral("tvGridStaSe")).startsWith(QStringLiteral("StmName:")));
+}
+
+TEST_F(StammPageTest, ClickingTheSailNumberCaptionSortsTheMasterGridUpAndDownBySailNumber)
+{
+    using namespace Qt::StringLiterals;
+    QTableView* master = page->masterGrid();
+    store::View& stamm = dm.Stamm();
+    for (const char* sail : {"12", "4711", "3", "A7"}) {
+        stamm.insert();
+        stamm.setValue(QStringLiteral("StmName"), QStringLiteral("Segler %1").arg(QLatin1String(sail)));
+        stamm.setValue(QStringLiteral("SNr"), QString::fromLatin1(sail));
+        stamm.setValue(QStringLiteral("SSNr"), store::keys::masterSailKey(QString::fromLatin1(sail)));
+        ASSERT_TRUE(stamm.post());
+    }
+    const int sailColumn = logical(master, "Segel-Nr");
+    const auto shownSails = [&] {
+        QStringList sails;
+        for (int row = 0; row < master->model()->rowCount(); ++row)
+            sails << master->model()->index(row, sailColumn).data().toString();
+        return sails;
+    };
+    EXPECT_EQ(shownSails(), QStringList({u"12"_s, u"4711"_s, u"3"_s, u"A7"_s})) << "the file's order at first";
+
+    QHeaderView* header = master->horizontalHeader();
+    const auto click = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 4, header->height() / 2));
+    };
+    // Numeric sail numbers by value; ascending, then descending, then ascending again.
+    const QStringList ascending{u"3"_s, u"12"_s, u"A7"_s, u"4711"_s};
+    click(sailColumn);
+    EXPECT_EQ(shownSails(), ascending);
+    click(sailColumn);
+    EXPECT_EQ(shownSails(), QStringList({u"4711"_s, u"A7"_s, u"12"_s, u"3"_s}));
+    click(sailColumn);
+    EXPECT_EQ(shownSails(), ascending);
+    // Another caption does not sort.
+    click(logical(master, "Vorname"));
+    EXPECT_EQ(shownSails(), ascending);
 }

@@ -164,6 +164,13 @@ StammPage::StammPage(StammTab& tab, store::DataModule& dm, QWidget* parent)
     setUpRowGrid(m_master);
     m_master->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     hideColumns(m_master, m_masterModel->columns(), {QStringLiteral("IndName"), QStringLiteral("SSNr")});
+    // A click on the "Segel-Nr" caption sorts the master grid by sail number.
+    connect(m_master->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        const auto& columns = m_masterModel->columns();
+        if (m_tab && section >= 0 && static_cast<size_t>(section) < columns.size() &&
+            columns[static_cast<size_t>(section)].field == QLatin1String("SNr"))
+            m_tab->sortMasterBySailNumber();
+    });
     split->addWidget(m_master);
 
     m_entriesModel = new ViewTableModel(dm.SeSta(), entryColumns(), this);
@@ -324,6 +331,10 @@ void StammPage::showState()
     m_editMode->setEnabled(t.commandEnabled(QStringLiteral("ActStaEdit")));
     m_selectMode->setEnabled(t.commandEnabled(QStringLiteral("ActStaMultiSelect")));
     m_master->setEnabled(t.masterOpen());
+    const StammTab::MasterOrder order = t.masterOrder();
+    m_masterModel->setSortField(order == StammTab::MasterOrder::File ? QString() : QStringLiteral("SSNr"));
+    if (m_masterModel->descending() != (order == StammTab::MasterOrder::Descending))
+        m_masterModel->setDescending(order == StammTab::MasterOrder::Descending);
     m_entries->setEnabled(t.entriesOpen());
     m_master->setSelectionMode(edit ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
     m_master->setEditTriggers(edit ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
