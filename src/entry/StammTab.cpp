@@ -226,6 +226,12 @@ void StammTab::sortMasterBySailNumber()
     emit changed();
 }
 
+void StammTab::sortEntriesBySailNumber()
+{
+    m_entriesDescending = !m_entriesDescending;
+    emit changed();
+}
+
 void StammTab::saveAs()
 {
     const auto chosen = m_dialogs.saveFile(

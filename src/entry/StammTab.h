@@ -58,6 +58,9 @@ public:
     enum class MasterOrder { File, Ascending, Descending };
     MasterOrder masterOrder() const { return m_masterOrder; }
     void sortMasterBySailNumber();
+    // The entries grid is ordered by SSNr; its "Segel-Nr" caption turns the order round.
+    bool entriesDescending() const { return m_entriesDescending; }
+    void sortEntriesBySailNumber();
     bool masterOpen() const;
     bool entriesOpen() const;
     const QString& currentFile() const { return m_file; }
@@ -113,6 +116,7 @@ private:
     QString m_file;
     Mode m_mode = Mode::Select;
     MasterOrder m_masterOrder = MasterOrder::File;
+    bool m_entriesDescending = false;
     bool m_shown = false;
     std::vector<store::RowId> m_masterSelection;
     std::vector<store::RowId> m_entrySelection;

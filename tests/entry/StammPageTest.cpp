@@ -182,3 +182,35 @@ TEST_F(StammPageTest, ClickingTheSailNumberCaptionSortsTheMasterGridUpAndDownByS
     click(logical(master, "Vorname"));
     EXPECT_EQ(shownSails(), ascending);
 }
+
+TEST_F(StammPageTest, ClickingTheSailNumberCaptionTurnsTheEntriesGridRound)
+{
+    using namespace Qt::StringLiterals;
+    QTableView* entries = page->entriesGrid();
+    store::View& seSta = dm.SeSta();
+    for (const char* sail : {"12", "4711", "3"}) {
+        seSta.insert();
+        seSta.setValue(QStringLiteral("SNr"), QString::fromLatin1(sail));
+        seSta.setValue(QStringLiteral("SSNr"), store::keys::masterSailKey(QString::fromLatin1(sail)));
+        seSta.setValue(QStringLiteral("PKl"), 1);
+        ASSERT_TRUE(seSta.post());
+    }
+    const int sailColumn = logical(entries, "Segel-Nr");
+    const auto shownSails = [&] {
+        QStringList sails;
+        for (int row = 0; row < entries->model()->rowCount(); ++row)
+            sails << entries->model()->index(row, sailColumn).data().toString();
+        return sails;
+    };
+    const QStringList ascending{u"3"_s, u"12"_s, u"4711"_s};
+    EXPECT_EQ(shownSails(), ascending) << "sorted by sail number at first";
+    QHeaderView* header = entries->horizontalHeader();
+    const auto click = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 4, header->height() / 2));
+    };
+    click(sailColumn);
+    EXPECT_EQ(shownSails(), QStringList({u"4711"_s, u"12"_s, u"3"_s}));
+    click(sailColumn);
+    EXPECT_EQ(shownSails(), ascending);
+}

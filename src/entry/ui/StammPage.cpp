@@ -25,6 +25,14 @@ namespace {
 
 using Column = ViewTableModel::Column;
 
+// The "Segel-Nr" caption of a grid sorts it by sail number.
+bool isSailNumberColumn(const ViewTableModel& model, int section)
+{
+    const auto& columns = model.columns();
+    return section >= 0 && static_cast<size_t>(section) < columns.size() &&
+           columns[static_cast<size_t>(section)].field == QLatin1String("SNr");
+}
+
 // The crew members 2 and 3 of both grids.
 void addCrew(std::vector<Column>& columns)
 {
@@ -166,9 +174,7 @@ StammPage::StammPage(StammTab& tab, store::DataModule& dm, QWidget* parent)
     hideColumns(m_master, m_masterModel->columns(), {QStringLiteral("IndName"), QStringLiteral("SSNr")});
     // A click on the "Segel-Nr" caption sorts the master grid by sail number.
     connect(m_master->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        const auto& columns = m_masterModel->columns();
-        if (m_tab && section >= 0 && static_cast<size_t>(section) < columns.size() &&
-            columns[static_cast<size_t>(section)].field == QLatin1String("SNr"))
+        if (m_tab && isSailNumberColumn(*m_masterModel, section))
             m_tab->sortMasterBySailNumber();
     });
     split->addWidget(m_master);
@@ -177,6 +183,10 @@ StammPage::StammPage(StammTab& tab, store::DataModule& dm, QWidget* parent)
     m_entries = new QTableView;
     m_entries->setObjectName(QStringLiteral("tvGridStaSe"));
     m_entries->setModel(m_entriesModel);
+    connect(m_entries->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (m_tab && isSailNumberColumn(*m_entriesModel, section))
+            m_tab->sortEntriesBySailNumber();
+    });
     setUpRowGrid(m_entries);
     m_entries->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_entries->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -335,6 +345,9 @@ void StammPage::showState()
     m_masterModel->setSortField(order == StammTab::MasterOrder::File ? QString() : QStringLiteral("SSNr"));
     if (m_masterModel->descending() != (order == StammTab::MasterOrder::Descending))
         m_masterModel->setDescending(order == StammTab::MasterOrder::Descending);
+    m_entriesModel->setSortField(QStringLiteral("SSNr"));
+    if (m_entriesModel->descending() != t.entriesDescending())
+        m_entriesModel->setDescending(t.entriesDescending());
     m_entries->setEnabled(t.entriesOpen());
     m_master->setSelectionMode(edit ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
     m_master->setEditTriggers(edit ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
