@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace cli {
@@ -287,16 +288,28 @@ int importCsv(Session& s, const QString& source, const QString& target)
     return 0;
 }
 
-// The current factor of the program's settings, which every scoring run reads; empty without a
-// settings folder.
-QString currentFactorSetting(Session& s, const QString& settingsHome)
+// The program's main settings, found through the settings folder; nullopt without one.
+std::optional<shell::MainSettings> readSettings(shell::DiskStorage& storage, const QString& settingsHome)
 {
     if (settingsHome.isEmpty())
-        return {};
+        return std::nullopt;
+    std::optional<shell::MainSettings> settings;
+    settings.emplace(storage, shell::SettingsLocator::findMainFile(storage, settingsHome));
+    settings->load();
+    return settings;
+}
+
+// The current factor of the program's settings, which every scoring run reads; empty without a
+// settings folder.
+QString currentFactorSetting(const std::optional<shell::MainSettings>& settings)
+{
+    return settings ? settings->currentFactor() : QString();
+}
+
+QString currentFactorSetting(Session& s, const QString& settingsHome)
+{
     shell::DiskStorage storage(&s.prompter);
-    shell::MainSettings settings(storage, shell::SettingsLocator::findMainFile(storage, settingsHome));
-    settings.load();
-    return settings.currentFactor();
+    return currentFactorSetting(readSettings(storage, settingsHome));
 }
 
 // Scores the classes as batch runs, saves the group and prints the tables (and the JSON).
@@ -486,14 +499,12 @@ int list(Session& s, const QString& file, const QStringList& arguments, std::FIL
 }
 
 // The organising club of the program's settings, for the page headers of the printed lists.
-output::PageSettings pageSettings(Session& s, const QString& settingsHome)
+output::PageSettings pageSettings(const std::optional<shell::MainSettings>& found)
 {
     output::PageSettings page;
-    if (settingsHome.isEmpty())
+    if (!found)
         return page;
-    shell::DiskStorage storage(&s.prompter);
-    shell::MainSettings settings(storage, shell::SettingsLocator::findMainFile(storage, settingsHome));
-    settings.load();
+    const shell::MainSettings& settings = *found;
     const shell::ClubData club = settings.club();
     page.organizer = club.name;
     page.racingArea = club.area;
@@ -519,9 +530,11 @@ int print(Session& s, const QString& file, const QStringList& arguments, std::FI
     }
     if (!s.open(file))
         return 1;
-    options->currentFactor = currentFactorSetting(s, settingsHome);
+    shell::DiskStorage storage(&s.prompter);
+    const auto settings = readSettings(storage, settingsHome);
+    options->currentFactor = currentFactorSetting(settings);
     QTextStream stream(out);
-    const bool ok = printLists(s.dm, s.prompter, s.report, *options, pageSettings(s, settingsHome), stream);
+    const bool ok = printLists(s.dm, s.prompter, s.report, *options, pageSettings(settings), stream);
     stream.flush();
     s.closeDiscarding();
     return ok ? 0 : 1;
