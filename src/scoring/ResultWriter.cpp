@@ -171,7 +171,7 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
         const int sailNumber = d.fieldIndex(QStringLiteral("SNr"));
         const int sailedRank = d.fieldIndex(QStringLiteral("GesegRang"));
         // The new values of a result row; a row that is inserted has no stored rank to clear.
-        const auto fill = [&](RowChange& row, const RaceResult& result, bool stored) {
+        const auto fill = [&](RowChange& row, const RaceResult& result, bool stored, int r) {
             const QString rankText = result.code != Code::None ? text(std::string(codeText(result.code)))
                                      : result.computedRank > 0 ? QString::number(result.computedRank)
                                      : stored                  ? QString()
@@ -181,7 +181,9 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
             if (result.sailedTime > 0)
                 row.set(sailedTime, text(timeTextOfSeconds(result.sailedTime)));
             row.set(points, text(racePointsText(result)));
-            row.set(classGroup, QString::number(n));
+            // A fixed race keeps the class it was sailed in: that records its group split.
+            if (isComputedStatus(settings.status(r)) || !stored)
+                row.set(classGroup, QString::number(n));
         };
 
         // The stored rows in one walk in stored order (see the loader), the row of race key r
@@ -199,7 +201,7 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
                 continue;
             stored[found.entry][static_cast<size_t>(r - 1)] = true;
             RowChange row(d, *found.row);
-            fill(row, run.entries[found.entry].race(r), true);
+            fill(row, run.entries[found.entry].race(r), true, r);
             if (row.differs()) {
                 ergeb.update(found.id, row.take());
                 changed = true;
@@ -222,7 +224,7 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
                 assign(d, fresh, sailNumber, text(e.sailNumber));
                 assign(d, fresh, sailedRank, QStringLiteral("0"));
                 RowChange row(d, fresh);
-                fill(row, e.race(r), false);
+                fill(row, e.race(r), false, r);
                 ergeb.insert(row.differs() ? row.take() : std::move(fresh));
                 changed = true;
             }
