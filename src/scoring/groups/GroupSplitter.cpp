@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 #include "scoring/core/GroupAssignment.h"
 #include "store/DataModule.h"
+#include "store/rules/ValueChecks.h"
 
 #include <algorithm>
 #include <limits>
@@ -21,6 +22,8 @@ using platform::MessageKind;
 
 // Step of the error report for the writes of a group split.
 constexpr int kWriteStep = 281;
+// `QualRg` is a small integer field.
+constexpr int kMostQualificationRank = 32767;
 
 const QString kWizardCancelled = QStringLiteral("Der Dialog zur Gruppenbildung wird abgebrochen!");
 const QString kFinalCancelled = QStringLiteral("Der Dialog zur Vorbereitung der Finalläufe wird abgebrochen!");
@@ -427,6 +430,20 @@ bool GroupSplitter::confirmManualChange()
                           QStringLiteral("Die Gruppeneinteilung für alle Boote ist bereits abgeschlossen!\r\rMöchten "
                                          "Sie trotzdem noch die Gruppenzuordnung dieses Bootes ändern?"),
                           Buttons::YesNo) == Answer::Yes;
+}
+
+void GroupSplitter::editQualification(store::RowId row, const QString& text)
+{
+    const QString typed = text.trimmed();
+    if (!store::valuechecks::digitsOnly(&m_prompter, typed, true))
+        return;
+    bool ok = false;
+    const int rank = typed.toInt(&ok);
+    if (!typed.isEmpty() && (!ok || rank > kMostQualificationRank)) {
+        m_prompter.error(QStringLiteral("Der Qualifikations-Rang darf höchstens %1 sein!").arg(kMostQualificationRank));
+        return;
+    }
+    write([&] { setFields(row, {{"QualRg", typed.isEmpty() ? QVariant() : QVariant(rank)}}); });
 }
 
 void GroupSplitter::editGroupLetter(store::RowId row, const QString& text)

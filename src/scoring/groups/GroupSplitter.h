@@ -67,6 +67,9 @@ public:
     // in the gold class, the others in the silver class. Kind 3.
     bool splitFinal(const Rows& rows, int goldClass, int silverClass, int goldCount);
 
+    // The "Quali" cell: digits only (the user is told otherwise and the cell keeps its value);
+    // an empty cell clears the rank.
+    void editQualification(store::RowId row, const QString& text);
     // Manual cells. The text is what the user left in the cell.
     void editGroupLetter(store::RowId row, const QString& text);
     void editPrimaryClass(store::RowId row, const QString& text);
