@@ -170,8 +170,13 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
         const int nat = d.fieldIndex(QStringLiteral("Nat"));
         const int sailNumber = d.fieldIndex(QStringLiteral("SNr"));
         const int sailedRank = d.fieldIndex(QStringLiteral("GesegRang"));
+        // A result records the class it was sailed in: a primary class that computed the race.
+        // A fixed race keeps the class of the split it was sailed in, and a secondary class
+        // (the overall result of a group split) sails no race of its own.
+        const store::ClassSettings& classes = m_dm.classSettings();
+        const bool sailedHere = !classes.isDefined(n) || classes[n].kind != QLatin1Char('S');
         // The new values of a result row; a row that is inserted has no stored rank to clear.
-        const auto fill = [&](RowChange& row, const RaceResult& result, bool stored) {
+        const auto fill = [&](RowChange& row, const RaceResult& result, bool stored, char status) {
             const QString rankText = result.code != Code::None ? text(std::string(codeText(result.code)))
                                      : result.computedRank > 0 ? QString::number(result.computedRank)
                                      : stored                  ? QString()
@@ -181,7 +186,8 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
             if (result.sailedTime > 0)
                 row.set(sailedTime, text(timeTextOfSeconds(result.sailedTime)));
             row.set(points, text(racePointsText(result)));
-            row.set(classGroup, QString::number(n));
+            if (sailedHere && isComputedStatus(status))
+                row.set(classGroup, QString::number(n));
         };
 
         // The stored rows in one walk in stored order (see the loader), the row of race key r
@@ -199,7 +205,7 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
                 continue;
             stored[found.entry][static_cast<size_t>(r - 1)] = true;
             RowChange row(d, *found.row);
-            fill(row, run.entries[found.entry].race(r), true);
+            fill(row, run.entries[found.entry].race(r), true, settings.status(r));
             if (row.differs()) {
                 ergeb.update(found.id, row.take());
                 changed = true;
@@ -222,7 +228,7 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
                 assign(d, fresh, sailNumber, text(e.sailNumber));
                 assign(d, fresh, sailedRank, QStringLiteral("0"));
                 RowChange row(d, fresh);
-                fill(row, e.race(r), false);
+                fill(row, e.race(r), false, settings.status(r));
                 ergeb.insert(row.differs() ? row.take() : std::move(fresh));
                 changed = true;
             }

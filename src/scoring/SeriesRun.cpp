@@ -8,6 +8,7 @@
 #include "scoring/core/Handicap.h"
 #include "scoring/core/SeriesRanking.h"
 #include "store/DataModule.h"
+#include "store/GroupRaces.h"
 #include "store/StoreError.h"
 
 #include <algorithm>
@@ -570,6 +571,7 @@ ClassRun SeriesRun::execute(LoadedClass loaded, RunRequest request)
         return run;
     }
     run.written = true;
+    m_report.guard(264, [this] { store::updateGroupRacesFlag(m_dm); });
     if (finalScored && !fs.finalScored)
         markFinalScored(fs);
     if (request.mode == RunMode::Tab)
