@@ -170,6 +170,11 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
         const int nat = d.fieldIndex(QStringLiteral("Nat"));
         const int sailNumber = d.fieldIndex(QStringLiteral("SNr"));
         const int sailedRank = d.fieldIndex(QStringLiteral("GesegRang"));
+        // A result records the class it was sailed in: a primary class that computed the race.
+        // A fixed race keeps the class of the split it was sailed in, and a secondary class
+        // (the overall result of a group split) sails no race of its own.
+        const store::ClassSettings& classes = m_dm.classSettings();
+        const bool sailedHere = !classes.isDefined(n) || classes[n].kind != QLatin1Char('S');
         // The new values of a result row; a row that is inserted has no stored rank to clear.
         const auto fill = [&](RowChange& row, const RaceResult& result, bool stored, int r) {
             const QString rankText = result.code != Code::None ? text(std::string(codeText(result.code)))
@@ -182,7 +187,7 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
                 row.set(sailedTime, text(timeTextOfSeconds(result.sailedTime)));
             row.set(points, text(racePointsText(result)));
             // A fixed race keeps the class it was sailed in: that records its group split.
-            if (isComputedStatus(settings.status(r)) || !stored)
+            if (sailedHere && (isComputedStatus(settings.status(r)) || !stored))
                 row.set(classGroup, QString::number(n));
         };
 

@@ -8,6 +8,7 @@
 #include "scoring/core/Handicap.h"
 #include "scoring/core/SeriesRanking.h"
 #include "store/DataModule.h"
+#include "store/GroupRaces.h"
 #include "store/StoreError.h"
 
 #include <algorithm>
@@ -298,8 +299,9 @@ ClassRun::Outcome SeriesRun::validate(const LoadedClass& scored, const SeriesSet
                 continue;
             }
             const bool noResult = byRank ? result.sailedRank == 0 : result.sailedTime == 0;
-            // A fleet final that was not held needs no results, but only in that race.
-            const bool resultsWaived = status == '4' && settings.fleetFinalNotHeld;
+            // A fleet final that was not held needs no results, but only in that race: in the
+            // fleet classes, and in the overall classes that take its 20 points as stored.
+            const bool resultsWaived = (status == '4' || status == '5') && settings.fleetFinalNotHeld;
             if (result.code == Code::None && noResult && !resultsWaived &&
                 !item(q() + QStringLiteral("Ergebnis-Daten unvollständig eingegeben!\r") + kCannotRun))
                 return ClassRun::Outcome::Cancelled;
@@ -570,6 +572,7 @@ ClassRun SeriesRun::execute(LoadedClass loaded, RunRequest request)
         return run;
     }
     run.written = true;
+    m_report.guard(264, [this] { store::updateGroupRacesFlag(m_dm); });
     if (finalScored && !fs.finalScored)
         markFinalScored(fs);
     if (request.mode == RunMode::Tab)

@@ -560,7 +560,8 @@ TEST_F(PrimaryTakeover, ranksTheMembersInThePrimaryOrder)
     EXPECT_EQ(entryText(keys[3], "GesamtRg"), QStringLiteral("2"));
     EXPECT_EQ(entryText(keys[4], "GesamtRg"), QStringLiteral("3"));
     EXPECT_EQ(resultText(keys[4], 2, "WfPkt"), QStringLiteral("4,0 ")); // its place in the whole fleet
-    EXPECT_EQ(resultText(keys[4], 2, "PKlGr"), QStringLiteral("7"));
+    // A secondary class sails no race: the class a result was sailed in stays as it was.
+    EXPECT_EQ(resultText(keys[4], 2, "PKlGr"), QString());
     EXPECT_EQ(entryText(keys[0], "GesamtRg"), QString()); // not a member: untouched
     EXPECT_EQ(classText(7, "PrimWert"), QStringLiteral("true"));
     EXPECT_EQ(classText(6, "Gewert_Ok"), QStringLiteral("N"));

@@ -4,6 +4,7 @@
 #include "ResultRules.h"
 #include "scoring/core/TimeText.h"
 #include "store/DataModule.h"
+#include "store/GroupRaces.h"
 
 namespace entry {
 
@@ -67,6 +68,8 @@ void BulkResults::deleteAll(const std::vector<RowId>& shown, int race)
         row[statuses] = text;
         klassen.update(*id, row);
     }
+    // With no group race scored or fixed left, the group scoring starts again from the beginning.
+    store::updateGroupRacesFlag(m_dm);
     m_dm.markModified();
 }
 
