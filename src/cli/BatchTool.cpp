@@ -1,6 +1,7 @@
 #include "BatchTool.h"
 
 #include "EnterCommand.h"
+#include "GroupsCommand.h"
 #include "ListCommand.h"
 #include "ScoreCommand.h"
 #include "entry/EntryImport.h"
@@ -15,10 +16,12 @@
 #include "store/DataModule.h"
 #include "store/FileGroup.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -540,6 +543,36 @@ int print(Session& s, const QString& file, const QStringList& arguments, std::FI
     return ok ? 0 : 1;
 }
 
+// A step of the group scoring; the group is saved when the step was done.
+int groups(Session& s, const QString& file, const QStringList& arguments, const QString& settingsHome)
+{
+    QString error;
+    auto options = parseGroupsOptions(arguments, error);
+    if (!options) {
+        s.say(error);
+        s.say(usage());
+        return 2;
+    }
+    if (!s.open(file))
+        return 1;
+    options->currentFactor = currentFactorSetting(s, settingsHome);
+    const auto seed = static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch());
+    if (!runGroupsStep(s.dm, s.prompter, s.report, *options, seed)) {
+        s.say(QStringLiteral("Es wurde nichts gespeichert."));
+        s.closeDiscarding();
+        return 1;
+    }
+    if (s.dm.isModified())
+        s.group.save();
+    const bool saved = !s.dm.isModified();
+    s.closeDiscarding();
+    if (!saved) {
+        s.say(QStringLiteral("Die Datei-Gruppe %1 wurde nicht gespeichert.").arg(file));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 QString usage()
@@ -564,6 +597,11 @@ QString usage()
         "                                 Meldungen aus einer CSV-Datei übernehmen; Fehlerprotokoll auf\n"
         "                                 der Standardfehlerausgabe, gespeichert wird mit Unstimmigkeiten\n"
         "                                 nur bei --yes\n"
+        "  groups GRUPPE.R04 first (--groups N | --pairs P) | new [--pairs P] [--letters]\n"
+        "       | final [--gold K] [--silver K] [--count N] | random | reset\n"
+        "                                 Gruppenwertung: Gruppen vor dem ersten Start, neu nach\n"
+        "                                 gesegelten Wettfahrten oder für die Finalläufe bilden,\n"
+        "                                 Quali-Spalte auslosen (--yes), Gruppen löschen (--yes)\n"
         "Fragen beantwortet --yes mit Ja, --no mit Nein (ohne Angabe: die sichere Antwort).\n"
         "Meldungen gehen auf die Standardfehlerausgabe; Exit-Status 0: erledigt, 1: Fehler, 2: falscher Aufruf.");
 }
@@ -582,7 +620,7 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
             options.command = argument;
         else if ((options.command == QLatin1String("score") || options.command == QLatin1String("enter") ||
                   options.command == QLatin1String("list") || options.command == QLatin1String("print") ||
-                  options.command == QLatin1String("import-entries")) &&
+                  options.command == QLatin1String("import-entries") || options.command == QLatin1String("groups")) &&
                  !options.files.isEmpty())
             options.scoreArguments << argument;
         else
@@ -624,6 +662,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
         return need(1) ? print(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
     if (options.command == QLatin1String("import-entries"))
         return need(1) ? importEntries(session, groupPath(options.files[0]), options.scoreArguments, settingsHome) : 2;
+    if (options.command == QLatin1String("groups"))
+        return need(1) ? groups(session, groupPath(options.files[0]), options.scoreArguments, settingsHome) : 2;
     if (options.command == QLatin1String("import-csv"))
         return need(2) ? importCsv(session, options.files[0], groupPath(options.files[1])) : 2;
     std::fprintf(err, "%s\n", usage().toLocal8Bit().constData());

@@ -2,6 +2,8 @@
 
 #include "AboutDialog.h"
 #include "ActionSet.h"
+#include "GroupWizardDialog.h"
+#include "GruppenPage.h"
 #include "OptionsDialog.h"
 #include "RemarkPanel.h"
 #include "StatusLine.h"
@@ -34,7 +36,9 @@
 #include "output/ui/ReportPreview.h"
 #include "platform/ui/WaitCursor.h"
 #include "scoring/WertungTab.h"
+#include "scoring/groups/GruppenTab.h"
 #include "shell/GridViewFile.h"
+#include "shell/GruppenTabHooks.h"
 #include "shell/WertungTabHooks.h"
 #include "store/rules/MasterRules.h"
 
@@ -65,6 +69,7 @@ MainForm::MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidg
     resize(1024, 768);
     registerCommands();
     installWertung();
+    installGruppen();
     installEntryEditors();
     installErgebnisse();
     installProtocol();
@@ -130,6 +135,29 @@ void MainForm::installWertung()
     // Every run reads the current factor as the options keep it at that moment.
     m_wertung->run().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
     m_options.effects().scoringGridCleared = [this] { m_wertung->WeAbbrechenClick(); };
+}
+
+void MainForm::installGruppen()
+{
+    MainPresenter& p = m_presenter;
+    m_gruppen = std::make_unique<scoring::GruppenTab>(p.dataModule(), p.prompter(), p.errorReport());
+    // A new split scores the overall class as the Wertung tab would.
+    m_gruppen->splitter().run().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
+    // "Diese Warnung nicht mehr zeigen." is a program setting.
+    m_gruppen->wizard().setWarningSetting(
+        [this] {
+            return m_presenter.settings().ini().boolean(QStringLiteral("Gruppen"), QStringLiteral("KeineWarnung"));
+        },
+        [this](bool hide) {
+            m_presenter.settings().ini().setBoolean(QStringLiteral("Gruppen"), QStringLiteral("KeineWarnung"), hide);
+            m_presenter.settings().save();
+        });
+    m_gruppen->setWizardRunner([this](scoring::GroupWizard& wizard) {
+        GroupWizardDialog dialog(wizard, this);
+        dialog.run();
+    });
+    installTab(TabId::Gruppen, std::make_unique<GruppenTabHooks>(*m_gruppen, p.dataModule(), p.errorReport()),
+               new GruppenPage(*m_gruppen));
 }
 
 void MainForm::installImport()

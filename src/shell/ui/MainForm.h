@@ -18,7 +18,8 @@ class WfProtokollTab;
 } // namespace entry
 namespace scoring {
 class WertungTab;
-}
+class GruppenTab;
+} // namespace scoring
 namespace output {
 class DruckenTab;
 }
@@ -73,6 +74,7 @@ public:
     OptionsDialog& optionsDialog();
     QPrinter& printer();
     scoring::WertungTab& wertung() { return *m_wertung; }
+    scoring::GruppenTab& gruppen() { return *m_gruppen; }
     entry::ui::EntryEditors& entryEditors() { return *m_entry; }
     entry::ImportPresenter& entryImport() { return *m_import; }
     entry::ui::QtImportView& entryImportView() { return *m_importView; }
@@ -90,6 +92,7 @@ protected:
 private:
     void registerCommands();
     void installWertung();
+    void installGruppen();
     void installDrucken();
     void installEntryEditors();
     void installMasterTabs();
@@ -110,6 +113,7 @@ private:
     UserPathDialog* m_userPathDialog = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<scoring::WertungTab> m_wertung;
+    std::unique_ptr<scoring::GruppenTab> m_gruppen;
     std::unique_ptr<output::DruckenTab> m_drucken;
     std::unique_ptr<output::ui::QtPageOutput> m_pageOutput;
     std::unique_ptr<output::print::PrintedReports> m_printedReports;
