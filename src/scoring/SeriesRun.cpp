@@ -570,8 +570,11 @@ ClassRun SeriesRun::execute(LoadedClass loaded, RunRequest request)
         return run;
     }
     run.written = true;
-    if (finalScored && !fs.finalScored)
+    if (finalScored && !fs.finalScored) {
         markFinalScored(fs);
+        if (m_finalScoredHook)
+            m_finalScoredHook();
+    }
     if (request.mode == RunMode::Tab)
         m_dm.markModified();
     return run;
