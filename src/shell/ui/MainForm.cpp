@@ -2,6 +2,7 @@
 
 #include "AboutDialog.h"
 #include "ActionSet.h"
+#include "FinalePage.h"
 #include "OptionsDialog.h"
 #include "RemarkPanel.h"
 #include "StatusLine.h"
@@ -32,8 +33,11 @@
 #include "output/print/ProtocolReport.h"
 #include "output/ui/DruckenPage.h"
 #include "output/ui/ReportPreview.h"
+#include "platform/Clock.h"
 #include "platform/ui/WaitCursor.h"
+#include "scoring/FinaleTab.h"
 #include "scoring/WertungTab.h"
+#include "shell/FinaleTabHooks.h"
 #include "shell/GridViewFile.h"
 #include "shell/WertungTabHooks.h"
 #include "store/rules/MasterRules.h"
@@ -69,6 +73,7 @@ MainForm::MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidg
     installErgebnisse();
     installProtocol();
     installDrucken();
+    installFinale(clock);
     installImport();
     MainPresenter::Extensions& ext = presenter.extensions();
     ext.waitCursor = [](bool on) { platform::ui::WaitCursor::set(on); };
@@ -130,6 +135,47 @@ void MainForm::installWertung()
     // Every run reads the current factor as the options keep it at that moment.
     m_wertung->run().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
     m_options.effects().scoringGridCleared = [this] { m_wertung->WeAbbrechenClick(); };
+}
+
+void MainForm::installFinale(const platform::Clock& clock)
+{
+    MainPresenter& p = m_presenter;
+    m_finale = std::make_unique<scoring::FinaleTab>(p.dataModule(), p.prompter());
+    // The qualification class lives in the settings file; every scoring run ranks it with shared
+    // places for boats still tied.
+    const auto toRuns = [this](int classNumber) {
+        m_wertung->run().setQualificationClass(classNumber);
+        m_drucken->producer().seriesRun().setQualificationClass(classNumber);
+    };
+    m_finale->planner().setQualificationClassStore([this, toRuns](int classNumber) {
+        m_presenter.settings().setQualificationClass(classNumber);
+        m_presenter.settings().save();
+        toRuns(classNumber);
+    });
+    p.extensions().groupOpened.push_back([this, toRuns] { toRuns(m_presenter.settings().qualificationClass()); });
+    toRuns(p.settings().qualificationClass());
+    // The state after the qualification is kept beside the group before the boats are moved.
+    m_finale->planner().setBackupCopy([this, &clock] {
+        return m_presenter.fileGroup().storeCopyBeside(QStringLiteral("_Quali_") +
+                                                       clock.now().toString(QStringLiteral("yyyyMMdd-HHmm")));
+    });
+    // The class editor rebuilds the class settings with the roles of the stored final series.
+    m_entry->klassen().setFinalRoleSource([this](int classNumber) {
+        store::ClassSettings roles = m_presenter.dataModule().classSettings();
+        roles.assignFinalRoles(m_finale->planner().stored());
+        return roles[classNumber].finalRole;
+    });
+    // A run that scores the final race locks the parameters and takes the Gruppen tab away.
+    const auto finalScored = [this] {
+        m_presenter.workspace().updateOptionalTabs();
+        m_finale->setUp();
+    };
+    m_wertung->run().setFinalScoredHook(finalScored);
+    m_drucken->producer().seriesRun().setFinalScoredHook(finalScored);
+    installTab(
+        TabId::Finale,
+        std::make_unique<FinaleTabHooks>(*m_finale, [this] { return m_presenter.settings().qualificationClass(); }),
+        new FinalePage(*m_finale));
 }
 
 void MainForm::installImport()

@@ -17,8 +17,9 @@ class ProtocolRules;
 class WfProtokollTab;
 } // namespace entry
 namespace scoring {
+class FinaleTab;
 class WertungTab;
-}
+} // namespace scoring
 namespace output {
 class DruckenTab;
 }
@@ -73,6 +74,7 @@ public:
     OptionsDialog& optionsDialog();
     QPrinter& printer();
     scoring::WertungTab& wertung() { return *m_wertung; }
+    scoring::FinaleTab& finale() { return *m_finale; }
     entry::ui::EntryEditors& entryEditors() { return *m_entry; }
     entry::ImportPresenter& entryImport() { return *m_import; }
     entry::ui::QtImportView& entryImportView() { return *m_importView; }
@@ -91,6 +93,7 @@ private:
     void registerCommands();
     void installWertung();
     void installDrucken();
+    void installFinale(const platform::Clock& clock);
     void installEntryEditors();
     void installMasterTabs();
     void installErgebnisse();
@@ -110,6 +113,7 @@ private:
     UserPathDialog* m_userPathDialog = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<scoring::WertungTab> m_wertung;
+    std::unique_ptr<scoring::FinaleTab> m_finale;
     std::unique_ptr<output::DruckenTab> m_drucken;
     std::unique_ptr<output::ui::QtPageOutput> m_pageOutput;
     std::unique_ptr<output::print::PrintedReports> m_printedReports;
