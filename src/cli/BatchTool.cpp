@@ -1,6 +1,7 @@
 #include "BatchTool.h"
 
 #include "EnterCommand.h"
+#include "FinalCommand.h"
 #include "GroupsCommand.h"
 #include "ListCommand.h"
 #include "ScoreCommand.h"
@@ -309,10 +310,19 @@ QString currentFactorSetting(const std::optional<shell::MainSettings>& settings)
     return settings ? settings->currentFactor() : QString();
 }
 
-QString currentFactorSetting(Session& s, const QString& settingsHome)
+// The qualification class of a final series as the program keeps it (0 without settings).
+int qualificationClassSetting(const std::optional<shell::MainSettings>& settings)
+{
+    return settings ? settings->qualificationClass() : 0;
+}
+
+// What every scoring run of a command reads from the program's settings.
+template <typename Options> void takeRunSettings(Session& s, const QString& settingsHome, Options& options)
 {
     shell::DiskStorage storage(&s.prompter);
-    return currentFactorSetting(readSettings(storage, settingsHome));
+    const auto settings = readSettings(storage, settingsHome);
+    options.currentFactor = currentFactorSetting(settings);
+    options.qualificationClass = qualificationClassSetting(settings);
 }
 
 // Scores the classes as batch runs, saves the group and prints the tables (and the JSON).
@@ -332,7 +342,7 @@ int score(Session& s, const QString& file, const QStringList& arguments, std::FI
         s.closeDiscarding();
         return 1;
     }
-    options->currentFactor = currentFactorSetting(s, settingsHome);
+    takeRunSettings(s, settingsHome, *options);
     QTextStream stream(out);
     QByteArray json;
     const bool ok =
@@ -493,7 +503,7 @@ int list(Session& s, const QString& file, const QStringList& arguments, std::FIL
     }
     if (!s.open(file))
         return 1;
-    options->currentFactor = currentFactorSetting(s, settingsHome);
+    takeRunSettings(s, settingsHome, *options);
     QTextStream stream(out);
     const bool ok = writeLists(s.dm, s.prompter, s.report, *options, stream);
     stream.flush();
@@ -536,11 +546,56 @@ int print(Session& s, const QString& file, const QStringList& arguments, std::FI
     shell::DiskStorage storage(&s.prompter);
     const auto settings = readSettings(storage, settingsHome);
     options->currentFactor = currentFactorSetting(settings);
+    options->qualificationClass = qualificationClassSetting(settings);
     QTextStream stream(out);
     const bool ok = printLists(s.dm, s.prompter, s.report, *options, pageSettings(settings), stream);
     stream.flush();
     s.closeDiscarding();
     return ok ? 0 : 1;
+}
+
+// Plans and takes over the final of a championship, undoes the planning, or marks the fleet final,
+// as the Finale tab does; saves the group only when that was done. The qualification class goes
+// into the program's settings, where every later scoring run finds it.
+int planFinal(Session& s, const QString& file, const QStringList& arguments, const QString& settingsHome)
+{
+    QString error;
+    const auto options = parseFinalOptions(arguments, error);
+    if (!options) {
+        s.say(error);
+        s.say(usage());
+        return 2;
+    }
+    if (!s.open(file))
+        return 1;
+    shell::DiskStorage storage(&s.prompter);
+    auto settings = readSettings(storage, settingsHome);
+    scoring::FinalSeriesPlanner planner(s.dm, s.prompter);
+    planner.setQualificationClass(qualificationClassSetting(settings));
+    std::optional<int> qualification;
+    planner.setQualificationClassStore([&qualification](int n) { qualification = n; });
+    planner.setBackupCopy([&s] {
+        return s.group.storeCopyBeside(QStringLiteral("_Quali_") +
+                                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm")));
+    });
+    if (!runFinal(planner, s.prompter, *options)) {
+        s.say(QStringLiteral("Es wurde nichts gespeichert."));
+        s.closeDiscarding();
+        return 1;
+    }
+    if (s.dm.isModified())
+        s.group.save();
+    const bool saved = !s.dm.isModified();
+    s.closeDiscarding();
+    if (!saved) {
+        s.say(QStringLiteral("Die Datei-Gruppe %1 wurde nicht gespeichert.").arg(file));
+        return 1;
+    }
+    if (qualification && settings) {
+        settings->setQualificationClass(*qualification);
+        settings->save();
+    }
+    return 0;
 }
 
 // A step of the group scoring; the group is saved when the step was done.
@@ -593,6 +648,11 @@ QString usage()
         "                                 Listen als Text- oder HTML-Dateien in ORDNER schreiben\n"
         "  print GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] --pdf DATEI\n"
         "                                 Ergebnislisten der Klassen gedruckt in eine PDF-Datei schreiben\n"
+        "  final GRUPPE.R04 --race R --final-class N --fleet-classes A[,B[,C]] [--boats N]\n"
+        "       [--multiplier 1|1,5|2] [--fleet-overall N] [--overall N]   (Frage: --yes)\n"
+        "  final GRUPPE.R04 --cancel | --fleet-final held|not-held\n"
+        "                                 Finale einer Meisterschaft planen und übernehmen, zurücksetzen\n"
+        "                                 oder das nicht gesegelte Flottenfinale kennzeichnen\n"
         "  import-entries GRUPPE.R04 DATEI.csv [--mapping DATEI.ini]\n"
         "                                 Meldungen aus einer CSV-Datei übernehmen; Fehlerprotokoll auf\n"
         "                                 der Standardfehlerausgabe, gespeichert wird mit Unstimmigkeiten\n"
@@ -620,7 +680,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
             options.command = argument;
         else if ((options.command == QLatin1String("score") || options.command == QLatin1String("enter") ||
                   options.command == QLatin1String("list") || options.command == QLatin1String("print") ||
-                  options.command == QLatin1String("import-entries") || options.command == QLatin1String("groups")) &&
+                  options.command == QLatin1String("import-entries") || options.command == QLatin1String("final") ||
+                  options.command == QLatin1String("groups")) &&
                  !options.files.isEmpty())
             options.scoreArguments << argument;
         else
@@ -662,6 +723,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
         return need(1) ? print(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
     if (options.command == QLatin1String("import-entries"))
         return need(1) ? importEntries(session, groupPath(options.files[0]), options.scoreArguments, settingsHome) : 2;
+    if (options.command == QLatin1String("final"))
+        return need(1) ? planFinal(session, groupPath(options.files[0]), options.scoreArguments, settingsHome) : 2;
     if (options.command == QLatin1String("groups"))
         return need(1) ? groups(session, groupPath(options.files[0]), options.scoreArguments, settingsHome) : 2;
     if (options.command == QLatin1String("import-csv"))

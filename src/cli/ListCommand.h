@@ -31,6 +31,7 @@ struct ListOptions {
     output::FileKind kind = output::FileKind::Text;
     QString folder;        // list: the folder of the files; print: the PDF file
     QString currentFactor; // from the program's settings, as for `score`
+    int qualificationClass = 0;
 };
 
 // Reads the options that follow the group; nullopt with a German error text for a wrong call.

@@ -205,6 +205,7 @@ bool scoreClasses(store::DataModule& dm, platform::Prompter& prompter, platform:
 {
     scoring::SeriesRun run(dm, prompter, report);
     run.setCurrentFactorSource([&options] { return options.currentFactor; });
+    run.setQualificationClass(options.qualificationClass);
     store::ClassSettings& classes = dm.classSettings();
     QList<int> chosen = options.classes;
     const bool all = chosen.isEmpty();

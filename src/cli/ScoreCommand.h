@@ -27,6 +27,8 @@ struct ScoreOptions {
     // The current factor of the yardstick/current formula as the program's options keep it
     // ("0,75"); empty is 1,00. Not an option of the command: taken from the settings.
     QString currentFactor;
+    // The qualification class of a final series, also from the settings (0: none).
+    int qualificationClass = 0;
 };
 
 // Reads the options that follow the group; nullopt with a German error text for a wrong call.

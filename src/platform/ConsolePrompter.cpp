@@ -37,6 +37,9 @@ Answer ConsolePrompter::ask(MessageKind kind, const QString& text, Buttons butto
     case Buttons::YesNoCancel:
         answer = m_policy == Policy::Yes ? Answer::Yes : Answer::No;
         break;
+    case Buttons::YesCancel:
+        answer = m_policy == Policy::Yes ? Answer::Yes : Answer::Cancel;
+        break;
     }
     QString line = QStringLiteral("%1: %2").arg(QString::fromLatin1(label), displayText(text));
     if (buttons != Buttons::Ok) {

@@ -5,7 +5,7 @@
 namespace platform {
 
 enum class MessageKind { Error, Warning, Information, Confirmation };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
 // The modal message boxes of the program. Texts come verbatim; "\r" stands for a line break.

@@ -573,8 +573,11 @@ ClassRun SeriesRun::execute(LoadedClass loaded, RunRequest request)
     }
     run.written = true;
     m_report.guard(264, [this] { store::updateGroupRacesFlag(m_dm); });
-    if (finalScored && !fs.finalScored)
+    if (finalScored && !fs.finalScored) {
         markFinalScored(fs);
+        if (m_finalScoredHook)
+            m_finalScoredHook();
+    }
     if (request.mode == RunMode::Tab)
         m_dm.markModified();
     return run;

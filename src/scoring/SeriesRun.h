@@ -37,6 +37,9 @@ public:
 
     // Qualification class of a final series (kept in the settings file, handed in by the shell).
     void setQualificationClass(int classNumber) { m_qualificationClass = classNumber; }
+    // Told when a run has scored the final race for the first time (the parameters are locked from
+    // then on, the Gruppen tab goes).
+    void setFinalScoredHook(std::function<void()> hook) { m_finalScoredHook = std::move(hook); }
     // Where the current factor of the yardstick/current formula is kept (the text of the options,
     // "0,75"): it is read at every run, so that a changed option counts from the next run on.
     void setCurrentFactorSource(std::function<QString()> source) { m_currentFactorSource = std::move(source); }
@@ -80,6 +83,7 @@ private:
     platform::ErrorReport& m_report;
     int m_qualificationClass = 0;
     std::function<QString()> m_currentFactorSource;
+    std::function<void()> m_finalScoredHook;
     int m_depth = 0;
 };
 

@@ -791,6 +791,31 @@ void FileGroup::ensureCrewTable()
     });
 }
 
+std::optional<QString> FileGroup::storeCopyBeside(const QString& suffix)
+{
+    if (!isOpen() || !m_dm.postAll())
+        return std::nullopt;
+    QString target = m_base + suffix;
+    for (int i = 2;
+         existsAnyCase(groupFile(target, TableId::Regatta)) || isFileOfAnOpenGroup(groupFile(target, TableId::Regatta));
+         ++i)
+        target = m_base + suffix + QStringLiteral("_%1").arg(i);
+    m_hooks.rememberSelections();
+    detachTables();
+    const bool stored = storeGroupFiles(target, true);
+    QString failed;
+    if (!attachTables(failed)) {
+        m_prompter.warning(QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(failed));
+        m_dm.setModified(false);
+        close();
+        return std::nullopt;
+    }
+    m_hooks.restoreSelections();
+    if (!stored)
+        return std::nullopt;
+    return groupFile(target, TableId::Regatta);
+}
+
 void FileGroup::copyGroup()
 {
     QString source;

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace store {
 
@@ -56,6 +57,11 @@ public:
     bool saveAs();
     void close();
     void copyGroup();
+    // Stores the group as it is now (its working files, saved or not) as a copy of its own beside
+    // it, <base><suffix>.R04 ..., without changing which group is open or its modified state. An
+    // existing file is never overwritten: a counter is added to the name. Gives the path of the
+    // copy's .R04 file, or nullopt when it could not be stored (the user has been told).
+    std::optional<QString> storeCopyBeside(const QString& suffix);
     void deleteGroup();
     bool postAll() { return m_dm.postAll(); }
     // At start the store is pointed at the program's folder; a folder it cannot use is reported

@@ -483,6 +483,32 @@ TEST_F(FileGroupTest, CopyGroupLeavesNoPartialCopy)
     EXPECT_TRUE(prompter.messages().last().text.endsWith(QStringLiteral("Quell-Datei und Ziel-Datei sind gleich!")));
 }
 
+// A copy of the open group as it is now, unsaved changes included, beside it; the group stays open,
+// modified, and never overwrites an earlier copy.
+TEST_F(FileGroupTest, ACopyBesideTheOpenGroupTakesItsUnsavedState)
+{
+    makeSavedGroup("Meister.R04");
+    addEntry("103", 1);
+    ASSERT_TRUE(group.isModified());
+    const auto first = group.storeCopyBeside(QStringLiteral("_Quali"));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(*first, path("Meister_Quali.R04"));
+    const auto second = group.storeCopyBeside(QStringLiteral("_Quali"));
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(*second, path("Meister_Quali_2.R04"));
+    EXPECT_TRUE(group.isOpen());
+    EXPECT_TRUE(group.isModified());
+    EXPECT_EQ(rows(TableId::Segler), 3);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    // The copy opens as a group of its own with the three entries.
+    dm.setModified(false);
+    group.close();
+    dialogs.queue(*first);
+    group.open();
+    ASSERT_TRUE(group.isOpen());
+    EXPECT_EQ(rows(TableId::Segler), 3);
+}
+
 TEST_F(FileGroupTest, DeleteRefusesTheOpenGroupAndRemovesAnother)
 {
     makeSavedGroup("Weg.R04", "5");

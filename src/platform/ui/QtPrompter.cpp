@@ -68,6 +68,11 @@ Answer QtPrompter::ask(MessageKind kind, const QString& text, Buttons buttons)
         cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
         box.setEscapeButton(cancel);
         break;
+    case Buttons::YesCancel:
+        yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+        cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+        box.setEscapeButton(cancel);
+        break;
     }
     box.setDefaultButton(ok ? ok : yes);
     box.exec();

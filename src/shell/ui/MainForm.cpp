@@ -4,6 +4,7 @@
 #include "ActionSet.h"
 #include "GroupWizardDialog.h"
 #include "GruppenPage.h"
+#include "FinalePage.h"
 #include "OptionsDialog.h"
 #include "RemarkPanel.h"
 #include "StatusLine.h"
@@ -34,9 +35,12 @@
 #include "output/print/ProtocolReport.h"
 #include "output/ui/DruckenPage.h"
 #include "output/ui/ReportPreview.h"
+#include "platform/Clock.h"
 #include "platform/ui/WaitCursor.h"
+#include "scoring/FinaleTab.h"
 #include "scoring/WertungTab.h"
 #include "scoring/groups/GruppenTab.h"
+#include "shell/FinaleTabHooks.h"
 #include "shell/GridViewFile.h"
 #include "shell/GruppenTabHooks.h"
 #include "shell/WertungTabHooks.h"
@@ -74,6 +78,7 @@ MainForm::MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidg
     installErgebnisse();
     installProtocol();
     installDrucken();
+    installFinale(clock);
     installImport();
     MainPresenter::Extensions& ext = presenter.extensions();
     ext.waitCursor = [](bool on) { platform::ui::WaitCursor::set(on); };
@@ -158,6 +163,47 @@ void MainForm::installGruppen()
     });
     installTab(TabId::Gruppen, std::make_unique<GruppenTabHooks>(*m_gruppen, p.dataModule(), p.errorReport()),
                new GruppenPage(*m_gruppen));
+}
+
+void MainForm::installFinale(const platform::Clock& clock)
+{
+    MainPresenter& p = m_presenter;
+    m_finale = std::make_unique<scoring::FinaleTab>(p.dataModule(), p.prompter());
+    // The qualification class lives in the settings file; every scoring run ranks it with shared
+    // places for boats still tied.
+    const auto toRuns = [this](int classNumber) {
+        m_wertung->run().setQualificationClass(classNumber);
+        m_drucken->producer().seriesRun().setQualificationClass(classNumber);
+    };
+    m_finale->planner().setQualificationClassStore([this, toRuns](int classNumber) {
+        m_presenter.settings().setQualificationClass(classNumber);
+        m_presenter.settings().save();
+        toRuns(classNumber);
+    });
+    p.extensions().groupOpened.push_back([this, toRuns] { toRuns(m_presenter.settings().qualificationClass()); });
+    toRuns(p.settings().qualificationClass());
+    // The state after the qualification is kept beside the group before the boats are moved.
+    m_finale->planner().setBackupCopy([this, &clock] {
+        return m_presenter.fileGroup().storeCopyBeside(QStringLiteral("_Quali_") +
+                                                       clock.now().toString(QStringLiteral("yyyyMMdd-HHmm")));
+    });
+    // The class editor rebuilds the class settings with the roles of the stored final series.
+    m_entry->klassen().setFinalRoleSource([this](int classNumber) {
+        store::ClassSettings roles = m_presenter.dataModule().classSettings();
+        roles.assignFinalRoles(m_finale->planner().stored());
+        return roles[classNumber].finalRole;
+    });
+    // A run that scores the final race locks the parameters and takes the Gruppen tab away.
+    const auto finalScored = [this] {
+        m_presenter.workspace().updateOptionalTabs();
+        m_finale->setUp();
+    };
+    m_wertung->run().setFinalScoredHook(finalScored);
+    m_drucken->producer().seriesRun().setFinalScoredHook(finalScored);
+    installTab(
+        TabId::Finale,
+        std::make_unique<FinaleTabHooks>(*m_finale, [this] { return m_presenter.settings().qualificationClass(); }),
+        new FinalePage(*m_finale));
 }
 
 void MainForm::installImport()

@@ -17,6 +17,7 @@ class ProtocolRules;
 class WfProtokollTab;
 } // namespace entry
 namespace scoring {
+class FinaleTab;
 class WertungTab;
 class GruppenTab;
 } // namespace scoring
@@ -75,6 +76,7 @@ public:
     QPrinter& printer();
     scoring::WertungTab& wertung() { return *m_wertung; }
     scoring::GruppenTab& gruppen() { return *m_gruppen; }
+    scoring::FinaleTab& finale() { return *m_finale; }
     entry::ui::EntryEditors& entryEditors() { return *m_entry; }
     entry::ImportPresenter& entryImport() { return *m_import; }
     entry::ui::QtImportView& entryImportView() { return *m_importView; }
@@ -94,6 +96,7 @@ private:
     void installWertung();
     void installGruppen();
     void installDrucken();
+    void installFinale(const platform::Clock& clock);
     void installEntryEditors();
     void installMasterTabs();
     void installErgebnisse();
@@ -114,6 +117,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<scoring::WertungTab> m_wertung;
     std::unique_ptr<scoring::GruppenTab> m_gruppen;
+    std::unique_ptr<scoring::FinaleTab> m_finale;
     std::unique_ptr<output::DruckenTab> m_drucken;
     std::unique_ptr<output::ui::QtPageOutput> m_pageOutput;
     std::unique_ptr<output::print::PrintedReports> m_printedReports;
