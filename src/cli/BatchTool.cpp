@@ -306,10 +306,10 @@ QString currentFactorSetting(const std::optional<shell::MainSettings>& settings)
     return settings ? settings->currentFactor() : QString();
 }
 
-QString currentFactorSetting(Session& s, const QString& settingsHome)
+// The qualification class of a final series that the program keeps in its settings; 0 without.
+int qualificationClassSetting(const std::optional<shell::MainSettings>& settings)
 {
-    shell::DiskStorage storage(&s.prompter);
-    return currentFactorSetting(readSettings(storage, settingsHome));
+    return settings ? settings->qualificationClass() : 0;
 }
 
 // Scores the classes as batch runs, saves the group and prints the tables (and the JSON).
@@ -329,7 +329,12 @@ int score(Session& s, const QString& file, const QStringList& arguments, std::FI
         s.closeDiscarding();
         return 1;
     }
-    options->currentFactor = currentFactorSetting(s, settingsHome);
+    {
+        shell::DiskStorage storage(&s.prompter);
+        const auto settings = readSettings(storage, settingsHome);
+        options->currentFactor = currentFactorSetting(settings);
+        options->qualificationClass = qualificationClassSetting(settings);
+    }
     QTextStream stream(out);
     QByteArray json;
     const bool ok =
@@ -490,7 +495,12 @@ int list(Session& s, const QString& file, const QStringList& arguments, std::FIL
     }
     if (!s.open(file))
         return 1;
-    options->currentFactor = currentFactorSetting(s, settingsHome);
+    {
+        shell::DiskStorage storage(&s.prompter);
+        const auto settings = readSettings(storage, settingsHome);
+        options->currentFactor = currentFactorSetting(settings);
+        options->qualificationClass = qualificationClassSetting(settings);
+    }
     QTextStream stream(out);
     const bool ok = writeLists(s.dm, s.prompter, s.report, *options, stream);
     stream.flush();
@@ -533,6 +543,7 @@ int print(Session& s, const QString& file, const QStringList& arguments, std::FI
     shell::DiskStorage storage(&s.prompter);
     const auto settings = readSettings(storage, settingsHome);
     options->currentFactor = currentFactorSetting(settings);
+    options->qualificationClass = qualificationClassSetting(settings);
     QTextStream stream(out);
     const bool ok = printLists(s.dm, s.prompter, s.report, *options, pageSettings(settings), stream);
     stream.flush();

@@ -134,6 +134,7 @@ bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
 {
     output::ListProducer producer(dm, prompter, report);
     producer.seriesRun().setCurrentFactorSource([&options] { return options.currentFactor; });
+    producer.seriesRun().setQualificationClass(options.qualificationClass);
     const store::ClassSettings& classes = dm.classSettings();
     QList<int> chosen = options.classes;
     const bool all = chosen.isEmpty();
@@ -182,6 +183,7 @@ bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
 {
     output::ListProducer producer(dm, prompter, report);
     producer.seriesRun().setCurrentFactorSource([&options] { return options.currentFactor; });
+    producer.seriesRun().setQualificationClass(options.qualificationClass);
     producer.setPageSettings([&page] { return page; });
     const store::ClassSettings& classes = dm.classSettings();
     QList<int> chosen;
