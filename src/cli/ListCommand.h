@@ -29,9 +29,9 @@ struct ListOptions {
     std::optional<int> status;
     std::optional<output::Language> language;
     output::FileKind kind = output::FileKind::Text;
-    QString folder;        // list: the folder of the files; print: the PDF file
-    QString currentFactor; // from the program's settings, as for `score`
-    int qualificationClass = 0;
+    QString folder;             // list: the folder of the files; print: the PDF file
+    QString currentFactor;      // from the program's settings, as for `score`
+    int qualificationClass = 0; // from the program's settings, as for `score`
 };
 
 // Reads the options that follow the group; nullopt with a German error text for a wrong call.

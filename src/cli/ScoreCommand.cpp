@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+#include <algorithm>
 #include <cmath>
 
 namespace cli {
@@ -200,6 +201,21 @@ std::optional<ScoreOptions> parseScoreOptions(const QStringList& arguments, QStr
     return options;
 }
 
+QList<int> scoringOrder(const store::ClassSettings& settings, QList<int> classes)
+{
+    // An overall class scores its sub-classes itself; scored after them, it finds them current
+    // and its own list is the last word on the shared entries' ranks.
+    const auto isOverall = [&settings](int n) {
+        if (!settings.isDefined(n))
+            return false;
+        const store::ClassSetting& c = settings[n];
+        return (c.groupScoring && c.kind == QLatin1Char('S')) || c.finalRole == 5;
+    };
+    std::stable_sort(classes.begin(), classes.end(),
+                     [&isOverall](int a, int b) { return !isOverall(a) && isOverall(b); });
+    return classes;
+}
+
 bool scoreClasses(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
                   const ScoreOptions& options, QTextStream& out, QByteArray* json)
 {
@@ -207,12 +223,14 @@ bool scoreClasses(store::DataModule& dm, platform::Prompter& prompter, platform:
     run.setCurrentFactorSource([&options] { return options.currentFactor; });
     run.setQualificationClass(options.qualificationClass);
     store::ClassSettings& classes = dm.classSettings();
+    classes.assignFinalRoles(run.finalSeries());
     QList<int> chosen = options.classes;
     const bool all = chosen.isEmpty();
     if (all)
         for (int n = 1; n <= store::ClassSettings::kClasses; ++n)
             if (classes.isDefined(n))
                 chosen << n;
+    chosen = scoringOrder(classes, chosen);
     bool ok = true;
     QJsonArray scored;
     for (const int n : chosen) {

@@ -13,8 +13,9 @@ class Prompter;
 } // namespace platform
 
 namespace store {
+class ClassSettings;
 class DataModule;
-}
+} // namespace store
 
 namespace cli {
 
@@ -36,6 +37,11 @@ std::optional<ScoreOptions> parseScoreOptions(const QStringList& arguments, QStr
 
 // "1-3,5" -> 1, 2, 3, 5 (races 1 to 15); nullopt for anything else.
 std::optional<QList<int>> parseRaceList(const QString& text);
+
+// The order the chosen classes are scored in: the classes an overall class is made of first
+// (group classes before the group's overall class, final and fleet classes before the overall
+// class of the final series), otherwise by number.
+QList<int> scoringOrder(const store::ClassSettings& settings, QList<int> classes);
 
 // Scores the chosen classes of the open group as batch runs (written back into the tables),
 // prints a results table per class to out and fills json with the results when asked for.

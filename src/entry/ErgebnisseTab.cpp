@@ -5,6 +5,8 @@
 #include "scoring/core/TimeText.h"
 #include "store/DataModule.h"
 
+#include <utility>
+
 namespace entry {
 
 using platform::Answer;
@@ -82,8 +84,7 @@ bool ErgebnisseTab::leave()
         emit focusRequested(m_checks.failedControl());
         return false;
     }
-    if (m_session.groupMode)
-        m_loader.restoreGroupClasses();
+    finishGroupMode();
     m_dm.marks().resultGridLoaded = false;
     emit changed();
     return true;
@@ -111,6 +112,7 @@ void ErgebnisseTab::groupClosed()
 void ErgebnisseTab::closeResultEntry()
 {
     m_session = ResultSession{};
+    m_keepRemembered = false;
     m_dm.marks().resultGridLoaded = false;
     m_classText.clear();
     m_className.clear();
@@ -124,9 +126,57 @@ void ErgebnisseTab::closeResultEntry()
 
 void ErgebnisseTab::rememberRace()
 {
+    // A race closed by finishPendingWork() is remembered already.
+    if (std::exchange(m_keepRemembered, false))
+        return;
     m_remembered = {};
     if (m_session.ready)
         m_remembered = {m_classText, m_className, m_session.mixed, m_session.finishOrder, m_session.race};
+}
+
+void ErgebnisseTab::finishGroupMode()
+{
+    if (!m_session.groupMode)
+        return;
+    const bool rescore = m_session.groupResultsChanged && m_groupRaceRescore && m_session.race >= 1;
+    m_session.groupResultsChanged = false;
+    if (rescore) {
+        std::vector<int> classes;
+        for (int n = 1; n <= store::ClassSettings::kClasses; ++n)
+            if (m_loader.chosen(n) && m_dm.classSettings()[n].groupScoring)
+                classes.push_back(n);
+        m_groupRaceRescore(m_session.race, classes);
+    }
+    m_loader.restoreGroupClasses();
+    if (rescore)
+        m_prompter.information(QStringLiteral("Die Wettfahrt  %1  wurde in der ursprünglichen Gruppeneinteilung "
+                                              "erneut gewertet!\rDanach wurde die aktuelle Gruppeneinteilung wieder "
+                                              "hergestellt!")
+                                   .arg(m_session.race));
+}
+
+void ErgebnisseTab::finishPendingWork()
+{
+    if (!m_session.groupMode || !m_session.ready)
+        return;
+    View& seg = m_dm.Seg();
+    if (seg.isActive())
+        seg.postIfEditing();
+    m_remembered = {m_classText, m_className, m_session.mixed, m_session.finishOrder, m_session.race};
+    m_keepRemembered = true;
+    finishGroupMode();
+    // The boats sail in their current classes again: the grid of the earlier split closes.
+    m_session.groupMode = false;
+    m_session.ready = false;
+    m_dm.marks().resultGridLoaded = false;
+    if (seg.isActive()) {
+        seg.disableControls();
+        m_dm.filterEntriesByWorkMark(1, 1); // nothing listed
+        seg.enableControls();
+        seg.first();
+    }
+    refreshPanel();
+    emit changed();
 }
 
 void ErgebnisseTab::restoreRace()
@@ -160,8 +210,7 @@ void ErgebnisseTab::EdEKlNrChange(const QString& text)
     // Changing the class closes the grid until a race is chosen again.
     if (m_session.ready) {
         m_dm.Seg().postIfEditing();
-        if (m_session.groupMode)
-            m_loader.restoreGroupClasses();
+        finishGroupMode();
     }
     m_session.ready = false;
     m_dm.marks().resultGridLoaded = false;
@@ -283,8 +332,8 @@ bool ErgebnisseTab::openRace(int race, bool reopen)
         return false;
     if (!seg.postIfEditing())
         return false;
-    if (m_session.groupMode)
-        m_loader.restoreGroupClasses();
+    finishGroupMode();
+    m_keepRemembered = false;
     m_session.ready = false;
     m_dm.marks().resultGridLoaded = false;
     const RaceLock lock = raceLock(m_dm, m_prompter, race, m_session.groupChosen, reopen);

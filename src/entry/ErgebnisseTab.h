@@ -122,6 +122,17 @@ public:
     void rememberRace();
     void restoreRace();
 
+    // Scores a race again in the group split it was sailed in (set by the main window): called
+    // with the race and the chosen group classes while the boats sail in that split.
+    void setGroupRaceRescore(std::function<void(int race, const std::vector<int>& classes)> rescore)
+    {
+        m_groupRaceRescore = std::move(rescore);
+    }
+    // Before a file command: a race open in an earlier split is scored there when a result
+    // changed, the boats return to their current classes and the grid closes (a save opens the
+    // race again).
+    void finishPendingWork();
+
     // For the batch tool and tests: the parts.
     ResultSession& session() { return m_session; }
     ResultChecks& checks() { return m_checks; }
@@ -139,6 +150,7 @@ signals:
 private:
     bool chooseSingleClass(int number);
     bool openRace(int race, bool reopen);
+    void finishGroupMode();
     void loadRace();
     void showGrid();
     void closeResultEntry();
@@ -161,6 +173,8 @@ private:
     std::unique_ptr<ViewTableModel> m_grid;
     std::unique_ptr<ViewTableModel> m_waiting;
     std::function<void(int)> m_startTimeDialog;
+    std::function<void(int, const std::vector<int>&)> m_groupRaceRescore;
+    bool m_keepRemembered = false;
     Panel m_panel;
     QString m_classText;
     QString m_className;

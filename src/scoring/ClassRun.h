@@ -36,6 +36,7 @@ struct ClassRun {
     SeriesResult result;
     std::vector<ScoringEntry> entries; // final order
     bool written = false;
+    bool keepsClassStatuses = false; // the class's stored statuses and discards are not written
 
     bool scored() const { return outcome == Outcome::Scored; }
     std::string legend(Language language) const { return composeLegend(result.legend, language); }

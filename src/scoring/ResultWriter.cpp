@@ -250,8 +250,10 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
             Row row = stored;
             bool differs = false;
             if (k == n) {
-                differs |= assign(d, row, statuses, run.statuses);
-                differs |= assign(d, row, discards, run.discards);
+                if (!run.keepsClassStatuses) {
+                    differs |= assign(d, row, statuses, run.statuses);
+                    differs |= assign(d, row, discards, run.discards);
+                }
                 differs |= assign(d, row, scored, QStringLiteral("J"));
                 differs |= assign(d, row, primary, run.primaryTakeover);
             } else if (sharing.count(k) != 0) {
@@ -306,8 +308,9 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
             else if (!keysAfter.contains(newKey))
                 keysAfter << newKey;
         }
+        // A re-score of one race in its split leaves the counters of the other races alone.
         for (auto& [key, entry] : rows)
-            if (entry.second[static_cast<size_t>(kind)].toString() == valid)
+            if (!run.keepsClassStatuses && entry.second[static_cast<size_t>(kind)].toString() == valid)
                 for (const int f : counterFields)
                     assign(d, entry.second, f, QString());
         for (int r = 1; r <= kRaces; ++r) {
@@ -351,7 +354,8 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
     store::ClassSettings& classes = m_dm.classSettings();
     if (classes.isDefined(n)) {
         classes[n].scored = true;
-        classes[n].discards = run.discards;
+        if (!run.keepsClassStatuses)
+            classes[n].discards = run.discards;
         classes[n].primaryScoring = run.primaryTakeover;
     }
     for (const int k : sharing)

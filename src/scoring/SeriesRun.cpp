@@ -95,7 +95,7 @@ store::FinalSeriesSettings SeriesRun::finalSeries() const
                                                       row[d.fieldIndex(QStringLiteral("ResB3"))].toBool(),
                                                       row[d.fieldIndex(QStringLiteral("ResB4"))].toBool());
     }
-    settings.qualificationClass = m_qualificationClass;
+    settings.qualificationClass = m_qualificationSource ? m_qualificationSource() : m_qualificationClass;
     return settings;
 }
 
@@ -129,6 +129,24 @@ ClassRun SeriesRun::batch(int classNumber, const RunRequest& request)
 ClassRun SeriesRun::batch(LoadedClass loaded, const RunRequest& request)
 {
     return execute(std::move(loaded), request);
+}
+
+std::vector<ClassRun> SeriesRun::rescoreRaceInSplit(int race, const std::vector<int>& classes)
+{
+    std::vector<ClassRun> runs;
+    if (race < 1 || race > kRaces)
+        return runs;
+    RunRequest request;
+    request.statuses = QString(kRaces, QLatin1Char('0'));
+    (*request.statuses)[race - 1] = QLatin1Char('1');
+    request.discards = 0;
+    request.raceInSplit = true;
+    for (const int k : classes) {
+        runs.push_back(batch(k, request));
+        if (runs.back().outcome == ClassRun::Outcome::Cancelled)
+            break;
+    }
+    return runs;
 }
 
 float SeriesRun::currentFactorOf(const QString& text)
@@ -520,6 +538,9 @@ ClassRun SeriesRun::execute(LoadedClass loaded, RunRequest request)
     const store::ClassSetting& rules = classes[run.primaryClass];
     run.settings = settingsFor(*scored, rules, classes[run.primaryClass], run.statuses, run.discards, fs);
     run.settings.singleRace = request.singleRace;
+    run.keepsClassStatuses = request.raceInSplit;
+    if (request.raceInSplit)
+        run.settings.rules.rankingList = false;
 
     // The legend flags of the class start afresh with every run.
     own.rdgUsed = own.scpOrDplUsed = own.zfpUsed = own.nonFinisherUsed = own.dnaUsed = false;

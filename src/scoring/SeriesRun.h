@@ -26,6 +26,9 @@ struct RunRequest {
     std::optional<int> discards;         // Anz_Strei
     std::optional<bool> primaryTakeover; // secondary class: score it inside its primary class's fleet
     int singleRace = 0;                  // re-score before the result list of this one race
+    // Re-score of one race in the group split it was sailed in: no ranking-list points, and the
+    // class's stored statuses and discards are left as they are.
+    bool raceInSplit = false;
 };
 
 // The series scoring run of one class: validation with every message, the discards question,
@@ -40,6 +43,9 @@ public:
     // Told when a run has scored the final race for the first time (the parameters are locked from
     // then on, the Gruppen tab goes).
     void setFinalScoredHook(std::function<void()> hook) { m_finalScoredHook = std::move(hook); }
+    // The same, read at every run from where the program keeps it (the settings file), so that a
+    // final planned on the Finale tab counts from the next run on.
+    void setQualificationClassSource(std::function<int()> source) { m_qualificationSource = std::move(source); }
     // Where the current factor of the yardstick/current formula is kept (the text of the options,
     // "0,75"): it is read at every run, so that a changed option counts from the next run on.
     void setCurrentFactorSource(std::function<QString()> source) { m_currentFactorSource = std::move(source); }
@@ -63,6 +69,11 @@ public:
     // written back. Warns when the class has no results.
     ClassRun rescoreForOutput(int classNumber, int singleRace = 0);
 
+    // Re-scores one race of group classes in the split it was sailed in, after result entry set
+    // the entries' group classes back to that split: the race alone ("1", every other race "0"),
+    // without discards and ranking-list points. The classes' stored statuses and discards stay.
+    std::vector<ClassRun> rescoreRaceInSplit(int race, const std::vector<int>& classes);
+
     // The final-series settings of the open group (header fields, qualification class).
     store::FinalSeriesSettings finalSeries() const;
 
@@ -82,6 +93,7 @@ private:
     platform::Prompter& m_prompter;
     platform::ErrorReport& m_report;
     int m_qualificationClass = 0;
+    std::function<int()> m_qualificationSource;
     std::function<QString()> m_currentFactorSource;
     std::function<void()> m_finalScoredHook;
     int m_depth = 0;

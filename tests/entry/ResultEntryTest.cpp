@@ -522,6 +522,64 @@ TEST_F(ResultEntryTest, FixedGroupRaceOpensInItsSplitAndFinalSeriesRaceStaysShut
     EXPECT_FALSE(tab->isReady());
 }
 
+// A result changed in an earlier split is scored there when result entry is left (and before a
+// file command); only then do the boats go back to their current classes.
+TEST_F(ResultEntryTest, RaceChangedInItsEarlierSplitIsScoredThereBeforeTheBoatsReturn)
+{
+    addClass(2, "R", {{"GR_Wert", true}, {"Gewert_Wf", QStringLiteral("210000000000000")}});
+    addClass(3, "R", {{"GR_Wert", true}, {"Gewert_Wf", QStringLiteral("210000000000000")}});
+    const QString a = addEntry("1", 2);
+    const QString b = addEntry("2", 3);
+    const QString c = addEntry("3", 2);
+    builder.addResult(a, 1, {{"GesegRang", QStringLiteral("1")}, {"PKlGr", QStringLiteral("3")}});
+    builder.addResult(b, 1, {{"GesegRang", QStringLiteral("1")}, {"PKlGr", QStringLiteral("2")}});
+    builder.addResult(c, 1, {{"GesegRang", QStringLiteral("2")}, {"PKlGr", QStringLiteral("2")}});
+    std::vector<std::pair<int, std::vector<int>>> calls;
+    QString bClassWhenScored;
+    tab->setGroupRaceRescore([&](int race, const std::vector<int>& classes) {
+        calls.emplace_back(race, classes);
+        bClassWhenScored = working(2, "PKl");
+    });
+
+    // Opened and left without a change: nothing to score.
+    prompter.queue(Answer::Yes);
+    open(2, 1);
+    ASSERT_TRUE(tab->groupMode());
+    EXPECT_TRUE(tab->leave());
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(prompter.saw(QStringLiteral("erneut gewertet")));
+
+    // A changed result: scored in the split of race 1, then the boats return.
+    tab->enter();
+    ASSERT_TRUE(tab->groupMode());
+    prompter.clear();
+    ASSERT_TRUE(enterRank(3, QStringLiteral("3")));
+    EXPECT_TRUE(tab->leave());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].first, 1);
+    EXPECT_EQ(calls[0].second, std::vector<int>{2});
+    EXPECT_EQ(bClassWhenScored, QStringLiteral("2"));
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Die Wettfahrt  1  wurde in der ursprünglichen Gruppeneinteilung erneut "
+                                            "gewertet!")));
+    EXPECT_EQ(working(2, "PKl"), QStringLiteral("3"));
+    EXPECT_EQ(working(1, "PKl"), QStringLiteral("2"));
+
+    // Before a file command: scored, the boats back, the grid closed; a save opens it again.
+    tab->enter();
+    ASSERT_TRUE(tab->groupMode());
+    ASSERT_TRUE(enterRank(3, QStringLiteral("2")));
+    tab->finishPendingWork();
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_FALSE(tab->isReady());
+    EXPECT_EQ(working(2, "PKl"), QStringLiteral("3"));
+    EXPECT_EQ(working(2, "SavePKl"), QString());
+    tab->rememberRace();
+    tab->restoreRace();
+    EXPECT_TRUE(tab->isReady());
+    EXPECT_TRUE(tab->groupMode());
+    EXPECT_EQ(working(2, "PKl"), QStringLiteral("2"));
+}
+
 // New start values from the start time dialog reach the sailed times of the stored results.
 TEST_F(ResultEntryTest, StartTimeDialogRecomputesTheStoredSailedTimes)
 {

@@ -255,6 +255,52 @@ TEST_F(GroupSeries, newSplitKeepsTheEarlierRacesAsTheyWereSailed)
     EXPECT_EQ(classText(3, "Gewert_Wf"), QStringLiteral("222200000000000"));
 }
 
+// Result entry opens race 1 in the split it was sailed in, a result changes, and the race is
+// scored again in its own classes before the boats return to their current ones.
+TEST_F(GroupSeries, raceCorrectedInItsEarlierSplitIsScoredThere)
+{
+    phaseA();
+    ASSERT_TRUE(run.batch(3).scored());
+    phaseB();
+    ASSERT_TRUE(run.batch(3).scored());
+    ASSERT_EQ(protocolText(QStringLiteral("0203G1"), "SegGemeldet"), QStringLiteral("6"));
+
+    for (const auto& [boat, key] : keys)
+        build.updateEntry(key, {{"SavePKl", entryText(key, "PKl")}, {"PKl", groupClass(boat, 1)}});
+    build.updateResult(keys[102], 1, {{"GesegRang", QStringLiteral("3")}});
+    build.updateResult(keys[107], 1, {{"GesegRang", QStringLiteral("2")}});
+    const std::vector<ClassRun> runs = run.rescoreRaceInSplit(1, {1, 2});
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(runs[0].scored() && runs[1].scored());
+    EXPECT_EQ(points(102, 1), QStringLiteral("3,0 "));
+    EXPECT_EQ(points(107, 1), QStringLiteral("2,0 "));
+    EXPECT_EQ(points(111, 1), QStringLiteral("8,0 "));
+    EXPECT_EQ(groupClass(102, 1), QStringLiteral("2"));
+    EXPECT_EQ(groupClass(101, 1), QStringLiteral("1"));
+    // Statuses, discards and the counters of the other races stay as they were.
+    EXPECT_EQ(classText(2, "Gewert_Wf"), QStringLiteral("221100000000000"));
+    EXPECT_EQ(protocolText(QStringLiteral("0201G1"), "SegGemeldet"), QStringLiteral("6"));
+    EXPECT_EQ(protocolText(QStringLiteral("0101G1"), "SegGemeldet"), QStringLiteral("7"));
+    EXPECT_EQ(protocolText(QStringLiteral("0203G1"), "SegGemeldet"), QStringLiteral("6"));
+
+    for (const auto& [boat, key] : keys)
+        build.updateEntry(key, {{"PKl", entryText(key, "SavePKl")}, {"SavePKl", QString()}});
+    loadClasses();
+    expectRun(run.batch(3), {{103, "5,0", 1},
+                             {101, "6,0", 2},
+                             {104, "7,0", 3},
+                             {102, "9,0", 4},
+                             {106, "13,0", 5},
+                             {105, "13,0", 6},
+                             {107, "15,0", 7},
+                             {108, "15,0", 8},
+                             {112, "19,0", 9},
+                             {109, "22,0", 10},
+                             {111, "24,0", 11},
+                             {110, "25,0", 12},
+                             {113, "28,0", 13}});
+}
+
 TEST_F(GroupSeries, goldAndSilverRunsRankSilverAfterTheGoldGroup)
 {
     phaseA();

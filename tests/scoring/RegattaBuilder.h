@@ -77,6 +77,11 @@ public:
         t.insert(row);
     }
 
+    void updateResult(const QString& key, int race, Fields fields)
+    {
+        update(store::TableId::Ergeb, {key, race}, fields);
+    }
+
     void addProtocol(int classNumber, int race, const QString& art, Fields fields = {})
     {
         store::Table& t = m_dm.table(store::TableId::Wf);

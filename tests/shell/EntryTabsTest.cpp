@@ -4,6 +4,7 @@
 #include "entry/ui/KlassenPage.h"
 #include "entry/ui/SeglerPage.h"
 #include "platform/Clock.h"
+#include "scoring/WertungTab.h"
 #include "shell/ui/ActionSet.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/OptionsDialog.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -214,6 +216,82 @@ TEST_F(EntryTabsTest, RefusedClassNumberLetsTheUserOut)
     EXPECT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(shell.workspace().current(), TabId::Wertung);
     EXPECT_EQ(shell.dataModule().table(store::TableId::Klassen).rowCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The class editor offers group scoring, the final series and the ORC scoring types; the Gruppen
+// and Finale tabs follow the marks once the classes are stored and the Klassen tab is left, and
+// the Gruppen tab goes when the final race has been scored.
+TEST_F(EntryTabsTest, ClassMarksShowTheGruppenAndFinaleTabs)
+{
+    action("ActFileNew")->trigger();
+    ui::WorkspaceView& workspace = form->workspaceView();
+    auto* page = qobject_cast<entry::ui::KlassenPage*>(workspace.page(TabId::Klassen));
+    ASSERT_NE(page, nullptr);
+    QStringList shown;
+    for (int c = 0; c < page->grid()->model()->columnCount(); ++c)
+        if (!page->grid()->isColumnHidden(c))
+            shown << page->grid()->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_TRUE(shown.contains(s("GR-W")) && shown.contains(s("MO-F"))) << shown.join(s(", ")).toStdString();
+    QStringList types;
+    auto* wArt = page->findChild<QComboBox*>(s("Combo_WArt"));
+    for (int i = 0; i < wArt->count(); ++i)
+        types << wArt->itemText(i);
+    EXPECT_TRUE(types.contains(s("ORC-Club  Zeit/Zeit")) && types.contains(s("ORC-Club  Zeit/Distanz")));
+    auto* group = page->findChild<QCheckBox*>(s("CheckEditGRWert"));
+    auto* final = page->findChild<QCheckBox*>(s("CheckEditMeister"));
+    EXPECT_TRUE(group->isVisibleTo(page) && final->isVisibleTo(page));
+
+    QTabWidget* tabs = workspace.tabs();
+    const auto tabShown = [&](TabId id) { return tabs->isTabVisible(tabIndex(id)); };
+    EXPECT_FALSE(tabShown(TabId::Gruppen));
+    EXPECT_FALSE(tabShown(TabId::Finale));
+
+    // A class with the group mark, stored; the tab shows once the classes are read again.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    page->findChild<QPushButton*>(s("NavKlInsert"))->click();
+    QApplication::processEvents();
+    auto* number = page->findChild<QLineEdit*>(s("EdKlNr"));
+    QTest::keyClicks(number, s("1"));
+    QTest::keyClick(number, Qt::Key_Tab);
+    QTest::keyClicks(page->findChild<QLineEdit*>(s("EdKlName")), s("Gruppe A"));
+    group->click();
+    page->findChild<QPushButton*>(s("NavKlPost"))->click();
+    ASSERT_EQ(shell.dataModule().table(store::TableId::Klassen).rowCount(), 1)
+        << prompter.texts().join(s("|")).toStdString();
+    workspace.requestTab(TabId::Segler);
+    EXPECT_TRUE(tabShown(TabId::Gruppen));
+    EXPECT_FALSE(tabShown(TabId::Finale));
+
+    // The final-series mark instead of the group mark.
+    workspace.requestTab(TabId::Klassen);
+    page->grid()->selectRow(0);
+    group->click();
+    final->click();
+    page->findChild<QPushButton*>(s("NavKlPost"))->click();
+    workspace.requestTab(TabId::Segler);
+    EXPECT_FALSE(tabShown(TabId::Gruppen));
+    EXPECT_TRUE(tabShown(TabId::Finale));
+
+    // Both marks; a scored final race ends the group scoring.
+    workspace.requestTab(TabId::Klassen);
+    page->grid()->selectRow(0);
+    group->click();
+    page->findChild<QPushButton*>(s("NavKlPost"))->click();
+    workspace.requestTab(TabId::Segler);
+    EXPECT_TRUE(tabShown(TabId::Gruppen));
+    store::View& header = shell.dataModule().Regatta();
+    ASSERT_TRUE(header.edit());
+    header.setValue(s("ResB4"), true);
+    ASSERT_TRUE(header.post());
+    workspace.requestTab(TabId::Wertung);
+    form->wertung().WeAbbrechenClick();
+    EXPECT_FALSE(tabShown(TabId::Gruppen));
+    EXPECT_TRUE(tabShown(TabId::Finale));
 }
 
 } // namespace

@@ -147,6 +147,9 @@ bool ResultRules::updateErgeb(const QString& key, int race)
         else
             ergeb.insert(row);
     }
+    // A race opened in an earlier split is scored there again when result entry is left.
+    if (m_session.groupMode)
+        m_session.groupResultsChanged = true;
     // The rule of the results table: a stored change marks the group modified.
     if (!m_dm.marks().bulkRun)
         m_dm.markModified();

@@ -13,6 +13,7 @@ struct ResultSession {
     bool ready = false;                // a class (or a selection) and a race are chosen
     bool groupChosen = false;          // a group-scored class is among the chosen ones
     bool groupMode = false;            // the race is open in the group split it was sailed in
+    bool groupResultsChanged = false;  // a result was stored in group mode: re-score before leaving
     bool finishOrder = false;          // input in finishing order
     bool negativeTimeAllowed = true;   // the negative sailed-time message may still be shown
     bool clockStartWarning = true;     // the missing clock start warning may still be shown

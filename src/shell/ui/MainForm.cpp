@@ -139,7 +139,11 @@ void MainForm::installWertung()
     installTab(TabId::Wertung, std::make_unique<WertungTabHooks>(*m_wertung), new WertungPage(*m_wertung));
     // Every run reads the current factor as the options keep it at that moment.
     m_wertung->run().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
+    m_wertung->run().setQualificationClassSource([this] { return m_presenter.settings().qualificationClass(); });
     m_options.effects().scoringGridCleared = [this] { m_wertung->WeAbbrechenClick(); };
+    // A scored final race ends the group scoring: the Gruppen tab goes.
+    connect(m_wertung.get(), &scoring::WertungTab::changed, this,
+            [this] { m_presenter.workspace().updateOptionalTabs(); });
 }
 
 void MainForm::installGruppen()
@@ -245,6 +249,7 @@ void MainForm::installDrucken()
                                                      m_presenter.errorReport(), m_presenter.dialogs());
     output::ListProducer& producer = m_drucken->producer();
     producer.seriesRun().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
+    producer.seriesRun().setQualificationClassSource([this] { return m_presenter.settings().qualificationClass(); });
     producer.setPageSettings([this] {
         const ClubData club = m_presenter.settings().club();
         output::PageSettings page;
@@ -415,6 +420,14 @@ void MainForm::installErgebnisse()
         if (previous)
             previous();
         m_ergebnisse->restoreRace();
+    };
+    // A race corrected in the group split it was sailed in is scored there by the series run.
+    m_ergebnisse->setGroupRaceRescore(
+        [this](int race, const std::vector<int>& classes) { m_wertung->run().rescoreRaceInSplit(race, classes); });
+    ext.finishPendingWork = [this, previous = ext.finishPendingWork] {
+        if (previous)
+            previous();
+        m_ergebnisse->finishPendingWork();
     };
 }
 

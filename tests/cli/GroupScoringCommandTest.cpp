@@ -1,0 +1,176 @@
+// `luvora-cli score` on a regatta with group classes and a final series: the overall classes come
+// after the classes they are made of, and every class ends as the Wertung tab scores it.
+
+#include "RegattaBuilder.h"
+#include "ScriptedFileDialogs.h"
+#include "ScriptedPrompter.h"
+#include "ToolFixture.h"
+#include "platform/ErrorReport.h"
+#include "scoring/WertungTab.h"
+#include "store/DataModule.h"
+#include "store/FileGroup.h"
+#include "store/FinalSeriesSettings.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace clitest;
+
+namespace {
+
+using scoring::test::RegattaBuilder;
+
+// Class 1 is the overall result of the group classes 2 and 3 (races 1 and 2 sailed in groups);
+// class 4 the overall result of a final series with the final class 5 and the fleet class 6
+// (races 1 and 2 fixed from the qualification, race 3 the final). The overall classes have the
+// lowest numbers, so that scoring by number would score them first.
+void buildRegatta(RegattaBuilder& b)
+{
+    b.addClass(1, QStringLiteral("Gesamt Gruppen"),
+               {{"Kl_Art", QStringLiteral("S")}, {"GR_Wert", true}, {"Gewert_Wf", QStringLiteral("22")}});
+    for (int k = 2; k <= 3; ++k)
+        b.addClass(k, QStringLiteral("Gruppe %1").arg(k),
+                   {{"GR_Wert", true}, {"Anz_Segler", 4}, {"Gewert_Wf", QStringLiteral("11")}});
+    b.setHeader({{"GrupArt", 1}, {"GrupZahl", 2}});
+    const std::map<int, std::pair<int, std::pair<const char*, const char*>>> groups = {
+        {11, {2, {"1", "2"}}}, {14, {2, {"2", "1"}}}, {15, {2, {"3", "4"}}},   {18, {2, {"4", "3"}}},
+        {12, {3, {"1", "3"}}}, {13, {3, {"2", "1"}}}, {16, {3, {"DNF", "4"}}}, {17, {3, {"3", "2"}}}};
+    for (const auto& [boat, sailed] : groups) {
+        const QString key =
+            b.addEntry(QString::number(boat), QStringLiteral("GER"), sailed.first, {{"SK1", QStringLiteral("1")}});
+        const char* results[] = {sailed.second.first, sailed.second.second};
+        for (int r = 1; r <= 2; ++r) {
+            const QString value = QString::fromLatin1(results[r - 1]);
+            b.addResult(
+                key, r,
+                {{value.at(0).isLetter() ? "DNF" : "GesegRang", value}, {"PKlGr", QString::number(sailed.first)}});
+        }
+    }
+
+    b.addClass(4, QStringLiteral("Gesamt MO"),
+               {{"Kl_Art", QStringLiteral("S")}, {"ReserveB", true}, {"Gewert_Wf", QStringLiteral("225")}});
+    b.addClass(5, QStringLiteral("Finale"), {{"ReserveB", true}, {"Gewert_Wf", QStringLiteral("223")}});
+    b.addClass(6, QStringLiteral("Flotte"), {{"ReserveB", true}, {"Gewert_Wf", QStringLiteral("224")}});
+    store::FinalSeriesSettings fs;
+    fs.finalRace = 3;
+    fs.finalBoats = 3;
+    fs.finalClass = 5;
+    fs.fleetClasses = {6, 0, 0};
+    fs.overallClass = 4;
+    b.setHeader({{"ResA20", fs.pack()}});
+    // The qualification as its class left the two races: places and points.
+    const std::map<int, std::pair<int, std::array<int, 3>>> championship = {{21, {5, {1, 2, 2}}}, {22, {5, {2, 1, 1}}},
+                                                                            {23, {5, {3, 3, 3}}}, {24, {6, {4, 5, 2}}},
+                                                                            {25, {6, {5, 4, 1}}}, {26, {6, {6, 6, 3}}}};
+    for (const auto& [boat, sailed] : championship) {
+        const QString key =
+            b.addEntry(QString::number(boat), QStringLiteral("GER"), sailed.first, {{"SK1", QStringLiteral("4")}});
+        for (int r = 1; r <= 2; ++r) {
+            const QString place = QString::number(sailed.second[static_cast<size_t>(r - 1)]);
+            b.addResult(key, r,
+                        {{"GesegRang", place}, {"BerechRang", place}, {"WfPkt", place + QStringLiteral(",0 ")}});
+        }
+        b.addResult(key, 3, {{"GesegRang", QString::number(sailed.second[2])}});
+    }
+}
+
+class GroupScoringCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (QString* group : {&cliGroup, &tabGroup}) {
+            *group = dir.filePath(group == &cliGroup ? QStringLiteral("Cli.R04") : QStringLiteral("Tab.R04"));
+            ASSERT_EQ(runTool({QStringLiteral("new"), *group}).status, 0);
+            ProgramFiles program;
+            ASSERT_TRUE(program.files.openFile(*group));
+            RegattaBuilder builder(program.dm);
+            buildRegatta(builder);
+            program.dm.markModified();
+            program.files.save();
+            program.files.close();
+        }
+    }
+
+    QTemporaryDir dir;
+    QString cliGroup;
+    QString tabGroup;
+};
+
+struct Ranked {
+    QString sailNumber;
+    int rank = 0;
+    int totalHundredths = 0;
+    bool operator==(const Ranked&) const = default;
+    friend void PrintTo(const Ranked& r, std::ostream* os)
+    {
+        *os << r.sailNumber.toStdString() << " rank " << r.rank << " total " << r.totalHundredths;
+    }
+};
+
+} // namespace
+
+TEST_F(GroupScoringCommand, ScoresOverallClassesLastAndAsTheWertungTabDoes)
+{
+    const QString json = dir.filePath(QStringLiteral("Ergebnisse.json"));
+    const Result r = runTool({QStringLiteral("score"), cliGroup, QStringLiteral("--json"), json});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QFile file(json);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonArray classes =
+        QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("classes")).toArray();
+    QList<int> order;
+    std::map<int, std::vector<Ranked>> byTool;
+    for (const QJsonValue c : classes) {
+        const int n = c[QStringLiteral("class")].toInt();
+        order << n;
+        for (const QJsonValue e : c[QStringLiteral("entries")].toArray())
+            byTool[n].push_back({e[QStringLiteral("sailNumber")].toString(), e[QStringLiteral("rank")].toInt(),
+                                 static_cast<int>(std::lround(e[QStringLiteral("total")].toDouble() * 100.0))});
+    }
+    EXPECT_EQ(order, (QList<int>{2, 3, 5, 6, 1, 4}));
+
+    // The same classes on the Wertung tab, one after the other in that order.
+    ProgramFiles program;
+    ASSERT_TRUE(program.files.openFile(tabGroup));
+    scoring::WertungTab tab(program.dm, program.prompter, program.report);
+    for (const int n : order) {
+        SCOPED_TRACE(n);
+        tab.EdWeKlNrChange(QString::number(n));
+        tab.EdWeKlNrExit();
+        tab.WeStartClick();
+        ASSERT_TRUE(tab.lastRun() && tab.lastRun()->scored())
+            << program.prompter.texts().join(QLatin1Char('|')).toStdString();
+        std::vector<Ranked> byTab;
+        for (const scoring::ScoringEntry& e : tab.lastRun()->entries)
+            byTab.push_back({QString::fromStdString(e.sailNumber), e.seriesRank,
+                             static_cast<int>(std::lround(e.totalPoints * 100.0f))});
+        EXPECT_EQ(byTab, byTool[n]);
+    }
+    program.files.close();
+
+    // Scored last, the overall classes stay current and their ranks are the boats' ranks.
+    ProgramFiles scored;
+    ASSERT_TRUE(scored.files.openFile(cliGroup));
+    RegattaBuilder stored(scored.dm);
+    EXPECT_EQ(stored.text(store::TableId::Klassen, {1}, "Gewert_Ok"), QStringLiteral("J"));
+    EXPECT_EQ(stored.text(store::TableId::Klassen, {4}, "Gewert_Ok"), QStringLiteral("J"));
+    const store::Table& segler = scored.dm.table(store::TableId::Segler);
+    const auto field = [&segler](const char* name) {
+        return static_cast<size_t>(segler.def().fieldIndex(QString::fromLatin1(name)));
+    };
+    for (const int n : {1, 4})
+        for (const Ranked& e : byTool[n])
+            for (const auto& [id, row] : segler.rows()) {
+                if (row[field("SNr")].toString() == e.sailNumber) {
+                    EXPECT_EQ(row[field("GesamtRg")].toInt(), e.rank) << e.sailNumber.toStdString();
+                }
+            }
+    scored.files.close();
+}
