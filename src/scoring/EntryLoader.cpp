@@ -25,8 +25,31 @@ QString textOf(const Row& row, int field)
     return textOfValue(row[static_cast<size_t>(field)]);
 }
 
+// A whole number held as a number or as a text of up to nine digits (class numbers, ranks) is
+// read directly; anything else goes through parseInteger.
 int integerOf(const Row& row, int field)
 {
+    const QVariant& value = row[static_cast<size_t>(field)];
+    if (!value.isValid())
+        return 0;
+    if (value.typeId() == QMetaType::Int)
+        return *static_cast<const int*>(value.constData());
+    if (value.typeId() == QMetaType::QString) {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (!text.isEmpty() && text.size() <= 9) {
+            int number = 0;
+            bool digits = true;
+            for (const QChar c : text) {
+                if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                    digits = false;
+                    break;
+                }
+                number = number * 10 + (c.unicode() - u'0');
+            }
+            if (digits)
+                return number;
+        }
+    }
     return platform::numbers::parseInteger(textOf(row, field)).value_or(0);
 }
 
@@ -40,6 +63,13 @@ std::string utf8(const QString& text)
     return text.toStdString();
 }
 
+// A field's text in UTF-8; an empty field without a conversion.
+std::string utf8Of(const Row& row, int field)
+{
+    const QVariant& value = row[static_cast<size_t>(field)];
+    return value.isValid() ? utf8(textOfValue(value)) : std::string();
+}
+
 bool allDigits(const QString& text)
 {
     if (text.isEmpty())
@@ -51,11 +81,18 @@ bool allDigits(const QString& text)
 // The stored points text without its marks and parentheses: " (17,0) " -> 17.
 float storedPoints(const QString& text)
 {
-    QString number;
-    for (const QChar c : text)
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(','))
-            number += c;
-    return static_cast<float>(platform::numbers::parseDecimal(number).value_or(0.0));
+    char number[32];
+    qsizetype length = 0;
+    for (const QChar c : text) {
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',')) {
+            if (length == static_cast<qsizetype>(sizeof number))
+                return 0.0f; // more digits than any points text holds: no number
+            number[length++] = static_cast<char>(c.unicode());
+        }
+    }
+    if (length == 0)
+        return 0.0f;
+    return static_cast<float>(platform::numbers::parseDecimal(QString::fromLatin1(number, length)).value_or(0.0));
 }
 
 // What the sailed times of an entry are computed with: its primary class's result type and starts.
@@ -237,8 +274,8 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
             loaded.highestResultRace = std::max(loaded.highestResultRace, race);
             const int pkl = loaded.classesOf[i][0];
             const PrimaryTiming& own = timing[static_cast<size_t>(pkl >= 1 && pkl <= 15 ? pkl : classNumber)];
-            const SailedTime sailed = sailedTime(own.resultType, utf8(textOf(res, ef.stoppedTime)),
-                                                 utf8(textOf(res, ef.individualStart)), own.startTimes, race);
+            const SailedTime sailed = sailedTime(own.resultType, utf8Of(res, ef.stoppedTime),
+                                                 utf8Of(res, ef.individualStart), own.startTimes, race);
             negativeTime = negativeTime || sailed.negative;
             const QString points = textOf(res, ef.enteredPoints).trimmed();
             if (!points.isEmpty())
@@ -260,7 +297,7 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
             result.zfpCount = std::max(0, integerOfValue(res[static_cast<size_t>(ef.zfpCount)]));
             const QString computed = textOf(res, ef.computedRank).trimmed();
             result.computedRank = allDigits(computed) ? computed.toInt() : 0;
-            const std::string corrected = utf8(textOf(res, ef.correctedTime));
+            const std::string corrected = utf8Of(res, ef.correctedTime);
             result.correctedTime = isEmptyTimeText(corrected) ? 0 : secondsOfTimeText(corrected);
             result.points = storedPoints(textOf(res, ef.points));
         }

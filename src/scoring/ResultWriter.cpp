@@ -39,8 +39,9 @@ QString text(const std::string& utf8)
     return QString::fromStdString(utf8);
 }
 
-// New values for a stored row: the row is copied only when a value differs, since a re-score
-// mostly finds what it wrote the last time.
+// New values for a stored row, kept beside it: a re-score mostly finds what it wrote the last
+// time, so the row is neither copied nor written unless a value differs, and then only the fields
+// that differ are written.
 class RowChange {
 public:
     RowChange(const store::TableDef& def, const Row& stored)
@@ -50,28 +51,42 @@ public:
     void set(int field, const QVariant& value)
     {
         const auto i = static_cast<size_t>(field);
-        const QVariant& current = m_changed ? (*m_changed)[i] : m_stored[i];
+        QVariant* pending = nullptr;
+        for (auto& [f, v] : m_changes)
+            if (f == field)
+                pending = &v;
+        const QVariant& current = pending ? *pending : m_stored[i];
         // The usual case, a text for a text field that holds the same text, without normalising.
         if (value.typeId() == QMetaType::QString && current.typeId() == QMetaType::QString &&
             m_def.fields[i].type == store::FieldType::Text &&
             QStringView(*static_cast<const QString*>(value.constData())).left(m_def.fields[i].width) ==
                 *static_cast<const QString*>(current.constData()))
             return;
-        const QVariant normalized = store::normalizeValue(m_def.fields[i], value);
+        QVariant normalized = store::normalizeValue(m_def.fields[i], value);
         if (current.isValid() == normalized.isValid() &&
             (!normalized.isValid() || store::compareValues(current, normalized, m_def.fields[i].type) == 0))
             return;
-        if (!m_changed)
-            m_changed = m_stored;
-        (*m_changed)[i] = normalized;
+        if (pending)
+            *pending = std::move(normalized);
+        else
+            m_changes.emplace_back(field, std::move(normalized));
     }
-    bool differs() const { return m_changed.has_value(); }
-    Row take() { return std::move(*m_changed); }
+    bool differs() const { return !m_changes.empty(); }
+    // The changed fields with their new values.
+    const std::vector<std::pair<int, QVariant>>& changes() const { return m_changes; }
+    // The whole row with the new values.
+    Row take() const
+    {
+        Row row = m_stored;
+        for (const auto& [f, v] : m_changes)
+            row[static_cast<size_t>(f)] = v;
+        return row;
+    }
 
 private:
     const store::TableDef& m_def;
     const Row& m_stored;
-    std::optional<Row> m_changed;
+    std::vector<std::pair<int, QVariant>> m_changes;
 };
 
 // The total with one decimal as long as it fits the five characters of the field; from 1000 on
@@ -146,7 +161,7 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
             row.set(rl,
                     settings.rules.rankingList ? platform::numbers::formatFixed(e.rankingListPoints, 2) : QString());
             if (row.differs()) {
-                segler.update(*id, row.take());
+                segler.updateFields(*id, row.changes());
                 changed = true;
             }
             if (const auto it = classesOf.find(e.key); it != classesOf.end())
@@ -208,7 +223,7 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
             RowChange row(d, *found.row);
             fill(row, run.entries[found.entry].race(r), true, r);
             if (row.differs()) {
-                ergeb.update(found.id, row.take());
+                ergeb.updateFields(found.id, row.changes());
                 changed = true;
             }
         }

@@ -14,6 +14,18 @@ namespace {
     throw StoreError(QStringLiteral("%1: %2").arg(what, detail));
 }
 
+// Each connection is used by one thread only, so SQLite's locking of a connection and its
+// counting of memory (a process-wide lock on every allocation) are switched off: they cost more
+// than reading the values when many rows are loaded or written.
+void configureOnce()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); // refused harmlessly when SQLite is already running
+        return true;
+    }();
+    (void)configured;
+}
+
 } // namespace
 
 SqliteDb::~SqliteDb()
@@ -24,7 +36,8 @@ SqliteDb::~SqliteDb()
 void SqliteDb::open(const QString& path, bool create)
 {
     close();
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    configureOnce();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString detail = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
@@ -83,6 +96,36 @@ SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     other.m_stmt = nullptr;
 }
 
+namespace {
+
+// A short text in UTF-8 without a heap copy; false for a long one or one with surrogate pairs,
+// which go through QString::toUtf8.
+bool shortUtf8(const QString& text, char (&out)[192], int& bytes)
+{
+    if (text.size() > 64)
+        return false;
+    int n = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            out[n++] = static_cast<char>(u);
+        } else if (u < 0x800) {
+            out[n++] = static_cast<char>(0xc0 | (u >> 6));
+            out[n++] = static_cast<char>(0x80 | (u & 0x3f));
+        } else if (!c.isSurrogate()) {
+            out[n++] = static_cast<char>(0xe0 | (u >> 12));
+            out[n++] = static_cast<char>(0x80 | ((u >> 6) & 0x3f));
+            out[n++] = static_cast<char>(0x80 | (u & 0x3f));
+        } else {
+            return false;
+        }
+    }
+    bytes = n;
+    return true;
+}
+
+} // namespace
+
 void SqliteStatement::bind(int index, const QVariant& value)
 {
     int rc = SQLITE_OK;
@@ -94,6 +137,8 @@ void SqliteStatement::bind(int index, const QVariant& value)
             rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0);
             break;
         case QMetaType::Int:
+            rc = sqlite3_bind_int64(m_stmt, index, *static_cast<const int*>(value.constData()));
+            break;
         case QMetaType::LongLong:
         case QMetaType::Short:
             rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
@@ -102,6 +147,16 @@ void SqliteStatement::bind(int index, const QVariant& value)
         case QMetaType::Float:
             rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
             break;
+        case QMetaType::QString: {
+            // Stored texts are short: converted on the stack and copied once, by SQLite.
+            char utf8[192];
+            int bytes = 0;
+            if (shortUtf8(*static_cast<const QString*>(value.constData()), utf8, bytes)) {
+                rc = sqlite3_bind_text(m_stmt, index, utf8, bytes, SQLITE_TRANSIENT);
+                break;
+            }
+            [[fallthrough]];
+        }
         default: {
             const QByteArray utf8 = value.toString().toUtf8();
             rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);

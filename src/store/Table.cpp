@@ -764,6 +764,57 @@ void Table::update(RowId id, Row row)
     it->second = std::move(row);
 }
 
+void Table::updateFields(RowId id, const std::vector<std::pair<int, QVariant>>& values)
+{
+    const auto it = m_rows.find(id);
+    if (it == m_rows.end())
+        throw StoreError(QStringLiteral("Der Datensatz wurde in %1 nicht gefunden").arg(m_def.name));
+    Row& stored = it->second;
+    // The changed fields in ascending order (the order of the statement's parameters), each with
+    // its place in values.
+    std::vector<std::pair<int, size_t>> changed;
+    changed.reserve(values.size());
+    for (size_t k = 0; k < values.size(); ++k) {
+        const auto& [field, value] = values[k];
+        const auto i = static_cast<size_t>(field);
+        if (field < 0 || field >= m_def.fieldCount())
+            throw StoreError(QStringLiteral("Die Tabelle %1 hat kein Feld %2").arg(m_def.name).arg(field));
+        const bool namedBefore = std::any_of(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k),
+                                             [&](const auto& other) { return other.first == field; });
+        const bool differs =
+            compareValues(stored[i], value, m_def.fields[i].type) != 0 || stored[i].isValid() != value.isValid();
+        if (namedBefore || (differs && std::find(m_keyFields.begin(), m_keyFields.end(), field) != m_keyFields.end())) {
+            // A key change (or a field named twice) takes the general way.
+            Row row = stored;
+            for (const auto& [f, v] : values)
+                row[static_cast<size_t>(f)] = v;
+            update(id, std::move(row));
+            return;
+        }
+        if (differs)
+            changed.insert(std::upper_bound(changed.begin(), changed.end(), std::make_pair(field, k)),
+                           std::make_pair(field, k));
+    }
+    ++m_version;
+    if (changed.empty())
+        return;
+    std::vector<int> fields;
+    fields.reserve(changed.size());
+    for (const auto& c : changed)
+        fields.push_back(c.first);
+    SqliteStatement& statement = updateStatement(fields);
+    statement.reset();
+    int parameter = 0;
+    for (const auto& c : changed)
+        statement.bind(++parameter, values[c.second].second);
+    statement.bind(++parameter, QVariant(id));
+    statement.step();
+    for (const auto& [field, k] : changed) {
+        m_fieldVersions[static_cast<size_t>(field)] = m_version;
+        stored[static_cast<size_t>(field)] = values[k].second;
+    }
+}
+
 SqliteStatement& Table::updateStatement(const std::vector<int>& fields)
 {
     if (static_cast<int>(fields.size()) == m_def.fieldCount())

@@ -101,6 +101,9 @@ public:
 
     RowId insert(Row row);
     void update(RowId id, Row row);
+    // Sets some fields of a row to values normalised as normalizeValue gives them, writing only
+    // those that differ; the same as update() with a copy of the row holding the new values.
+    void updateFields(RowId id, const std::vector<std::pair<int, QVariant>>& values);
     void remove(RowId id);
 
     // Rows in the order of an index: "" is the primary key (insertion order without a key).
