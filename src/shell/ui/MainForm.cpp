@@ -2,9 +2,9 @@
 
 #include "AboutDialog.h"
 #include "ActionSet.h"
+#include "FinalePage.h"
 #include "GroupWizardDialog.h"
 #include "GruppenPage.h"
-#include "FinalePage.h"
 #include "OptionsDialog.h"
 #include "RemarkPanel.h"
 #include "StatusLine.h"
