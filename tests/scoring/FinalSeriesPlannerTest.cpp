@@ -3,6 +3,7 @@
 #include "RunFixture.h"
 #include "scoring/FinaleTab.h"
 
+#include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
 
 namespace scoring::test {
@@ -544,6 +545,7 @@ TEST_F(FinaleTabTest, followsThePlanningThroughTheTakeOverToTheScoredFinal)
 
 TEST_F(FinaleTabTest, reopeningShowsWhatWasTakenOverAndSortsTheGrid)
 {
+    QAbstractItemModelTester tester(&tab.grid(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     takeOver();
     tab.groupOpened(1);
     EXPECT_TRUE(tab.planChecked());
