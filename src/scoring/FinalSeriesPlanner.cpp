@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
 
 namespace scoring {
 
@@ -168,9 +169,17 @@ std::vector<store::RowId> FinalSeriesPlanner::rankOrder() const
     if (!segler.isOpen())
         return order;
     const int rank = segler.def().fieldIndex(QStringLiteral("GesamtRg"));
+    const auto pkl = static_cast<size_t>(segler.def().fieldIndex(QStringLiteral("PKl")));
+    const store::ClassSettings& classes = m_dm.classSettings();
     std::vector<std::pair<int, store::RowId>> ranked;
-    for (const store::RowId id : segler.order(QString()))
+    for (const store::RowId id : segler.order(QString())) {
+        // Boats of classes outside the championship (another fleet of the same regatta) keep
+        // their class and take no place.
+        const int primary = classNumberOf(segler.row(id)->at(pkl));
+        if (!classes.isDefined(primary) || !classes[primary].championshipFinal)
+            continue;
         ranked.emplace_back(segler.row(id)->at(static_cast<size_t>(rank)).toInt(), id);
+    }
     // A boat without a rank has not been scored in the qualification: it goes behind every ranked one.
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
         const int ra = a.first > 0 ? a.first : INT_MAX;
@@ -485,11 +494,19 @@ void FinalSeriesPlanner::clearBoats(const store::FinalSeriesSettings& was)
     const auto savePkl = static_cast<size_t>(d.fieldIndex(QStringLiteral("SavePKl")));
     const auto sk1 = static_cast<size_t>(d.fieldIndex(QStringLiteral("SK1")));
     const auto sk2 = static_cast<size_t>(d.fieldIndex(QStringLiteral("SK2")));
+    // The boats in the final and fleet classes: those the take-over moved have their class of the
+    // qualification kept; a boat without it (moved before it was kept) is left without a class.
+    std::set<int> finalClasses{was.finalClass};
+    for (int g = 0; g < was.fleetGroups && g < 3; ++g)
+        finalClasses.insert(was.fleetClasses[static_cast<size_t>(g)]);
+    finalClasses.erase(0);
     std::vector<std::pair<store::RowId, store::Row>> changed;
     for (const auto& [id, stored] : segler.rows()) {
         store::Row row = stored;
-        // The primary class of the qualification, where the take-over kept it; else none.
-        row[pkl] = row[savePkl].toString().trimmed().isEmpty() ? QVariant() : row[savePkl];
+        const bool kept = !row[savePkl].toString().trimmed().isEmpty();
+        if (!kept && finalClasses.count(classNumberOf(row[pkl])) == 0)
+            continue;
+        row[pkl] = kept ? row[savePkl] : QVariant();
         row[savePkl] = QVariant();
         row[sk1] = QVariant();
         if (was.fleetGroups > 1)

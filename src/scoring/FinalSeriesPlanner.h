@@ -86,7 +86,8 @@ public:
     void loadStored();
     static FinalParameters defaults() { return {}; }
 
-    // The entries ordered by their overall rank; entries without a rank come last, in key order.
+    // The entries of the championship (primary class with the final-series mark) ordered by their
+    // overall rank; entries without a rank come last, in key order.
     std::vector<store::RowId> rankOrder() const;
 
     // Checking the box: the qualification class becomes the primary class of the best-ranked boat;

@@ -86,7 +86,7 @@ void FinaleGridModel::order()
                 return y == 0;
             return descending ? x > y : x < y;
         }
-        const int c = QString::localeAwareCompare(a.first.toString(), b.first.toString());
+        const int c = QString::compare(a.first.toString(), b.first.toString(), Qt::CaseInsensitive);
         return descending ? c > 0 : c < 0;
     });
     for (size_t i = 0; i < keyed.size(); ++i)

@@ -3,6 +3,7 @@
 #include "RunFixture.h"
 #include "scoring/FinaleTab.h"
 
+#include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
 
 namespace scoring::test {
@@ -86,12 +87,14 @@ protected:
 
 TEST_F(FinalSeries, planningTakesTheQualificationClassFromTheBestBoatAndResetsTheEdits)
 {
-    build.updateEntry(byRank[1], {{"PKl", s("7")}});
+    // The best boat of the championship's classes counts; a boat of another fleet does not.
+    build.updateEntry(byRank[1], {{"PKl", s("3")}});
+    build.updateEntry(byRank[2], {{"PKl", s("7")}, {"GesamtRg", 1}});
     planner.parameters().finalRace = 9;
     dm.classSettings()[2].finalRole = 3;
     prompter.queue(Answer::Yes);
     ASSERT_TRUE(planner.plan());
-    EXPECT_EQ(planner.qualificationClass(), 7);
+    EXPECT_EQ(planner.qualificationClass(), 3);
     EXPECT_EQ(planner.parameters(), FinalSeriesPlanner::defaults());
     EXPECT_EQ(dm.classSettings()[2].finalRole, 0);
     ASSERT_EQ(prompter.messages().size(), 1);
@@ -283,6 +286,25 @@ TEST_F(FinalSeries, cancellingATakeOverPutsTheQualificationClassBack)
     EXPECT_EQ(planner.parameters(), FinalSeriesPlanner::defaults());
     EXPECT_EQ(dm.classSettings()[2].finalRole, 0);
     EXPECT_EQ(classText(1, "Anz_Segler"), s("25"));
+}
+
+// A boat of a class outside the championship keeps its classes through take-over and cancelling;
+// a boat moved without its class of the qualification kept is left without a class.
+TEST_F(FinalSeries, boatsOutsideTheChampionshipAreLeftAlone)
+{
+    const QString other = build.addEntry(s("999"), s("GER"), 7, {{"GesamtRg", 1}, {"SK1", s("8")}});
+    takeOver();
+    EXPECT_EQ(entryText(other, "PKl"), s("7"));
+    EXPECT_EQ(entryText(other, "SK1"), s("8"));
+    EXPECT_EQ(entryText(byRank[10], "PKl"), s("2"));
+    EXPECT_EQ(entryText(byRank[11], "PKl"), s("3"));
+    build.updateEntry(byRank[12], {{"SavePKl", QVariant()}});
+    prompter.queue(Answer::Yes);
+    ASSERT_TRUE(planner.cancel());
+    EXPECT_EQ(entryText(other, "PKl"), s("7"));
+    EXPECT_EQ(entryText(other, "SK1"), s("8"));
+    EXPECT_EQ(entryText(byRank[11], "PKl"), s("1"));
+    EXPECT_EQ(entryText(byRank[12], "PKl"), QString());
 }
 
 TEST_F(FinalSeries, cancellingBeforeATakeOverAsksNothing)
@@ -544,6 +566,7 @@ TEST_F(FinaleTabTest, followsThePlanningThroughTheTakeOverToTheScoredFinal)
 
 TEST_F(FinaleTabTest, reopeningShowsWhatWasTakenOverAndSortsTheGrid)
 {
+    QAbstractItemModelTester tester(&tab.grid(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     takeOver();
     tab.groupOpened(1);
     EXPECT_TRUE(tab.planChecked());

@@ -159,16 +159,16 @@ QWidget* FinalePage::buildParameters()
     // The class edits take two digits, so that a number above 15 is answered with a message.
     addEdit(grid, 3, 0, FinalEdit::FinalClass, QStringLiteral("Primärklassen-Nr. für das Finale"), spin(0, 99, box));
     addEdit(grid, 5, 0, FinalEdit::Overall, QStringLiteral("Sekundärklassen-Nr. für Gesamtergebnis"), spin(0, 99, box));
-    addEdit(grid, 0, 2, FinalEdit::Groups, QStringLiteral("Anzahl Gruppen für das Flottenfinale"), spin(1, 3, box));
-    addEdit(grid, 1, 2, FinalEdit::Fleet1, QStringLiteral("Primärklassen-Nr. für Flotten-Gruppe 1"), spin(0, 99, box));
-    addEdit(grid, 2, 2, FinalEdit::Fleet2, QStringLiteral("Primärklassen-Nr. für Flotten-Gruppe 2"), spin(0, 99, box));
-    addEdit(grid, 3, 2, FinalEdit::Fleet3, QStringLiteral("Primärklassen-Nr. für Flotten-Gruppe 3"), spin(0, 99, box));
-    addEdit(grid, 5, 2, FinalEdit::FleetOverall, QStringLiteral("Sekundärklassen-Nr. für Flotten-Gesamtergebnis"),
+    addEdit(grid, 0, 3, FinalEdit::Groups, QStringLiteral("Anzahl Gruppen für das Flottenfinale"), spin(1, 3, box));
+    addEdit(grid, 1, 3, FinalEdit::Fleet1, QStringLiteral("Primärklassen-Nr. für Flotten-Gruppe 1"), spin(0, 99, box));
+    addEdit(grid, 2, 3, FinalEdit::Fleet2, QStringLiteral("Primärklassen-Nr. für Flotten-Gruppe 2"), spin(0, 99, box));
+    addEdit(grid, 3, 3, FinalEdit::Fleet3, QStringLiteral("Primärklassen-Nr. für Flotten-Gruppe 3"), spin(0, 99, box));
+    addEdit(grid, 5, 3, FinalEdit::FleetOverall, QStringLiteral("Sekundärklassen-Nr. für Flotten-Gesamtergebnis"),
             spin(0, 99, box));
+    // The two columns of edits keep their labels close; the room between them grows.
     grid->setRowMinimumHeight(4, 8);
-    grid->setColumnMinimumWidth(2, 0);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(2, 24);
+    grid->setColumnStretch(2, 1);
     return box;
 }
 
