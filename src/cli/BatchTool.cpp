@@ -610,7 +610,10 @@ int groups(Session& s, const QString& file, const QStringList& arguments, const 
     }
     if (!s.open(file))
         return 1;
-    options->currentFactor = currentFactorSetting(s, settingsHome);
+    {
+        shell::DiskStorage storage(&s.prompter);
+        options->currentFactor = currentFactorSetting(readSettings(storage, settingsHome));
+    }
     const auto seed = static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch());
     if (!runGroupsStep(s.dm, s.prompter, s.report, *options, seed)) {
         s.say(QStringLiteral("Es wurde nichts gespeichert."));
