@@ -12,9 +12,11 @@
 #include "platform/ErrorReport.h"
 #include "platform/Numbers.h"
 #include "scoring/SeriesRun.h"
+#include "scoring/core/GroupAssignment.h"
 #include "scoring/core/TimeText.h"
 #include "store/CsvExchange.h"
 #include "store/DataModule.h"
+#include "store/FinalSeriesSettings.h"
 #include "store/Keys.h"
 
 #include <QFileInfo>
@@ -210,6 +212,8 @@ struct ClassDef {
     int discards;
     int details; // WeDetails
     const char* note;
+    bool groupScoring = false; // GR_Wert
+    bool finalSeries = false;  // ReserveB ("MO-F")
 };
 
 // One race of a class as the race office sailed it: day, start and the protocol's conditions.
@@ -337,8 +341,8 @@ public:
             .set("Msch_St", QString::number(c.crew))
             .set("Jahrgang", c.birthYears)
             .set("Kl_Art", QString(QLatin1Char(c.kind)))
-            .set("GR_Wert", false)
-            .set("ReserveB", false)
+            .set("GR_Wert", c.groupScoring)
+            .set("ReserveB", c.finalSeries)
             .set("Anz_Segler", 0)
             .set("ZtVersatz", QString(24, QLatin1Char('0')))
             .set("StartZeit", starts)
@@ -576,8 +580,88 @@ public:
             wf.insert(std::move(row));
     }
 
+    // Results of one race sailed in starting groups: each boat places within the class it sails in
+    // (classOf, parallel to boats), and the result records that class as result entry does.
+    void groupRace(const std::vector<Boat>& boats, const std::vector<int>& classOf, int race,
+                   std::span<const Incident> incidents, bool recordClass = true)
+    {
+        const std::vector<size_t> byStrength = strengthOrder(boats);
+        std::vector<const Incident*> events(boats.size());
+        for (const Incident& i : incidents)
+            if (i.race == race)
+                events[byStrength[static_cast<size_t>(i.strengthRank - 1)]] = &i;
+        std::map<int, std::vector<std::pair<double, size_t>>> orders;
+        for (size_t b = 0; b < boats.size(); ++b)
+            if (!events[b])
+                orders[classOf[b]].emplace_back(boats[b].strength + 1.4 * m_dice.noise(), b);
+        std::vector<int> places(boats.size(), 0);
+        for (auto& [cls, order] : orders) {
+            std::stable_sort(order.begin(), order.end(),
+                             [](const auto& a, const auto& b) { return a.first > b.first; });
+            for (size_t k = 0; k < order.size(); ++k)
+                places[order[k].second] = static_cast<int>(k) + 1;
+        }
+        for (size_t b = 0; b < boats.size(); ++b) {
+            RowBuilder row = resultRow(boats[b], race);
+            if (places[b] > 0)
+                row.set("GesegRang", QString::number(places[b]));
+            if (events[b])
+                row.set("DNF", u(events[b]->code));
+            if (recordClass)
+                row.set("PKlGr", QString::number(classOf[b]));
+            row.insert();
+        }
+    }
+
+    // Changes fields of a stored row, found by its key.
+    void update(TableId table, const Row& key, std::initializer_list<std::pair<const char*, QVariant>> fields)
+    {
+        Table& t = m_dm.table(table);
+        const auto id = t.findKey(key);
+        if (!id)
+            throw std::logic_error("row not found");
+        Row row = *t.row(*id);
+        for (const auto& [name, value] : fields) {
+            const int i = t.def().fieldIndex(QString::fromLatin1(name));
+            if (i < 0)
+                throw std::logic_error(name);
+            row[static_cast<size_t>(i)] = store::normalizeValue(t.def().fields[static_cast<size_t>(i)], value);
+        }
+        t.update(*id, std::move(row));
+    }
+
+    // The boats in the order of their series rank (GesamtRg) as the last run left it.
+    std::vector<Boat> byRank(std::vector<Boat> boats) const
+    {
+        const Table& segler = m_dm.table(TableId::Segler);
+        const auto rank = static_cast<size_t>(segler.def().fieldIndex(QStringLiteral("GesamtRg")));
+        const auto rankOf = [&](const Boat& b) { return segler.row(*segler.findKey({b.key}))->at(rank).toInt(); };
+        std::stable_sort(boats.begin(), boats.end(),
+                         [&](const Boat& a, const Boat& b) { return rankOf(a) < rankOf(b); });
+        return boats;
+    }
+
+    // Changes fields of the regatta header.
+    void setHeader(std::initializer_list<std::pair<const char*, QVariant>> fields)
+    {
+        Table& t = m_dm.table(TableId::Regatta);
+        const auto& [id, stored] = *t.rows().begin();
+        Row row = stored;
+        for (const auto& [name, value] : fields) {
+            const int i = t.def().fieldIndex(QString::fromLatin1(name));
+            if (i < 0)
+                throw std::logic_error(name);
+            row[static_cast<size_t>(i)] = store::normalizeValue(t.def().fields[static_cast<size_t>(i)], value);
+        }
+        t.update(id, std::move(row));
+    }
+
     People& people() { return m_people; }
     Dice& dice() { return m_dice; }
+
+    std::vector<Boat> ilca;     // the ILCA 6 fleet
+    std::vector<int> ilcaClass; // the group class each ILCA 6 boat sails in now, parallel
+    std::vector<Boat> korsar;   // the Korsar championship
 
 private:
     RowBuilder resultRow(const Boat& boat, int race)
@@ -632,6 +716,14 @@ constexpr RaceDay kYardstickDays[] = {
 constexpr RaceDay kPiratDays[] = {
     {"27.09.25", "10:40:00"}, {"27.09.25", "14:40:00"}, {"28.09.25", "10:40:00"}, {"28.09.25", "12:50:00"}};
 
+constexpr RaceDay kIlcaDays[] = {{"27.09.25", "10:20:00"}, {"27.09.25", "11:30:00"}, {"27.09.25", "14:20:00"},
+                                 {"27.09.25", "15:30:00"}, {"28.09.25", "10:20:00"}, {"28.09.25", "11:40:00"}};
+constexpr RaceDay kKorsarDays[] = {{"27.09.25", "10:50:00"},
+                                   {"27.09.25", "13:00:00"},
+                                   {"27.09.25", "15:00:00"},
+                                   {"28.09.25", "10:50:00"},
+                                   {"28.09.25", "13:15:00"}};
+
 constexpr ClassDef kOptimist = {1,
                                 "Optimist A",
                                 'K',
@@ -679,6 +771,88 @@ constexpr ClassDef kYardstick = {4,
                                  "Yardstick-Zahlen nach der Liste des Veranstalters."};
 constexpr ClassDef kPirat = {5, "Pirat", 'K', 'U', 2, false, 'P', 4, 0, 4, "Gezeitet nach Uhrzeit."};
 
+// ILCA 6: sixty boats in two starting groups (classes 6 and 7) with their overall result in
+// class 8; new groups after race 2, gold and silver final runs in races 5 and 6.
+constexpr ClassDef kIlcaGroup1 = {6,
+                                  "ILCA 6 Gruppe 1 - Gold",
+                                  'K',
+                                  'R',
+                                  1,
+                                  false,
+                                  'P',
+                                  6,
+                                  1,
+                                  1,
+                                  "Gruppe 1 bis zur 4. Wettfahrt, danach Goldgruppe (30 Boote).",
+                                  true};
+constexpr ClassDef kIlcaGroup2 = {7,
+                                  "ILCA 6 Gruppe 2 - Silber",
+                                  'K',
+                                  'R',
+                                  1,
+                                  false,
+                                  'P',
+                                  6,
+                                  1,
+                                  1,
+                                  "Gruppe 2 bis zur 4. Wettfahrt, danach Silbergruppe (ab Platz 31).",
+                                  true};
+constexpr ClassDef kIlcaOverall = {8,
+                                   "ILCA 6 Gesamt",
+                                   'K',
+                                   'R',
+                                   1,
+                                   false,
+                                   'S',
+                                   6,
+                                   1,
+                                   1,
+                                   "Summe aller Wettfahrten beider Gruppen. Die Plätze der Finalläufe zeigen die "
+                                   "Listen Gold (1-30) und Silber (ab 31).",
+                                   true};
+constexpr int kIlcaGoldBoats = 30;
+
+// Korsar: a championship of twenty crews with four qualification races (class 9), the final of
+// the ten best (class 10, race 5 with double points), the fleet final of the others (class 11)
+// and the overall result (class 12).
+constexpr ClassDef kKorsarQuali = {
+    9, "Korsar Qualifikation", 'K', 'R', 2, false, 'P', 4, 1, 1, "Qualifikation der Meisterschaft.", false, true};
+constexpr ClassDef kKorsarFinal = {10,
+                                   "Korsar Finale",
+                                   'K',
+                                   'R',
+                                   2,
+                                   false,
+                                   'P',
+                                   5,
+                                   1,
+                                   1,
+                                   "Finale der zehn besten Boote: Punkte der Finalwettfahrt x 2.",
+                                   false,
+                                   true};
+constexpr ClassDef kKorsarFleet = {
+    11,  "Korsar Flotte", 'K', 'R', 2, false, 'P', 5, 1, 1, "Flottenfinale: Punkte x 2 + 20, Plätze ab 11.", false,
+    true};
+constexpr ClassDef kKorsarOverall = {12,
+                                     "Korsar Meisterschaft",
+                                     'K',
+                                     'R',
+                                     2,
+                                     false,
+                                     'S',
+                                     5,
+                                     1,
+                                     1,
+                                     "Gesamtergebnis der Meisterschaft mit Finale.",
+                                     false,
+                                     true};
+constexpr int kKorsarFinalBoats = 10;
+
+constexpr Incident kIlcaIncidents[] = {{1, 44, "OCS"}, {2, 13, "DNF"}, {3, 51, "DNS"}, {4, 27, "DSQ"},
+                                       {5, 8, "BFD"},  {6, 58, "DNC"}, {6, 33, "DNF"}};
+constexpr Incident kKorsarIncidents[] = {{2, 15, "DNF"}, {3, 4, "OCS"}};
+constexpr DeadHeat kKorsarDeadHeats[] = {{1, 7}};
+
 // The Optimist fleet: codes of every kind, a dead heat, redress and a Z-flag penalty.
 constexpr Incident kOptiIncidents[] = {
     {1, 17, "OCS"}, {1, 33, "DNS"}, {2, 6, "DNF"},  {2, 29, "DNF"}, {3, 12, "DSQ"}, {3, 4, "RDG"}, {4, 3, "ZFP", 1},
@@ -723,6 +897,13 @@ void build(SampleBuilder& s)
     s.addClass(k420Youth, k420Days);
     s.addClass(kYardstick, kYardstickDays);
     s.addClass(kPirat, kPiratDays);
+    s.addClass(kIlcaGroup1, kIlcaDays);
+    s.addClass(kIlcaGroup2, kIlcaDays);
+    s.addClass(kIlcaOverall, kIlcaDays);
+    s.addClass(kKorsarQuali, kKorsarDays);
+    s.addClass(kKorsarFinal, kKorsarDays);
+    s.addClass(kKorsarFleet, kKorsarDays);
+    s.addClass(kKorsarOverall, kKorsarDays);
 
     // Optimist A: forty boats, three of them from Denmark.
     std::vector<Boat> optis;
@@ -778,6 +959,30 @@ void build(SampleBuilder& s)
                                     &crew, QStringLiteral("Pirat GFK"), 0, 45));
     }
 
+    // ILCA 6: the first split deals the boats out by their qualification rank.
+    std::vector<int> used6;
+    for (int i = 0; i < 60; ++i) {
+        int number = 0;
+        do
+            number = 200000 + dice.below(20000);
+        while (std::find(used6.begin(), used6.end(), number) != used6.end());
+        used6.push_back(number);
+        const int group = kIlcaGroup1.number - 1 + scoring::meanderGroup(i, 2);
+        s.ilca.push_back(s.addEntry(group, kIlcaOverall.number, QStringLiteral("GER"), QString::number(number),
+                                    people.young(2004, 2009), nullptr, QStringLiteral("ILCA 6"), 0, 35));
+        s.update(TableId::Segler, {s.ilca.back().key}, {{"QualRg", i + 1}});
+        s.ilcaClass.push_back(group);
+    }
+
+    // Korsar: twenty crews in the qualification class.
+    for (int i = 0; i < 20; ++i) {
+        const Person helm = people.adult();
+        const Person crew = people.adult(helm.club);
+        s.korsar.push_back(s.addEntry(kKorsarQuali.number, 0, QStringLiteral("GER"),
+                                      QString::number(6500 + 41 * i + dice.below(40)), helm, &crew,
+                                      QStringLiteral("Korsar"), 0, 50));
+    }
+
     s.rankResults(optis, kOptimist.races, kOptiIncidents, kOptiDeadHeats);
     s.rankResults(fours, k420.races, k420Incidents, {});
     s.timeResults(yardstick, 'Z', kYardstickDays, kYardstickBase, kYardstickIncidents, {});
@@ -790,6 +995,126 @@ void build(SampleBuilder& s)
     s.copyProtocols(2, 3);
     s.protocols(4, yardstick.front(), kYardstickDays, 5.4, 0);
     s.protocols(5, pirats.front(), kPiratDays, 4.2, 0);
+
+    for (int r = 1; r <= 2; ++r)
+        s.groupRace(s.ilca, s.ilcaClass, r, kIlcaIncidents);
+    s.protocols(kIlcaGroup1.number, s.ilca.front(), kIlcaDays, 2.4, 36);
+    s.protocols(kIlcaGroup2.number, s.ilca.back(), kIlcaDays, 2.4, 36);
+    s.copyProtocols(kIlcaGroup1.number, kIlcaOverall.number);
+    s.rankResults(s.korsar, kKorsarQuali.races, kKorsarIncidents, kKorsarDeadHeats);
+    s.protocols(kKorsarFinal.number, s.korsar.front(), kKorsarDays, 3.1, 40);
+    for (const int k : {kKorsarQuali.number, kKorsarFleet.number, kKorsarOverall.number})
+        s.copyProtocols(kKorsarFinal.number, k);
+    // The statuses as the Wertung tab leaves them before the first runs: races 1 and 2 of the
+    // groups, taken as fixed by the overall class.
+    for (const int k : {kIlcaGroup1.number, kIlcaGroup2.number})
+        s.update(TableId::Klassen, {k}, {{"Gewert_Wf", QStringLiteral("110000000000000")}, {"Anz_Strei", 0}});
+    s.update(TableId::Klassen, {kIlcaOverall.number},
+             {{"Gewert_Wf", QStringLiteral("220000000000000")}, {"Anz_Strei", 0}});
+    for (const int k : {kKorsarFinal.number, kKorsarFleet.number, kKorsarOverall.number})
+        s.update(TableId::Klassen, {k}, {{"Gewert_Wf", QString(15, QLatin1Char('0'))}});
+}
+
+// Writes the rows of one step in one transaction.
+template <class F> void inTransaction(store::DataModule& dm, F&& step)
+{
+    std::vector<Table*> tables;
+    for (const TableId id : store::DataModule::groupTables())
+        tables.push_back(&dm.table(id));
+    store::Transaction tx(tables);
+    step();
+    tx.commit();
+}
+
+// What the Gruppen and Finale tabs do between the races, with the runs that lead to each step.
+bool sailTheSplitsAndTheFinal(SampleBuilder& s, store::DataModule& dm, scoring::SeriesRun& run)
+{
+    const auto reload = [&dm, &run] {
+        dm.recountEntries();
+        dm.classSettings().load(dm.Klass(), run.finalSeries());
+    };
+    const int g1 = kIlcaGroup1.number;
+    const int g2 = kIlcaGroup2.number;
+    const int overall = kIlcaOverall.number;
+    inTransaction(dm, [&] { s.setHeader({{"GrupArt", 1}, {"GrupZahl", 2}}); });
+    reload();
+    // New groups after race 2: the overall ranking dealt out again, races 1 and 2 fixed.
+    if (!run.batch(overall).scored())
+        return false;
+    inTransaction(dm, [&] {
+        const std::vector<Boat> ranked = s.byRank(s.ilca);
+        for (size_t i = 0; i < ranked.size(); ++i) {
+            const int group = g1 - 1 + scoring::meanderGroup(static_cast<int>(i), 2);
+            s.update(TableId::Segler, {ranked[i].key}, {{"PKl", QString::number(group)}});
+            for (size_t b = 0; b < s.ilca.size(); ++b)
+                if (s.ilca[b].key == ranked[i].key)
+                    s.ilcaClass[b] = group;
+        }
+        for (int r = 3; r <= 4; ++r)
+            s.groupRace(s.ilca, s.ilcaClass, r, kIlcaIncidents);
+        for (const int k : {g1, g2})
+            s.update(TableId::Klassen, {k}, {{"Gewert_Wf", QStringLiteral("221100000000000")}});
+        s.update(TableId::Klassen, {overall}, {{"Gewert_Wf", QStringLiteral("222200000000000")}});
+    });
+    reload();
+    // Final runs after race 4: the best thirty sail for gold, the others for silver.
+    if (!run.batch(overall).scored())
+        return false;
+    inTransaction(dm, [&] {
+        const std::vector<Boat> ranked = s.byRank(s.ilca);
+        for (size_t i = 0; i < ranked.size(); ++i) {
+            const int group = static_cast<int>(i) < kIlcaGoldBoats ? g1 : g2;
+            s.update(TableId::Segler, {ranked[i].key}, {{"PKl", QString::number(group)}});
+            for (size_t b = 0; b < s.ilca.size(); ++b)
+                if (s.ilca[b].key == ranked[i].key)
+                    s.ilcaClass[b] = group;
+        }
+        s.setHeader({{"GrupArt", 3}, {"GrupGoldZahl", kIlcaGoldBoats}, {"GrupGoldKlNr", g1}, {"GrupSilberKlNr", g2}});
+        for (int r = 5; r <= 6; ++r)
+            s.groupRace(s.ilca, s.ilcaClass, r, kIlcaIncidents);
+        for (const int k : {g1, g2})
+            s.update(TableId::Klassen, {k}, {{"Gewert_Wf", QStringLiteral("222211000000000")}, {"Anz_Strei", 1}});
+        s.update(TableId::Klassen, {overall}, {{"Gewert_Wf", QStringLiteral("222222000000000")}, {"Anz_Strei", 1}});
+    });
+
+    // The championship: the qualification scored, then the final planned and taken over.
+    const int quali = kKorsarQuali.number;
+    run.setQualificationClass(quali);
+    reload();
+    if (!run.batch(quali).scored())
+        return false;
+    store::FinalSeriesSettings fs;
+    fs.finalRace = 5;
+    fs.multiplier = 2.0f;
+    fs.finalBoats = kKorsarFinalBoats;
+    fs.fleetGroups = 1;
+    fs.finalClass = kKorsarFinal.number;
+    fs.fleetClasses = {kKorsarFleet.number, 0, 0};
+    fs.overallClass = kKorsarOverall.number;
+    inTransaction(dm, [&] {
+        // The planning flag stays off: while it is on, no class without the final-series mark
+        // could be scored, and the sample has many.
+        s.setHeader({{"ResA20", fs.pack()}});
+        const std::vector<Boat> ranked = s.byRank(s.korsar);
+        std::vector<Boat> finalists;
+        std::vector<Boat> fleet;
+        for (size_t i = 0; i < ranked.size(); ++i) {
+            const bool final = static_cast<int>(i) < fs.finalBoats;
+            (final ? finalists : fleet).push_back(ranked[i]);
+            s.update(TableId::Segler, {ranked[i].key},
+                     {{"PKl", QString::number(final ? fs.finalClass : fs.fleetClasses[0])},
+                      {"SK1", QString::number(fs.overallClass)}});
+        }
+        const std::vector<int> finalClass(finalists.size(), fs.finalClass);
+        const std::vector<int> fleetClass(fleet.size(), fs.fleetClasses[0]);
+        s.groupRace(finalists, finalClass, fs.finalRace, {}, false);
+        s.groupRace(fleet, fleetClass, fs.finalRace, {}, false);
+        s.update(TableId::Klassen, {fs.finalClass}, {{"Gewert_Wf", QStringLiteral("222230000000000")}});
+        s.update(TableId::Klassen, {fs.fleetClasses[0]}, {{"Gewert_Wf", QStringLiteral("222240000000000")}});
+        s.update(TableId::Klassen, {fs.overallClass}, {{"Gewert_Wf", QStringLiteral("222250000000000")}});
+    });
+    reload();
+    return true;
 }
 
 } // namespace
@@ -810,13 +1135,13 @@ int main(int argc, char** argv)
         dm.table(id).create(scratch.filePath(store::DataModule::groupSuffixLetter(id) + QStringLiteral(".db")));
         dm.openViews(id);
     }
+    Dice dice(20250927);
+    SampleBuilder builder(dm, dice);
     {
         std::vector<Table*> tables;
         for (const TableId id : store::DataModule::groupTables())
             tables.push_back(&dm.table(id));
         store::Transaction tx(tables);
-        Dice dice(20250927);
-        SampleBuilder builder(dm, dice);
         build(builder);
         tx.commit();
     }
@@ -839,6 +1164,10 @@ int main(int argc, char** argv)
     dm.classSettings().load(dm.Klass());
 
     scoring::SeriesRun run(dm, prompter, report);
+    if (!sailTheSplitsAndTheFinal(builder, dm, run)) {
+        std::fprintf(stderr, "Die Gruppen- und Finalwertung wurde nicht vorbereitet.\n");
+        return 1;
+    }
     for (int n = 1; n <= store::ClassSettings::kClasses; ++n) {
         if (!dm.classSettings().isDefined(n))
             continue;

@@ -953,8 +953,13 @@ TEST(ListCommand, EveryNumberOfTheResultListsIsTheScoredOne)
             EXPECT_DOUBLE_EQ(decimal(row[total]), e[QStringLiteral("total")].toDouble());
             for (const QJsonValue race : e[QStringLiteral("races")].toArray()) {
                 const int r = race[QStringLiteral("race")].toInt();
-                const qsizetype place = list.header.indexOf(QStringLiteral("W%1 Pl").arg(r));
-                const qsizetype points = list.header.indexOf(QStringLiteral("W%1 Pkt").arg(r));
+                // The final race of a final series has columns of its own.
+                qsizetype place = list.header.indexOf(QStringLiteral("W%1 Pl").arg(r));
+                qsizetype points = list.header.indexOf(QStringLiteral("W%1 Pkt").arg(r));
+                if (place < 0 && points < 0) {
+                    place = list.header.indexOf(QStringLiteral("Fin.Pl"));
+                    points = list.header.indexOf(QStringLiteral("Fin.Pkt"));
+                }
                 ASSERT_GE(place, 0);
                 ASSERT_GE(points, 0);
                 const QString code = race[QStringLiteral("code")].toString();

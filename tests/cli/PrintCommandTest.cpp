@@ -103,10 +103,12 @@ TEST_F(PrintCommand, PrintedRowsCarryTheScoredNumbers)
     ASSERT_FALSE(classes.isEmpty());
     for (const QJsonValue scored : classes) {
         const QString name = scored[QStringLiteral("name")].toString();
-        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral(":\\s+%1\\s*$").arg(QRegularExpression::escape(name))))
-                      .size(),
-                  1)
-            << name.toStdString() << ": one title";
+        // A class of more boats than a page holds repeats its title on the next page.
+        const qsizetype titles =
+            lines.filter(QRegularExpression(QStringLiteral(":\\s+%1\\s*$").arg(QRegularExpression::escape(name))))
+                .size();
+        EXPECT_TRUE(titles == 1 || (titles == 2 && scored[QStringLiteral("entries")].toArray().size() > 50))
+            << name.toStdString() << ": " << titles << " titles";
         for (const QJsonValue e : scored[QStringLiteral("entries")].toArray()) {
             const QString sail = e[QStringLiteral("sailNumber")].toString();
             SCOPED_TRACE(name.toStdString() + " " + sail.toStdString());

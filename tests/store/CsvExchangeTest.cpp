@@ -1074,10 +1074,10 @@ TEST_F(CsvExchangeTest, SampleRegattaImportsCleanlyAndExportsUnchanged)
     auto b = group("b");
     ASSERT_TRUE(b->csv.importFrom(sample));
     EXPECT_TRUE(b->prompter.messages().isEmpty());
-    EXPECT_EQ(b->rows(TableId::Klassen), 5);
-    EXPECT_EQ(b->rows(TableId::Segler), 78);
-    EXPECT_EQ(b->rows(TableId::Ergeb), 408);
-    EXPECT_EQ(b->rows(TableId::Wf), 25);
+    EXPECT_EQ(b->rows(TableId::Klassen), 12);
+    EXPECT_EQ(b->rows(TableId::Segler), 158);
+    EXPECT_EQ(b->rows(TableId::Ergeb), 868);
+    EXPECT_EQ(b->rows(TableId::Wf), 63);
 
     ASSERT_TRUE(b->csv.exportTo(file("Wieder.csv")));
     EXPECT_EQ(readBytes(file("Wieder.csv")), readBytes(sample));
