@@ -572,6 +572,9 @@ ClassRun SeriesRun::execute(LoadedClass loaded, RunRequest request)
     run.written = true;
     if (finalScored && !fs.finalScored)
         markFinalScored(fs);
+    if (own.groupScoring && own.kind == QLatin1Char('P') &&
+        (run.statuses.contains(QLatin1Char('1')) || run.statuses.contains(QLatin1Char('2'))))
+        markGroupRacesSailed();
     if (request.mode == RunMode::Tab)
         m_dm.markModified();
     return run;
@@ -587,6 +590,24 @@ void SeriesRun::markFinalScored(store::FinalSeriesSettings finalSeries)
         store::Row row = stored;
         row[static_cast<size_t>(header.def().fieldIndex(QStringLiteral("ResB4")))] = true;
         finalSeries.finalScored = true;
+        header.update(id, std::move(row));
+        m_dm.markModified();
+    });
+}
+
+void SeriesRun::markGroupRacesSailed()
+{
+    // From the first scored group race on, the split can no longer be taken back.
+    store::Table& header = m_dm.table(store::TableId::Regatta);
+    if (!header.isOpen() || header.rows().empty())
+        return;
+    const auto field = static_cast<size_t>(header.def().fieldIndex(QStringLiteral("GrupWfn")));
+    const auto& [id, stored] = *header.rows().begin();
+    if (stored[field].toBool())
+        return;
+    m_report.guard(264, [&] {
+        store::Row row = stored;
+        row[field] = true;
         header.update(id, std::move(row));
         m_dm.markModified();
     });

@@ -74,6 +74,7 @@ private:
     QString scoredStatuses(int classNumber, const QString& stored, int singleRace,
                            const store::FinalSeriesSettings& finalSeries);
     void markFinalScored(store::FinalSeriesSettings finalSeries);
+    void markGroupRacesSailed();
 
     store::DataModule& m_dm;
     platform::Prompter& m_prompter;
