@@ -119,9 +119,10 @@ QString GroupWizard::explanation() const
     case ManualPairsStep:
         return QStringLiteral("Welche Gruppen sollen in der nächsten Wettfahrt zusammen segeln?");
     case ManualLettersStep:
-        return QStringLiteral("Tragen Sie nach \"Beenden\" in der Spalte \"Gruppe\" für jedes Boot B, G, R oder Y "
-                              "ein.\rDie Primärklasse ergibt sich aus dem gewählten Gruppenpaar.\r\rZum Schluss "
-                              "\"Ende der Manuellen Gruppenbildung.\" anklicken.");
+        return QStringLiteral("Gruppenpaare: ") + kPairings.value(m_choices.pairing - 1) +
+               QStringLiteral("\r\rTragen Sie nach \"Beenden\" in der Spalte \"Gruppe\" für jedes Boot B, G, R "
+                              "oder Y ein.\rDie Primärklasse ergibt sich aus dem gewählten Gruppenpaar.\r\rZum "
+                              "Schluss \"Ende der Manuellen Gruppenbildung.\" anklicken.");
     case ManualChangingStep:
         return QStringLiteral("Tragen Sie nach \"Beenden\" in der Spalte \"P-Kl\" für jedes Boot die Primärklasse "
                               "seiner Gruppe ein.\r\rZum Schluss \"Ende der Manuellen Gruppenbildung.\" anklicken.");
