@@ -409,9 +409,10 @@ void Table::load()
     const int n = m_def.fieldCount();
     std::vector<TextPool> pools(static_cast<size_t>(n));
     while (select.step()) {
-        Row row(n);
+        Row row;
+        row.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            row[i] = readValue(m_def.fields[i], select, i + 1, pools[static_cast<size_t>(i)]);
+            row.push_back(readValue(m_def.fields[i], select, i + 1, pools[static_cast<size_t>(i)]));
         const RowId id = select.columnInt64(0);
         QString key;
         if (!m_keyFields.empty()) {
