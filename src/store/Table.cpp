@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -672,6 +673,39 @@ std::optional<RowId> Table::findRowKey(const Row& row) const
     return lookupKey(keyString(row));
 }
 
+namespace {
+
+// A key text built on the stack: findKey runs for every result row of a scoring run.
+class KeyText {
+public:
+    void append(QStringView text) { m_text.append(text.utf16(), text.size()); }
+    void append(QChar c) { m_text.append(c.unicode()); }
+    void appendNumber(long long number)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        for (const char* p = digits; p != end; ++p)
+            m_text.append(static_cast<char16_t>(*p));
+    }
+    // As appendKeyPart does for a key text held in a QString.
+    void appendPart(const QVariant& value)
+    {
+        if (value.typeId() == QMetaType::Int)
+            appendNumber(value.toInt());
+        else if (value.typeId() == QMetaType::QString)
+            append(*static_cast<const QString*>(value.constData()));
+        else
+            append(value.toString());
+        append(QChar(0x1f));
+    }
+    QStringView view() const { return QStringView(m_text.constData(), m_text.size()); }
+
+private:
+    QVarLengthArray<char16_t, 64> m_text;
+};
+
+} // namespace
+
 std::optional<RowId> Table::findKey(const Row& keyValues) const
 {
     if (m_keyFields.empty() || keyValues.size() != m_keyFields.size())
@@ -679,23 +713,23 @@ std::optional<RowId> Table::findKey(const Row& keyValues) const
     // The key text as keyString() builds it from a stored row, without a row of every field. The
     // usual values (a text for a text field, a number for a number field) are taken as they are;
     // anything else is normalised first.
-    QString key;
-    key.reserve(40);
+    KeyText key;
     for (size_t i = 0; i < m_keyFields.size(); ++i) {
         const FieldDef& field = m_def.fields[m_keyFields[i]];
         const QVariant& value = keyValues[i];
         if (field.type == FieldType::Text && value.typeId() == QMetaType::QString) {
-            key += QStringView(*static_cast<const QString*>(value.constData())).left(field.width);
-            key += QChar(0x1f);
-        } else if (field.type == FieldType::Int16 && value.typeId() == QMetaType::Int && value.toInt() >= -32768 &&
-                   value.toInt() <= 32767) {
-            appendNumber(key, value.toInt());
-            key += QChar(0x1f);
+            key.append(QStringView(*static_cast<const QString*>(value.constData())).left(field.width));
+            key.append(QChar(0x1f));
+        } else if (field.type == FieldType::Int16 && value.typeId() == QMetaType::Int &&
+                   *static_cast<const int*>(value.constData()) >= -32768 &&
+                   *static_cast<const int*>(value.constData()) <= 32767) {
+            key.appendNumber(*static_cast<const int*>(value.constData()));
+            key.append(QChar(0x1f));
         } else {
-            appendKeyPart(key, normalizeValue(field, value));
+            key.appendPart(normalizeValue(field, value));
         }
     }
-    return lookupKey(key);
+    return lookupKey(key.view());
 }
 
 RowId Table::insert(Row row)
