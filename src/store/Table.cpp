@@ -47,6 +47,35 @@ void appendKeyPart(QString& key, const QVariant& value)
     key += QChar(0x1f);
 }
 
+// A key text built on the stack: findKey runs for every result row of a scoring run.
+class KeyText {
+public:
+    void append(QStringView text) { m_text.append(text.utf16(), text.size()); }
+    void append(QChar c) { m_text.append(c.unicode()); }
+    void appendNumber(long long number)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        for (const char* p = digits; p != end; ++p)
+            m_text.append(static_cast<char16_t>(*p));
+    }
+    // As appendKeyPart does for a key text held in a QString.
+    void appendPart(const QVariant& value)
+    {
+        if (value.typeId() == QMetaType::Int)
+            appendNumber(value.toInt());
+        else if (value.typeId() == QMetaType::QString)
+            append(*static_cast<const QString*>(value.constData()));
+        else
+            append(value.toString());
+        append(QChar(0x1f));
+    }
+    QStringView view() const { return QStringView(m_text.constData(), m_text.size()); }
+
+private:
+    QVarLengthArray<char16_t, 64> m_text;
+};
+
 } // namespace
 
 QVariant normalizeValue(const FieldDef& field, const QVariant& value)
@@ -415,16 +444,17 @@ void Table::load()
         for (int i = 0; i < n; ++i)
             row.push_back(readValue(m_def.fields[i], select, i + 1, pools[static_cast<size_t>(i)]));
         const RowId id = select.columnInt64(0);
-        QString key;
+        KeyText key;
         if (!m_keyFields.empty()) {
-            key = keyString(row);
-            if (lookupKey(key))
-                throw StoreError(QStringLiteral("Doppelter Schlüssel in %1: %2").arg(m_path, key));
+            for (const int i : m_keyFields)
+                key.appendPart(row[static_cast<size_t>(i)]);
+            if (lookupKey(key.view()))
+                throw StoreError(QStringLiteral("Doppelter Schlüssel in %1: %2").arg(m_path, key.view().toString()));
         }
         // A table scan delivers the rows in row id order.
         const auto stored = m_rows.emplace_hint(m_rows.end(), id, std::move(row));
         if (!m_keyFields.empty())
-            addKey(key, id, &stored->second);
+            addKey(key.view(), id, &stored->second);
     }
 }
 
@@ -672,39 +702,6 @@ std::optional<RowId> Table::findRowKey(const Row& row) const
 {
     return lookupKey(keyString(row));
 }
-
-namespace {
-
-// A key text built on the stack: findKey runs for every result row of a scoring run.
-class KeyText {
-public:
-    void append(QStringView text) { m_text.append(text.utf16(), text.size()); }
-    void append(QChar c) { m_text.append(c.unicode()); }
-    void appendNumber(long long number)
-    {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-        for (const char* p = digits; p != end; ++p)
-            m_text.append(static_cast<char16_t>(*p));
-    }
-    // As appendKeyPart does for a key text held in a QString.
-    void appendPart(const QVariant& value)
-    {
-        if (value.typeId() == QMetaType::Int)
-            appendNumber(value.toInt());
-        else if (value.typeId() == QMetaType::QString)
-            append(*static_cast<const QString*>(value.constData()));
-        else
-            append(value.toString());
-        append(QChar(0x1f));
-    }
-    QStringView view() const { return QStringView(m_text.constData(), m_text.size()); }
-
-private:
-    QVarLengthArray<char16_t, 64> m_text;
-};
-
-} // namespace
 
 std::optional<RowId> Table::findKey(const Row& keyValues) const
 {
