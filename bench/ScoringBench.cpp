@@ -122,23 +122,6 @@ struct Fixture {
     scoring::SeriesRun run;
 };
 
-// Every iteration changes the discards, so that the run writes back for real.
-void BM_ScoreClass(benchmark::State& state)
-{
-    Fixture f(static_cast<int>(state.range(0)));
-    scoring::RunRequest request;
-    int discards = 2;
-    for (auto _ : state) {
-        request.discards = discards;
-        const scoring::ClassRun result = f.run.batch(kClass, request);
-        if (!result.scored())
-            state.SkipWithError("not scored");
-        discards = discards == 2 ? 3 : 2;
-    }
-    state.SetComplexityN(state.range(0));
-}
-BENCHMARK(BM_ScoreClass)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
-
 // The re-score before a list: the same run when nothing changed, so nothing is written.
 void BM_RescoreUnchanged(benchmark::State& state)
 {
@@ -242,6 +225,42 @@ void BM_ScoreClassInMemoryLimit(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ScoreClassInMemoryLimit)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Every iteration changes the discards, so that the run writes back for real. Beside it in the
+// same run, the minimal in-memory scorer on a class of the same size: x_in_memory is the CPU time
+// of a run divided by that of the in-memory scoring.
+void BM_ScoreClass(benchmark::State& state)
+{
+    const int boats = static_cast<int>(state.range(0));
+    Fixture f(boats);
+    scoring::RunRequest request;
+    int discards = 2;
+    double runCpu = 0;
+    for (auto _ : state) {
+        request.discards = discards;
+        const double start = bench::threadCpuSeconds();
+        const scoring::ClassRun result = f.run.batch(kClass, request);
+        runCpu += bench::threadCpuSeconds() - start;
+        if (!result.scored())
+            state.SkipWithError("not scored");
+        discards = discards == 2 ? 3 : 2;
+    }
+    const PlainClass c(boats);
+    std::vector<float> points;
+    std::vector<float> total;
+    std::vector<int> rank;
+    // The in-memory scoring is short: repeated so that the clock reads well above its resolution.
+    const benchmark::IterationCount repeats = 20 * state.iterations();
+    const double plainStart = bench::threadCpuSeconds();
+    for (benchmark::IterationCount i = 0; i < repeats; ++i) {
+        scorePlain(c, points, total, rank);
+        benchmark::DoNotOptimize(rank.data());
+    }
+    const double plainCpu = (bench::threadCpuSeconds() - plainStart) / 20;
+    state.counters["x_in_memory"] = plainCpu > 0 ? runCpu / plainCpu : 0;
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ScoreClass)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Every class of the large regatta (15 classes, 2,000 entries, 15 races) scored in turn, as the
 // batch tool's score command does; the discards change every iteration so that it writes back.

@@ -55,67 +55,83 @@ void reportMemory(benchmark::State& state)
     state.counters["peak_MiB"] = bench::peakMemoryMiB();
 }
 
+// Every row of every table file of the saved group read with plain SQLite calls, each value taken
+// in its stored type (text as its UTF-8 bytes): the floor under opening the group. Returns the
+// number of rows read.
+long long readPlainSqlite(Fixture& f, const QString& base)
+{
+    long long bytes = 0;
+    long long rows = 0;
+    for (const store::TableId id : store::DataModule::groupTables()) {
+        const QByteArray file = store::FileGroup::groupFile(base, id).toUtf8();
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            continue;
+        }
+        const QByteArray sql = QByteArray("SELECT rowid, * FROM \"") + f.dm.table(id).name().toUtf8() + '"';
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &select, nullptr) == SQLITE_OK) {
+            const int columns = sqlite3_column_count(select);
+            while (sqlite3_step(select) == SQLITE_ROW) {
+                ++rows;
+                for (int c = 0; c < columns; ++c) {
+                    switch (sqlite3_column_type(select, c)) {
+                    case SQLITE_INTEGER:
+                        bytes += sqlite3_column_int64(select, c);
+                        break;
+                    case SQLITE_FLOAT:
+                        bytes += static_cast<long long>(sqlite3_column_double(select, c));
+                        break;
+                    case SQLITE_TEXT:
+                        benchmark::DoNotOptimize(sqlite3_column_text(select, c));
+                        bytes += sqlite3_column_bytes(select, c);
+                        break;
+                    default:
+                        break;
+                    }
+                }
+            }
+        }
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+    }
+    benchmark::DoNotOptimize(bytes);
+    return rows;
+}
+
+// Opening the group, and beside it in the same run the plain reading of the same files:
+// x_plain_sqlite is the CPU time of an open divided by that of the plain reading.
 void BM_OpenGroup(benchmark::State& state)
 {
     Fixture f;
     f.makeGroup();
+    double openCpu = 0;
     for (auto _ : state) {
+        const double start = bench::threadCpuSeconds();
         f.group.openFile(f.path("Gross.R04"));
+        openCpu += bench::threadCpuSeconds() - start;
         state.PauseTiming();
         f.group.close();
         state.ResumeTiming();
     }
+    const double plainStart = bench::threadCpuSeconds();
+    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i)
+        readPlainSqlite(f, f.path("Gross"));
+    const double plainCpu = bench::threadCpuSeconds() - plainStart;
+    state.counters["x_plain_sqlite"] = plainCpu > 0 ? openCpu / plainCpu : 0;
     reportMemory(state);
 }
 BENCHMARK(BM_OpenGroup)->Unit(benchmark::kMillisecond);
 
-// Every row of every table file of the saved group read with plain SQLite calls, each value taken
-// in its stored type (text as its UTF-8 bytes): the floor under opening the group.
 void BM_ReadPlainSqlite(benchmark::State& state)
 {
     Fixture f;
     f.makeGroup();
     const QString base = f.path("Gross");
     long long rows = 0;
-    for (auto _ : state) {
-        long long bytes = 0;
-        rows = 0;
-        for (const store::TableId id : store::DataModule::groupTables()) {
-            const QByteArray file = store::FileGroup::groupFile(base, id).toUtf8();
-            sqlite3* db = nullptr;
-            if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-                sqlite3_close(db);
-                continue;
-            }
-            const QByteArray sql = QByteArray("SELECT rowid, * FROM \"") + f.dm.table(id).name().toUtf8() + '"';
-            sqlite3_stmt* select = nullptr;
-            if (sqlite3_prepare_v2(db, sql.constData(), -1, &select, nullptr) == SQLITE_OK) {
-                const int columns = sqlite3_column_count(select);
-                while (sqlite3_step(select) == SQLITE_ROW) {
-                    ++rows;
-                    for (int c = 0; c < columns; ++c) {
-                        switch (sqlite3_column_type(select, c)) {
-                        case SQLITE_INTEGER:
-                            bytes += sqlite3_column_int64(select, c);
-                            break;
-                        case SQLITE_FLOAT:
-                            bytes += static_cast<long long>(sqlite3_column_double(select, c));
-                            break;
-                        case SQLITE_TEXT:
-                            benchmark::DoNotOptimize(sqlite3_column_text(select, c));
-                            bytes += sqlite3_column_bytes(select, c);
-                            break;
-                        default:
-                            break;
-                        }
-                    }
-                }
-            }
-            sqlite3_finalize(select);
-            sqlite3_close(db);
-        }
-        benchmark::DoNotOptimize(bytes);
-    }
+    for (auto _ : state)
+        rows = readPlainSqlite(f, base);
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_ReadPlainSqlite)->Unit(benchmark::kMillisecond);

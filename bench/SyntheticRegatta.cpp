@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QString>
+#include <ctime>
 
 namespace bench {
 
@@ -96,6 +97,13 @@ double peakMemoryMiB()
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
+}
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 } // namespace bench

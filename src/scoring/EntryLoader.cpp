@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 namespace scoring {
@@ -70,7 +71,19 @@ std::string utf8Of(const Row& row, int field)
     return value.isValid() ? utf8(textOfValue(value)) : std::string();
 }
 
-bool allDigits(const QString& text)
+// A field's text as a view of the stored text, without a copy; scratch holds a converted value.
+QStringView viewOf(const Row& row, int field, QString& scratch)
+{
+    const QVariant& value = row[static_cast<size_t>(field)];
+    if (!value.isValid())
+        return {};
+    if (value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(value.constData());
+    scratch = value.toString();
+    return scratch;
+}
+
+bool allDigits(QStringView text)
 {
     if (text.isEmpty())
         return false;
@@ -78,20 +91,43 @@ bool allDigits(const QString& text)
                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
+// The number of a text of digits (see allDigits), as QString::toInt reads it.
+int digitsValue(QStringView digits)
+{
+    if (digits.size() > 9)
+        return digits.toInt();
+    int number = 0;
+    for (const QChar c : digits)
+        number = number * 10 + (c.unicode() - u'0');
+    return number;
+}
+
 // The stored points text without its marks and parentheses: " (17,0) " -> 17.
-float storedPoints(const QString& text)
+float storedPoints(QStringView text)
 {
     char number[32];
     qsizetype length = 0;
+    qsizetype commas = 0;
     for (const QChar c : text) {
         if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',')) {
             if (length == static_cast<qsizetype>(sizeof number))
                 return 0.0f; // more digits than any points text holds: no number
-            number[length++] = static_cast<char>(c.unicode());
+            commas += c == QLatin1Char(',') ? 1 : 0;
+            number[length++] = c == QLatin1Char(',') ? '.' : static_cast<char>(c.unicode());
         }
     }
     if (length == 0)
         return 0.0f;
+    // Digits with at most one inner comma, the usual form, read directly; anything else the long way.
+    if (commas == 0 || (commas == 1 && number[0] != '.' && number[length - 1] != '.')) {
+        double value = 0;
+        const auto [end, error] = std::from_chars(number, number + length, value);
+        if (error == std::errc() && end == number + length)
+            return static_cast<float>(value);
+    }
+    for (qsizetype i = 0; i < length; ++i)
+        if (number[i] == '.')
+            number[i] = ',';
     return static_cast<float>(platform::numbers::parseDecimal(QString::fromLatin1(number, length)).value_or(0.0));
 }
 
@@ -277,9 +313,10 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
             const SailedTime sailed = sailedTime(own.resultType, utf8Of(res, ef.stoppedTime),
                                                  utf8Of(res, ef.individualStart), own.startTimes, race);
             negativeTime = negativeTime || sailed.negative;
-            const QString points = textOf(res, ef.enteredPoints).trimmed();
+            QString scratch;
+            const QStringView points = viewOf(res, ef.enteredPoints, scratch).trimmed();
             if (!points.isEmpty())
-                entered.push_back({i, wfx, race, points});
+                entered.push_back({i, wfx, race, points.toString()});
             int& holder = owner[i][static_cast<size_t>(race - 1)];
             if (holder > wfx)
                 continue;
@@ -295,11 +332,11 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
                 unknown.push_back({i, wfx, race, codeText.trimmed()});
             result.enteredPoints = -1.0f;
             result.zfpCount = std::max(0, integerOfValue(res[static_cast<size_t>(ef.zfpCount)]));
-            const QString computed = textOf(res, ef.computedRank).trimmed();
-            result.computedRank = allDigits(computed) ? computed.toInt() : 0;
+            const QStringView computed = viewOf(res, ef.computedRank, scratch).trimmed();
+            result.computedRank = allDigits(computed) ? digitsValue(computed) : 0;
             const std::string corrected = utf8Of(res, ef.correctedTime);
             result.correctedTime = isEmptyTimeText(corrected) ? 0 : secondsOfTimeText(corrected);
-            result.points = storedPoints(textOf(res, ef.points));
+            result.points = storedPoints(viewOf(res, ef.points, scratch));
         }
         // Entered points are read entry by entry and race by race, so that a value the number
         // check refuses is reported in the order of the list.

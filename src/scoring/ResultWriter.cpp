@@ -9,9 +9,12 @@
 
 #include <QHash>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace scoring {
@@ -66,10 +69,13 @@ public:
         if (current.isValid() == normalized.isValid() &&
             (!normalized.isValid() || store::compareValues(current, normalized, m_def.fields[i].type) == 0))
             return;
-        if (pending)
+        if (pending) {
             *pending = std::move(normalized);
-        else
-            m_changes.emplace_back(field, std::move(normalized));
+            return;
+        }
+        if (m_changes.empty())
+            m_changes.reserve(6);
+        m_changes.emplace_back(field, std::move(normalized));
     }
     bool differs() const { return !m_changes.empty(); }
     // The changed fields with their new values.
@@ -185,6 +191,28 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
         const int nat = d.fieldIndex(QStringLiteral("Nat"));
         const int sailNumber = d.fieldIndex(QStringLiteral("SNr"));
         const int sailedRank = d.fieldIndex(QStringLiteral("GesegRang"));
+        // Texts that repeat down the rows are made once: ranks, points (a points text depends on
+        // the points and their mark only) and the class number.
+        const QVariant classText(QString::number(n));
+        std::vector<QVariant> rankTexts;
+        std::unordered_map<std::uint64_t, QVariant> pointsTexts;
+        const auto rankOf = [&](int rank) -> const QVariant& {
+            const auto i = static_cast<size_t>(rank);
+            if (i >= rankTexts.size())
+                rankTexts.resize(i + 1);
+            if (!rankTexts[i].isValid())
+                rankTexts[i] = QString::number(rank);
+            return rankTexts[i];
+        };
+        const auto pointsOf = [&](const RaceResult& result) -> const QVariant& {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &result.points, sizeof bits);
+            const std::uint64_t memo = (std::uint64_t(static_cast<unsigned char>(pointsMark(result))) << 32) | bits;
+            auto it = pointsTexts.find(memo);
+            if (it == pointsTexts.end())
+                it = pointsTexts.emplace(memo, QVariant(text(racePointsText(result)))).first;
+            return it->second;
+        };
         // A result records the class it was sailed in: a primary class that computed the race.
         // A fixed race keeps the class of the split it was sailed in, and a secondary class
         // (the overall result of a group split) sails no race of its own.
@@ -192,18 +220,19 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
         const bool sailedHere = !classes.isDefined(n) || classes[n].kind != QLatin1Char('S');
         // The new values of a result row; a row that is inserted has no stored rank to clear.
         const auto fill = [&](RowChange& row, const RaceResult& result, bool stored, int r) {
-            const QString rankText = result.code != Code::None ? text(std::string(codeText(result.code)))
-                                     : result.computedRank > 0 ? QString::number(result.computedRank)
-                                     : stored                  ? QString()
-                                                               : QStringLiteral("0");
-            row.set(computedRank, rankText);
-            row.set(correctedTime, text(correctedTimeText(result.correctedTime)));
+            if (result.code != Code::None)
+                row.set(computedRank, text(std::string(codeText(result.code))));
+            else if (result.computedRank > 0)
+                row.set(computedRank, rankOf(result.computedRank));
+            else
+                row.set(computedRank, stored ? QString() : QStringLiteral("0"));
+            row.set(correctedTime,
+                    result.correctedTime == 0 ? QString() : text(correctedTimeText(result.correctedTime)));
             if (result.sailedTime > 0)
                 row.set(sailedTime, text(timeTextOfSeconds(result.sailedTime)));
-            row.set(points, text(racePointsText(result)));
-            // A fixed race keeps the class it was sailed in: that records its group split.
+            row.set(points, pointsOf(result));
             if (sailedHere && (isComputedStatus(settings.status(r)) || !stored))
-                row.set(classGroup, QString::number(n));
+                row.set(classGroup, classText);
         };
 
         // The stored rows in one walk in stored order (see the loader), the row of race key r

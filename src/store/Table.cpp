@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -45,6 +46,35 @@ void appendKeyPart(QString& key, const QVariant& value)
         key += value.toString();
     key += QChar(0x1f);
 }
+
+// A key text built on the stack: findKey runs for every result row of a scoring run.
+class KeyText {
+public:
+    void append(QStringView text) { m_text.append(text.utf16(), text.size()); }
+    void append(QChar c) { m_text.append(c.unicode()); }
+    void appendNumber(long long number)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        for (const char* p = digits; p != end; ++p)
+            m_text.append(static_cast<char16_t>(*p));
+    }
+    // As appendKeyPart does for a key text held in a QString.
+    void appendPart(const QVariant& value)
+    {
+        if (value.typeId() == QMetaType::Int)
+            appendNumber(value.toInt());
+        else if (value.typeId() == QMetaType::QString)
+            append(*static_cast<const QString*>(value.constData()));
+        else
+            append(value.toString());
+        append(QChar(0x1f));
+    }
+    QStringView view() const { return QStringView(m_text.constData(), m_text.size()); }
+
+private:
+    QVarLengthArray<char16_t, 64> m_text;
+};
 
 } // namespace
 
@@ -409,20 +439,22 @@ void Table::load()
     const int n = m_def.fieldCount();
     std::vector<TextPool> pools(static_cast<size_t>(n));
     while (select.step()) {
-        Row row(n);
+        Row row;
+        row.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            row[i] = readValue(m_def.fields[i], select, i + 1, pools[static_cast<size_t>(i)]);
+            row.push_back(readValue(m_def.fields[i], select, i + 1, pools[static_cast<size_t>(i)]));
         const RowId id = select.columnInt64(0);
-        QString key;
+        KeyText key;
         if (!m_keyFields.empty()) {
-            key = keyString(row);
-            if (lookupKey(key))
-                throw StoreError(QStringLiteral("Doppelter Schlüssel in %1: %2").arg(m_path, key));
+            for (const int i : m_keyFields)
+                key.appendPart(row[static_cast<size_t>(i)]);
+            if (lookupKey(key.view()))
+                throw StoreError(QStringLiteral("Doppelter Schlüssel in %1: %2").arg(m_path, key.view().toString()));
         }
         // A table scan delivers the rows in row id order.
         const auto stored = m_rows.emplace_hint(m_rows.end(), id, std::move(row));
         if (!m_keyFields.empty())
-            addKey(key, id, &stored->second);
+            addKey(key.view(), id, &stored->second);
     }
 }
 
@@ -678,23 +710,23 @@ std::optional<RowId> Table::findKey(const Row& keyValues) const
     // The key text as keyString() builds it from a stored row, without a row of every field. The
     // usual values (a text for a text field, a number for a number field) are taken as they are;
     // anything else is normalised first.
-    QString key;
-    key.reserve(40);
+    KeyText key;
     for (size_t i = 0; i < m_keyFields.size(); ++i) {
         const FieldDef& field = m_def.fields[m_keyFields[i]];
         const QVariant& value = keyValues[i];
         if (field.type == FieldType::Text && value.typeId() == QMetaType::QString) {
-            key += QStringView(*static_cast<const QString*>(value.constData())).left(field.width);
-            key += QChar(0x1f);
-        } else if (field.type == FieldType::Int16 && value.typeId() == QMetaType::Int && value.toInt() >= -32768 &&
-                   value.toInt() <= 32767) {
-            appendNumber(key, value.toInt());
-            key += QChar(0x1f);
+            key.append(QStringView(*static_cast<const QString*>(value.constData())).left(field.width));
+            key.append(QChar(0x1f));
+        } else if (field.type == FieldType::Int16 && value.typeId() == QMetaType::Int &&
+                   *static_cast<const int*>(value.constData()) >= -32768 &&
+                   *static_cast<const int*>(value.constData()) <= 32767) {
+            key.appendNumber(*static_cast<const int*>(value.constData()));
+            key.append(QChar(0x1f));
         } else {
-            appendKeyPart(key, normalizeValue(field, value));
+            key.appendPart(normalizeValue(field, value));
         }
     }
-    return lookupKey(key);
+    return lookupKey(key.view());
 }
 
 RowId Table::insert(Row row)
