@@ -325,11 +325,16 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
             result.hasRow = true;
             result.sailedRank = integerOf(res, ef.sailedRank);
             result.sailedTime = sailed.seconds;
-            const QString codeText = textOf(res, ef.code);
-            const std::optional<Code> code = codeFromText(utf8(codeText));
-            result.code = code.value_or(Code::None);
-            if (!code)
-                unknown.push_back({i, wfx, race, codeText.trimmed()});
+            // Most rows have no code: an empty field is no code, without a conversion.
+            if (res[static_cast<size_t>(ef.code)].isValid()) {
+                const QString codeText = textOf(res, ef.code);
+                const std::optional<Code> code = codeFromText(utf8(codeText));
+                result.code = code.value_or(Code::None);
+                if (!code)
+                    unknown.push_back({i, wfx, race, codeText.trimmed()});
+            } else {
+                result.code = Code::None;
+            }
             result.enteredPoints = -1.0f;
             result.zfpCount = std::max(0, integerOfValue(res[static_cast<size_t>(ef.zfpCount)]));
             const QStringView computed = viewOf(res, ef.computedRank, scratch).trimmed();
