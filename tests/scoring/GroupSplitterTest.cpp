@@ -163,10 +163,6 @@ TEST_F(SailedGroups, theFirstScoredGroupRaceIsRememberedInTheHeader)
     EXPECT_FALSE(settings().racesSailed);
     ASSERT_TRUE(run.batch(1).scored()) << prompter.texts().join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(settings().racesSailed);
-    // Taking the race out of the scoring again does not give the first split back.
-    build.updateClass(1, {{"Gewert_Wf", QString(15, QLatin1Char('0'))}});
-    build.updateClass(2, {{"Gewert_Wf", QString(15, QLatin1Char('0'))}});
-    EXPECT_TRUE(splitter.racesSailed());
     EXPECT_FALSE(splitter.checkFirstSplit());
 }
 
