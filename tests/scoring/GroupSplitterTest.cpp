@@ -158,6 +158,37 @@ TEST_F(SailedGroups, aNewSplitFixesTheRacesOfTheOldSplitAndKeepsWhereTheyWereSai
     EXPECT_EQ(column("PKl"), meanderOverOverallRanks());
 }
 
+TEST_F(SailedGroups, aRaceScoredOnlyInTheGroupsStillCountsForTheNextSplit)
+{
+    // Race 2 scored in the group classes; the overall class was last scored after race 1.
+    ASSERT_TRUE(splitter.resplit(rows(), 0, false));
+    sail(2, {1, 1, 2, 2});
+    build.updateClass(3, {{"Gewert_Wf", QStringLiteral("200000000000000")}});
+    for (const int k : {1, 2})
+        ASSERT_TRUE(run.batch(k).scored()) << k;
+
+    for (const bool finalRuns : {false, true}) {
+        SCOPED_TRACE(finalRuns ? "final runs" : "new split");
+        if (finalRuns) {
+            build.updateClass(3, {{"Gewert_Wf", QStringLiteral("200000000000000")}});
+            ASSERT_TRUE(splitter.splitFinal(rows(), 1, 2, 2))
+                << prompter.texts().join(QStringLiteral("\n")).toStdString();
+        } else {
+            ASSERT_TRUE(splitter.resplit(rows(), 0, false))
+                << prompter.texts().join(QStringLiteral("\n")).toStdString();
+        }
+        EXPECT_EQ(classText(3, "Gewert_Wf"), QStringLiteral("220000000000000"));
+        for (const QString& key : keys) {
+            const double both =
+                resultText(key, 1, "WfPkt").trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble() +
+                resultText(key, 2, "WfPkt").trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+            EXPECT_DOUBLE_EQ(
+                entryText(key, "GesamtPk").trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(), both)
+                << key.toStdString();
+        }
+    }
+}
+
 TEST_F(SailedGroups, theFirstScoredGroupRaceIsRememberedInTheHeader)
 {
     EXPECT_FALSE(settings().racesSailed);

@@ -52,6 +52,25 @@ protected:
     bool warningHidden = false;
 };
 
+TEST_F(Wizard, theMeanderStepShowsTheWalkForThePlannedGroups)
+{
+    prepare();
+    const std::vector<std::pair<int, const char*>> cases{{2, "1, 2, 2, 1, 1, 2, ..."},
+                                                         {3, "1, 2, 3, 3, 2, 1, 1, 2, ..."}};
+    for (const auto& [groups, walkText] : cases) {
+        SCOPED_TRACE(groups);
+        drive = [&](GroupWizard& w) {
+            walk(w, {{W::KindStep, [](auto& c) { c.fixedGroups = false; }},
+                     {W::GroupsStep, [&](auto& c) { c.groups = groups; }},
+                     {W::ChangingWayStep, nullptr}});
+            ASSERT_EQ(w.step(), W::MeanderStep);
+            EXPECT_TRUE(w.explanation().contains(QStringLiteral("verteilt:\r") + QString::fromLatin1(walkText)))
+                << w.explanation().toStdString();
+        };
+        tab.BtnAnfangClick();
+    }
+}
+
 TEST_F(Wizard, firstSplitOfChangingGroupsRunsThroughItsSteps)
 {
     prepare();

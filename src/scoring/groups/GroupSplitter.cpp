@@ -226,9 +226,34 @@ bool GroupSplitter::overallAssigned(const Rows& rows, int overall)
     return true;
 }
 
-bool GroupSplitter::scoreOverall(int overall)
+bool GroupSplitter::scoreOverall(const GroupClasses& c)
 {
-    return m_run.batch(overall).scored();
+    // A race scored in a group class but not yet ticked in the overall class would be left out of
+    // the ranking that splits the fleet: it joins the overall result as a fixed race first.
+    store::Table& klassen = m_dm.table(store::TableId::Klassen);
+    const auto statusField = static_cast<size_t>(klassen.def().fieldIndex(QStringLiteral("Gewert_Wf")));
+    const auto statusesOf = [&](int k) {
+        const auto id = klassen.findKey({k});
+        return id ? (*klassen.row(*id))[statusField].toString() : QString();
+    };
+    if (const auto overallId = klassen.findKey({c.overall})) {
+        QString overall = statusesOf(c.overall).leftJustified(15, QLatin1Char('0'));
+        bool changed = false;
+        for (const int k : c.groups) {
+            const QString group = statusesOf(k);
+            for (qsizetype r = 0; r < std::min<qsizetype>(group.size(), 15); ++r)
+                if ((group[r] == QLatin1Char('1') || group[r] == QLatin1Char('2')) && overall[r] == QLatin1Char('0')) {
+                    overall[r] = QLatin1Char('2');
+                    changed = true;
+                }
+        }
+        if (changed) {
+            store::Row row = *klassen.row(*overallId);
+            row[statusField] = overall;
+            klassen.update(*overallId, std::move(row));
+        }
+    }
+    return m_run.batch(c.overall).scored();
 }
 
 void GroupSplitter::fixSailedRaces(const std::vector<int>& classNumbers)
@@ -339,7 +364,7 @@ bool GroupSplitter::resplit(const Rows& rows, int pairing, bool newLetters)
     if (!checkClasses(fixedGroups, fixedGroups ? 2 : s.groups))
         return false;
     const GroupClasses c = classes();
-    if (!overallAssigned(rows, c.overall) || !scoreOverall(c.overall))
+    if (!overallAssigned(rows, c.overall) || !scoreOverall(c))
         return false;
     if (fixedGroups && newLetters &&
         m_prompter.confirm(QStringLiteral("Möchten Sie wirklich die Gruppen B, G, R, Y neu einteilen?\rDiese Gruppen "
@@ -405,7 +430,7 @@ bool GroupSplitter::splitFinal(const Rows& rows, int goldClass, int silverClass,
             checkClasses(false, 0);
             return false;
         }
-        if (!overallAssigned(rows, c.overall) || !scoreOverall(c.overall))
+        if (!overallAssigned(rows, c.overall) || !scoreOverall(c))
             return false;
     }
     GroupSettings s = settings();

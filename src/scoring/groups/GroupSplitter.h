@@ -95,7 +95,7 @@ private:
     bool write(const std::function<void()>& work);
     Rows rankedBy(const Rows& rows, const char* field) const;
     bool overallAssigned(const Rows& rows, int overall);
-    bool scoreOverall(int overall);
+    bool scoreOverall(const GroupClasses& classes);
     void fixSailedRaces(const std::vector<int>& classes);
     void assignMeander(const Rows& ranked, const GroupClasses& classes, int groups);
     void assignLetters(const Rows& ranked);

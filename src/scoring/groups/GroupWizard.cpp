@@ -1,5 +1,7 @@
 #include "scoring/groups/GroupWizard.h"
 
+#include "scoring/core/GroupAssignment.h"
+
 #include <algorithm>
 
 namespace scoring {
@@ -107,10 +109,16 @@ QString GroupWizard::explanation() const
     case FixedWayStep:
         return QStringLiteral("Sollen die Boote automatisch nach der \"Quali\"-Spalte oder von Hand den Gruppen "
                               "zugeordnet werden?");
-    case MeanderStep:
+    case MeanderStep: {
+        // The walk for the planned number of groups, once down and back and two steps on.
+        QStringList walk;
+        const int groups = std::clamp(m_choices.groups, 2, 4);
+        for (int i = 0; i < 2 * groups + 2; ++i)
+            walk << QString::number(meanderGroup(i, groups));
         return QStringLiteral("Die Boote werden nach dem Qualifikations-Rang (\"Quali\"-Spalte) sortiert und nach "
-                              "dem Meandersystem auf die Gruppen verteilt:\r1, 2, 3, 3, 2, 1, 1, 2, ...\r\r"
-                              "\"Beenden\" führt die Gruppenbildung durch.");
+                              "dem Meandersystem auf die Gruppen verteilt:\r") +
+               walk.join(QStringLiteral(", ")) + QStringLiteral(", ...\r\r\"Beenden\" führt die Gruppenbildung durch.");
+    }
     case LettersStep:
         return QStringLiteral("Die Boote werden nach dem Qualifikations-Rang (\"Quali\"-Spalte) sortiert und nach "
                               "dem Meandersystem den Gruppen B, G, R und Y zugeordnet:\rB, G, R, Y, Y, R, G, B, "
