@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QTextStream>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace cli {
@@ -256,12 +257,20 @@ bool scoreClasses(store::DataModule& dm, platform::Prompter& prompter, platform:
         scoring::RunRequest request;
         request.discards = options.discards;
         if (options.races) {
-            QString statuses(scoring::kRaces, QLatin1Char('0'));
+            // The races as the Wertung tab's boxes would give them: a race the class has scored
+            // before keeps its fixed mark, a new one is fixed where the tab fixes a ticked race.
+            std::array<bool, scoring::kRaces> races{};
+            std::array<bool, scoring::kRaces> fixed{};
+            const bool tickedFixed = scoring::tickedRaceIsFixed(classes, n);
             for (const int r : *options.races) {
+                const auto i = static_cast<size_t>(r - 1);
                 const QChar stored = loaded->statuses.at(r - 1);
-                statuses[r - 1] = stored >= QLatin1Char('1') && stored <= QLatin1Char('5') ? stored : QLatin1Char('1');
+                races[i] = true;
+                fixed[i] = stored == QLatin1Char('2') || stored == QLatin1Char('5') ||
+                           (tickedFixed && (stored < QLatin1Char('1') || stored > QLatin1Char('5')));
             }
-            request.statuses = statuses;
+            const int role = classes[n].championshipFinal ? classes[n].finalRole : 0;
+            request.statuses = scoring::statusesOfBoxes(races, fixed, role, run.finalSeries().finalRace);
         }
         // The class as loaded: loading it again would tell its messages (a negative sailed time)
         // a second time.

@@ -78,6 +78,16 @@ QString statusesOfBoxes(const std::array<bool, kRaces>& races, const std::array<
     return statuses;
 }
 
+bool tickedRaceIsFixed(const store::ClassSettings& classes, int n)
+{
+    if (!classes.isDefined(n))
+        return false;
+    const store::ClassSetting& c = classes[n];
+    if (c.groupScoring)
+        return c.kind == QLatin1Char('S');
+    return c.championshipFinal && c.finalRole == 5;
+}
+
 SeriesRun::SeriesRun(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report)
     : m_dm(dm)
     , m_prompter(prompter)

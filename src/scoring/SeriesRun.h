@@ -2,6 +2,7 @@
 
 #include "scoring/ClassRun.h"
 #include "scoring/LoadedClass.h"
+#include "store/ClassSettings.h"
 #include "store/FinalSeriesSettings.h"
 
 #include <functional>
@@ -104,5 +105,10 @@ private:
 // "3", "4" or "5" when it would be "1" or "2".
 QString statusesOfBoxes(const std::array<bool, kRaces>& races, const std::array<bool, kRaces>& fixed, int finalRole,
                         int finalRace);
+
+// Whether a race newly taken into the scoring of class n is a fixed race: the overall class of a
+// group scoring and the overall class of a final series (role 5) take their races' points from the
+// classes the races were sailed in.
+bool tickedRaceIsFixed(const store::ClassSettings& classes, int n);
 
 } // namespace scoring

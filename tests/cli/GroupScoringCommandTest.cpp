@@ -174,3 +174,44 @@ TEST_F(GroupScoringCommand, ScoresOverallClassesLastAndAsTheWertungTabDoes)
             }
     scored.files.close();
 }
+
+// A race named with --races that the overall class has not scored yet is taken as the Wertung tab
+// takes a ticked race there: fixed, with the points the boats got in their groups.
+TEST_F(GroupScoringCommand, RacesNamedForAnOverallClassAreFixedAsOnTheWertungTab)
+{
+    {
+        ProgramFiles program;
+        ASSERT_TRUE(program.files.openFile(cliGroup));
+        RegattaBuilder b(program.dm);
+        for (const int n : {1, 4})
+            b.updateClass(n, {{"Gewert_Wf", QStringLiteral("0")}});
+        program.dm.markModified();
+        program.files.save();
+        program.files.close();
+    }
+    const auto scored = [this](const QString& group, int n, const QStringList& races) {
+        const QString json = dir.filePath(QStringLiteral("Gesamt.json"));
+        QFile::remove(json);
+        QStringList arguments{QStringLiteral("score"), group, QStringLiteral("--class"), QString::number(n)};
+        arguments << races << QStringLiteral("--json") << json;
+        const Result r = runTool(arguments);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        QFile file(json);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        std::vector<Ranked> ranked;
+        for (const QJsonValue c :
+             QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("classes")).toArray())
+            for (const QJsonValue e : c[QStringLiteral("entries")].toArray())
+                ranked.push_back({e[QStringLiteral("sailNumber")].toString(), e[QStringLiteral("rank")].toInt(),
+                                  static_cast<int>(std::lround(e[QStringLiteral("total")].toDouble() * 100.0))});
+        return ranked;
+    };
+    // The group overall class sailed two races, the final series three (the third the final).
+    for (const auto& [n, races] : {std::pair{1, QStringLiteral("1,2")}, std::pair{4, QStringLiteral("1-3")}}) {
+        SCOPED_TRACE(n);
+        const auto named = scored(cliGroup, n, {QStringLiteral("--races"), races});
+        const auto stored = scored(tabGroup, n, {});
+        ASSERT_FALSE(stored.empty());
+        EXPECT_EQ(named, stored);
+    }
+}
