@@ -96,15 +96,7 @@ SeriesRun::SeriesRun(store::DataModule& dm, platform::Prompter& prompter, platfo
 
 store::FinalSeriesSettings SeriesRun::finalSeries() const
 {
-    store::FinalSeriesSettings settings;
-    const store::Table& header = m_dm.table(store::TableId::Regatta);
-    if (header.isOpen() && !header.rows().empty()) {
-        const store::Row& row = header.rows().begin()->second;
-        const auto& d = header.def();
-        settings = store::FinalSeriesSettings::unpack(row[d.fieldIndex(QStringLiteral("ResA20"))].toString(),
-                                                      row[d.fieldIndex(QStringLiteral("ResB3"))].toBool(),
-                                                      row[d.fieldIndex(QStringLiteral("ResB4"))].toBool());
-    }
+    store::FinalSeriesSettings settings = store::storedFinalSeries(m_dm.table(store::TableId::Regatta));
     settings.qualificationClass = m_qualificationSource ? m_qualificationSource() : m_qualificationClass;
     return settings;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Table.h"
+
 #include <QString>
 #include <array>
 
@@ -82,5 +84,18 @@ struct FinalSeriesSettings {
         return false;
     }
 };
+
+// The settings as the regatta header keeps them (the defaults without a header row); the
+// qualification class is left for the caller.
+inline FinalSeriesSettings storedFinalSeries(const Table& header)
+{
+    if (!header.isOpen() || header.rows().empty())
+        return {};
+    const Row& row = header.rows().begin()->second;
+    const auto& d = header.def();
+    return FinalSeriesSettings::unpack(row[static_cast<size_t>(d.fieldIndex(QStringLiteral("ResA20")))].toString(),
+                                       row[static_cast<size_t>(d.fieldIndex(QStringLiteral("ResB3")))].toBool(),
+                                       row[static_cast<size_t>(d.fieldIndex(QStringLiteral("ResB4")))].toBool());
+}
 
 } // namespace store
