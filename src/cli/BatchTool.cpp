@@ -107,6 +107,26 @@ public:
             group.close();
     }
 
+    // Ends a command that changes the group: saves it when the command was done (and changed
+    // something), discards it otherwise. 0 when done and saved, 1 (said why) when not.
+    int finish(bool done, const QString& path)
+    {
+        if (!done) {
+            say(QStringLiteral("Es wurde nichts gespeichert."));
+            closeDiscarding();
+            return 1;
+        }
+        if (dm.isModified())
+            group.save();
+        const bool saved = !dm.isModified();
+        closeDiscarding();
+        if (!saved) {
+            say(QStringLiteral("Die Datei-Gruppe %1 wurde nicht gespeichert.").arg(path));
+            return 1;
+        }
+        return 0;
+    }
+
     bool saveAs(const QString& path)
     {
         dialogs.push(path);
@@ -387,20 +407,7 @@ int enter(Session& s, const QString& file, const QStringList& arguments)
     if (!s.open(file))
         return 1;
     const bool ok = enterResults(s.dm, s.prompter, *options, lines, [&s](const QString& text) { s.say(text); });
-    if (!ok) {
-        s.say(QStringLiteral("Es wurde nichts gespeichert."));
-        s.closeDiscarding();
-        return 1;
-    }
-    if (s.dm.isModified())
-        s.group.save();
-    const bool saved = !s.dm.isModified();
-    s.closeDiscarding();
-    if (!saved) {
-        s.say(QStringLiteral("Die Datei-Gruppe %1 wurde nicht gespeichert.").arg(file));
-        return 1;
-    }
-    return 0;
+    return s.finish(ok, file);
 }
 
 // Imports an entry file into a group. The protocol goes to standard error; with discrepancies the
@@ -578,19 +585,8 @@ int planFinal(Session& s, const QString& file, const QStringList& arguments, con
         return s.group.storeCopyBeside(QStringLiteral("_Quali_") +
                                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm")));
     });
-    if (!runFinal(planner, s.prompter, *options)) {
-        s.say(QStringLiteral("Es wurde nichts gespeichert."));
-        s.closeDiscarding();
+    if (s.finish(runFinal(planner, s.prompter, *options), file) != 0)
         return 1;
-    }
-    if (s.dm.isModified())
-        s.group.save();
-    const bool saved = !s.dm.isModified();
-    s.closeDiscarding();
-    if (!saved) {
-        s.say(QStringLiteral("Die Datei-Gruppe %1 wurde nicht gespeichert.").arg(file));
-        return 1;
-    }
     if (qualification && settings) {
         settings->setQualificationClass(*qualification);
         settings->save();
@@ -615,20 +611,7 @@ int groups(Session& s, const QString& file, const QStringList& arguments, const 
         options->currentFactor = currentFactorSetting(readSettings(storage, settingsHome));
     }
     const auto seed = static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch());
-    if (!runGroupsStep(s.dm, s.prompter, s.report, *options, seed)) {
-        s.say(QStringLiteral("Es wurde nichts gespeichert."));
-        s.closeDiscarding();
-        return 1;
-    }
-    if (s.dm.isModified())
-        s.group.save();
-    const bool saved = !s.dm.isModified();
-    s.closeDiscarding();
-    if (!saved) {
-        s.say(QStringLiteral("Die Datei-Gruppe %1 wurde nicht gespeichert.").arg(file));
-        return 1;
-    }
-    return 0;
+    return s.finish(runGroupsStep(s.dm, s.prompter, s.report, *options, seed), file);
 }
 
 } // namespace
