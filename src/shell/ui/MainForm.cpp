@@ -173,19 +173,11 @@ void MainForm::installFinale(const platform::Clock& clock)
 {
     MainPresenter& p = m_presenter;
     m_finale = std::make_unique<scoring::FinaleTab>(p.dataModule(), p.prompter());
-    // The qualification class lives in the settings file; every scoring run ranks it with shared
-    // places for boats still tied.
-    const auto toRuns = [this](int classNumber) {
-        m_wertung->run().setQualificationClass(classNumber);
-        m_drucken->producer().seriesRun().setQualificationClass(classNumber);
-    };
-    m_finale->planner().setQualificationClassStore([this, toRuns](int classNumber) {
+    // The qualification class lives in the settings file, where every scoring run reads it.
+    m_finale->planner().setQualificationClassStore([this](int classNumber) {
         m_presenter.settings().setQualificationClass(classNumber);
         m_presenter.settings().save();
-        toRuns(classNumber);
     });
-    p.extensions().groupOpened.push_back([this, toRuns] { toRuns(m_presenter.settings().qualificationClass()); });
-    toRuns(p.settings().qualificationClass());
     // The state after the qualification is kept beside the group before the boats are moved.
     m_finale->planner().setBackupCopy([this, &clock] {
         return m_presenter.fileGroup().storeCopyBeside(QStringLiteral("_Quali_") +
