@@ -11,6 +11,7 @@
 #include <QHash>
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <vector>
 
 namespace scoring {
@@ -31,11 +32,12 @@ QString textOf(const Row& row, int field)
 int integerOf(const Row& row, int field)
 {
     const QVariant& value = row[static_cast<size_t>(field)];
-    if (!value.isValid())
+    const int type = value.data_ptr().typeId();
+    if (type == QMetaType::UnknownType)
         return 0;
-    if (value.typeId() == QMetaType::Int)
+    if (type == QMetaType::Int)
         return *static_cast<const int*>(value.constData());
-    if (value.typeId() == QMetaType::QString) {
+    if (type == QMetaType::QString) {
         const QString& text = *static_cast<const QString*>(value.constData());
         if (!text.isEmpty() && text.size() <= 9) {
             int number = 0;
@@ -68,19 +70,29 @@ std::string utf8(const QString& text)
 std::string utf8Of(const Row& row, int field)
 {
     const QVariant& value = row[static_cast<size_t>(field)];
-    return value.isValid() ? utf8(textOfValue(value)) : std::string();
+    return holdsValue(value) ? utf8(textOfValue(value)) : std::string();
 }
 
 // A field's text as a view of the stored text, without a copy; scratch holds a converted value.
 QStringView viewOf(const Row& row, int field, QString& scratch)
 {
     const QVariant& value = row[static_cast<size_t>(field)];
-    if (!value.isValid())
+    if (const QString* text = heldText(value))
+        return *text;
+    if (!holdsValue(value))
         return {};
-    if (value.typeId() == QMetaType::QString)
-        return *static_cast<const QString*>(value.constData());
     scratch = value.toString();
     return scratch;
+}
+
+// A text without the white space around it; a text that starts and ends with a visible ASCII
+// character, the usual one, is taken as it is.
+QStringView trimmedView(QStringView text)
+{
+    const auto visible = [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; };
+    if (text.isEmpty() || (visible(text.front()) && visible(text.back())))
+        return text;
+    return text.trimmed();
 }
 
 bool allDigits(QStringView text)
@@ -120,6 +132,23 @@ float storedPoints(QStringView text)
         return 0.0f;
     // Digits with at most one inner comma, the usual form, read directly; anything else the long way.
     if (commas == 0 || (commas == 1 && number[0] != '.' && number[length - 1] != '.')) {
+        // Up to fifteen digits are a whole number of a double exactly, and so is a power of ten up
+        // to there: their quotient is the double nearest to the text, as from_chars reads it.
+        if (length - commas <= 15) {
+            std::int64_t digits = 0;
+            std::int64_t scale = 1;
+            bool fraction = false;
+            for (qsizetype i = 0; i < length; ++i) {
+                if (number[i] == '.') {
+                    fraction = true;
+                    continue;
+                }
+                digits = digits * 10 + (number[i] - '0');
+                if (fraction)
+                    scale *= 10;
+            }
+            return static_cast<float>(static_cast<double>(digits) / static_cast<double>(scale));
+        }
         double value = 0;
         const auto [end, error] = std::from_chars(number, number + length, value);
         if (error == std::errc() && end == number + length)
@@ -241,7 +270,8 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
     std::vector<const Row*> members; // the class's entry rows, in key order
     ok = m_report.guard(260, [&] {
         const SeglerFields sf(segler.def());
-        int primary = -1;
+        // The members first, so that the entries are made in place, each once.
+        std::vector<std::pair<store::RowId, const Row*>>& rows = loaded.source.entryRows;
         for (const store::RowId id : segler.order(QString())) {
             const Row& row = *segler.row(id);
             EntryClasses classes{};
@@ -252,7 +282,16 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
             }
             if (!member)
                 continue;
-            ScoringEntry e;
+            rows.emplace_back(id, &row);
+            loaded.classesOf.push_back(classes);
+        }
+        loaded.entries.resize(rows.size());
+        members.reserve(rows.size());
+        int primary = -1;
+        for (size_t m = 0; m < rows.size(); ++m) {
+            const Row& row = *rows[m].second;
+            const EntryClasses& classes = loaded.classesOf[m];
+            ScoringEntry& e = loaded.entries[m];
             e.key = utf8(textOf(row, sf.key));
             e.nationality = utf8(textOf(row, sf.nat));
             e.sailNumber = utf8(textOf(row, sf.sailNumber));
@@ -269,12 +308,13 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
             e.primaryClass = classes[0];
             if (finalRole == 5)
                 e.seriesRank = row[static_cast<size_t>(sf.seriesRank)].toInt();
+            e.loadIndex = static_cast<std::uint32_t>(m);
             primary = primary == -1 || primary == classes[0] ? classes[0] : 0;
-            loaded.entries.push_back(std::move(e));
-            loaded.classesOf.push_back(classes);
             members.push_back(&row);
         }
         loaded.samePrimaryClass = primary > 0 ? primary : 0;
+        loaded.source.entryTable = &segler;
+        loaded.source.entryVersion = segler.version();
     });
     if (!ok)
         return std::nullopt;
@@ -300,9 +340,12 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
         };
         std::vector<EnteredPoints> entered;
         std::vector<EnteredPoints> unknown;
-        for (const ResultRow& found : resultRowsOf(ergeb, memberOf)) {
+        loaded.source.resultRows = resultRowsOf(ergeb, memberOf);
+        loaded.source.resultTable = &ergeb;
+        loaded.source.resultVersion = ergeb.version();
+        for (const ResultRow& found : loaded.source.resultRows) {
             const Row& res = *found.row;
-            const int wfx = integerOfValue(res[static_cast<size_t>(ef.wfx)]);
+            const int wfx = found.raceKey;
             const size_t i = found.entry;
             int race = integerOfValue(res[static_cast<size_t>(ef.race)]);
             if (race < 1 || race > kRaces)
@@ -314,7 +357,7 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
                                                  utf8Of(res, ef.individualStart), own.startTimes, race);
             negativeTime = negativeTime || sailed.negative;
             QString scratch;
-            const QStringView points = viewOf(res, ef.enteredPoints, scratch).trimmed();
+            const QStringView points = trimmedView(viewOf(res, ef.enteredPoints, scratch));
             if (!points.isEmpty())
                 entered.push_back({i, wfx, race, points.toString()});
             int& holder = owner[i][static_cast<size_t>(race - 1)];
@@ -326,7 +369,7 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
             result.sailedRank = integerOf(res, ef.sailedRank);
             result.sailedTime = sailed.seconds;
             // Most rows have no code: an empty field is no code, without a conversion.
-            if (res[static_cast<size_t>(ef.code)].isValid()) {
+            if (holdsValue(res[static_cast<size_t>(ef.code)])) {
                 const QString codeText = textOf(res, ef.code);
                 const std::optional<Code> code = codeFromText(utf8(codeText));
                 result.code = code.value_or(Code::None);
@@ -337,7 +380,7 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
             }
             result.enteredPoints = -1.0f;
             result.zfpCount = std::max(0, integerOfValue(res[static_cast<size_t>(ef.zfpCount)]));
-            const QStringView computed = viewOf(res, ef.computedRank, scratch).trimmed();
+            const QStringView computed = trimmedView(viewOf(res, ef.computedRank, scratch));
             result.computedRank = allDigits(computed) ? digitsValue(computed) : 0;
             const std::string corrected = utf8Of(res, ef.correctedTime);
             result.correctedTime = isEmptyTimeText(corrected) ? 0 : secondsOfTimeText(corrected);

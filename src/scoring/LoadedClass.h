@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scoring/ResultRows.h"
 #include "scoring/core/ScoringEntry.h"
 
 #include <QString>
@@ -33,6 +34,24 @@ struct LoadedClass {
     std::array<std::optional<float>, kRaces> courseNm{};
     std::array<std::optional<float>, kRaces> current{};
     std::vector<UnknownCode> unknownCodes; // scored as no code, refused by the validation
+
+    // Where the entries were read from, so that the write-back of a run finds the rows without
+    // searching the tables again. Valid only while the tables have not changed since (see
+    // isCurrent): the row pointers may dangle after any change.
+    struct Source {
+        const store::Table* entryTable = nullptr;
+        unsigned long long entryVersion = 0;
+        std::vector<std::pair<store::RowId, const store::Row*>> entryRows; // parallel to entries
+        const store::Table* resultTable = nullptr;
+        unsigned long long resultVersion = 0;
+        std::vector<ResultRow> resultRows; // in stored order; entry indexes into entries
+        bool isCurrent(const store::Table& segler, const store::Table& ergeb) const
+        {
+            return entryTable == &segler && entryVersion == segler.version() && resultTable == &ergeb &&
+                   resultVersion == ergeb.version();
+        }
+    };
+    Source source;
 
     bool isEmpty() const { return entries.empty(); }
 };

@@ -4,23 +4,43 @@
 
 #include <QHash>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 namespace scoring {
 
+// Whether a value is held (an empty field holds none). The type is read inline, without the call
+// QVariant::isValid makes: the scoring asks this for fields of every result row.
+inline bool holdsValue(const QVariant& value)
+{
+    return value.data_ptr().typeId() != QMetaType::UnknownType;
+}
+
+// The text a value holds, or nullptr when it holds something else. The type is read inline: the
+// scoring asks this for every field of every result row.
+inline const QString* heldText(const QVariant& value)
+{
+    if (value.data_ptr().typeId() != QMetaType::QString)
+        return nullptr;
+    return static_cast<const QString*>(value.constData());
+}
+
 // A value's text: a text value as it is held, without a conversion; anything else converted.
 inline QString textOfValue(const QVariant& value)
 {
-    if (value.typeId() == QMetaType::QString)
-        return *static_cast<const QString*>(value.constData());
+    if (const QString* text = heldText(value))
+        return *text;
     return value.toString();
 }
 
-// A value's whole number: a number value as it is held, anything else converted.
+// A value's whole number: a number value as it is held, an empty field 0, anything else converted.
 inline int integerOfValue(const QVariant& value)
 {
-    if (value.typeId() == QMetaType::Int)
+    const int type = value.data_ptr().typeId();
+    if (type == QMetaType::Int)
         return *static_cast<const int*>(value.constData());
+    if (type == QMetaType::UnknownType)
+        return 0;
     return value.toInt();
 }
 
@@ -28,7 +48,8 @@ inline int integerOfValue(const QVariant& value)
 struct ResultRow {
     store::RowId id = 0;
     const store::Row* row = nullptr;
-    size_t entry = 0; // index of the entry whose key the row carries
+    std::uint32_t entry = 0; // index of the entry whose key the row carries
+    int raceKey = 0;         // Wfx, 1 to 15
 };
 
 // The result rows (`Ergeb`) of the given entries with a race key (`Wfx`) of 1 to 15, in stored

@@ -1,5 +1,6 @@
 #include "scoring/ResultWriter.h"
 
+#include "platform/DecimalText.h"
 #include "platform/Numbers.h"
 #include "scoring/ResultRows.h"
 #include "scoring/core/RaceScoring.h"
@@ -8,12 +9,16 @@
 #include "store/Keys.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
-#include <set>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +31,8 @@ using store::Table;
 using store::TableId;
 
 // Sets a field of a row copy, normalised as the table stores it; true when the value changed.
+constexpr size_t kNone = static_cast<size_t>(-1);
+
 bool assign(const store::TableDef& def, Row& row, int field, const QVariant& value)
 {
     const auto i = static_cast<size_t>(field);
@@ -41,6 +48,42 @@ QString text(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
 }
+
+// Whether a text field holding `stored` keeps its value when set to the ASCII text `text`: as
+// RowChange::set decides it (the text cut to the field's width, an empty text an empty field),
+// without making the new value. False also where only the general comparison can tell.
+bool keepsText(const QVariant& stored, std::string_view text, int width)
+{
+    text = text.substr(0, static_cast<size_t>(std::max(width, 0)));
+    if (text.empty())
+        return !holdsValue(stored);
+    const QString* held = heldText(stored);
+    if (!held || static_cast<size_t>(held->size()) != text.size())
+        return false;
+    const QChar* c = held->constData();
+    for (size_t i = 0; i < text.size(); ++i)
+        if (c[i].unicode() != static_cast<unsigned char>(text[i]))
+            return false;
+    return true;
+}
+
+// The same for a whole-number field set to a number.
+bool keepsNumber(const QVariant& stored, int number)
+{
+    return number >= -32768 && number <= 32767 && stored.data_ptr().typeId() == QMetaType::Int &&
+           *static_cast<const int*>(stored.constData()) == number;
+}
+
+// A number's digits, on the stack.
+struct Digits {
+    explicit Digits(int number)
+    {
+        size = static_cast<size_t>(std::to_chars(chars, chars + sizeof chars, number).ptr - chars);
+    }
+    std::string_view view() const { return {chars, size}; }
+    char chars[16];
+    size_t size = 0;
+};
 
 // New values for a stored row, kept beside it: a re-score mostly finds what it wrote the last
 // time, so the row is neither copied nor written unless a value differs, and then only the fields
@@ -59,16 +102,25 @@ public:
             if (f == field)
                 pending = &v;
         const QVariant& current = pending ? *pending : m_stored[i];
-        // The usual case, a text for a text field that holds the same text, without normalising.
-        if (value.typeId() == QMetaType::QString && current.typeId() == QMetaType::QString &&
-            m_def.fields[i].type == store::FieldType::Text &&
-            QStringView(*static_cast<const QString*>(value.constData())).left(m_def.fields[i].width) ==
-                *static_cast<const QString*>(current.constData()))
-            return;
-        QVariant normalized = store::normalizeValue(m_def.fields[i], value);
-        if (current.isValid() == normalized.isValid() &&
-            (!normalized.isValid() || store::compareValues(current, normalized, m_def.fields[i].type) == 0))
-            return;
+        const store::FieldDef& def = m_def.fields[i];
+        QVariant normalized;
+        const QString* newText = def.type == store::FieldType::Text ? heldText(value) : nullptr;
+        if (newText) {
+            // The usual case, a text for a text field: normalised as normalizeValue does it (an
+            // empty text is no value, a long one is cut to the width) without converting it.
+            if (!newText->isEmpty())
+                normalized = newText->size() <= def.width ? value : QVariant(newText->left(def.width));
+            const QString* currentText = heldText(current);
+            if (!holdsValue(normalized) ? !holdsValue(current)
+                : currentText           ? *currentText == *heldText(normalized)
+                              : holdsValue(current) && store::compareValues(current, normalized, def.type) == 0)
+                return;
+        } else {
+            normalized = store::normalizeValue(def, value);
+            if (holdsValue(current) == holdsValue(normalized) &&
+                (!holdsValue(normalized) || store::compareValues(current, normalized, def.type) == 0))
+                return;
+        }
         if (pending) {
             *pending = std::move(normalized);
             return;
@@ -95,17 +147,94 @@ private:
     std::vector<std::pair<int, QVariant>> m_changes;
 };
 
+// A number with the given decimals and a decimal comma (as platform::numbers::formatFixed). Whole
+// and half numbers, what points mostly are, are written directly.
+std::string decimalText(double value, int decimals)
+{
+    const double twice = value * 2;
+    if (decimals >= 1 && decimals <= 6 && std::fabs(twice) < 1e6 && twice == std::floor(twice)) {
+        const auto halves = static_cast<long long>(std::fabs(twice));
+        std::string text = value < 0 && halves != 0 ? "-" : "";
+        text += std::to_string(halves / 2);
+        text += halves % 2 != 0 ? ",5" : ",0";
+        text.append(static_cast<size_t>(decimals - 1), '0');
+        return text;
+    }
+    std::string number = platform::numbers::fixedDecimalText(value, decimals);
+    std::replace(number.begin(), number.end(), '.', ',');
+    return number;
+}
+
 // The total with one decimal as long as it fits the five characters of the field; from 1000 on
 // ("1215,4" would be cut to "1215,") the whole number.
-QString totalPointsText(float total)
+std::string totalPointsText(float total)
 {
-    const QString oneDecimal = platform::numbers::formatFixed(total, 1);
-    return oneDecimal.size() <= 5 ? oneDecimal : platform::numbers::formatFixed(total, 0);
+    std::string oneDecimal = decimalText(total, 1);
+    return oneDecimal.size() <= 5 ? oneDecimal : decimalText(total, 0);
 }
 
 QString oneDecimalOrEmpty(float value)
 {
     return value == 0.0f ? QString() : platform::numbers::formatFixed(value, 1);
+}
+
+// The race points texts of a run. A text depends on the points and their mark only, and the
+// points are mostly whole or half numbers: each text is made once, and found by its points.
+class PointsTexts {
+public:
+    struct Text {
+        std::string text;
+        QVariant value; // the text as it is written
+    };
+    explicit PointsTexts(size_t entries) { m_texts.reserve(2 * entries + 16); }
+    const Text& of(const RaceResult& result)
+    {
+        const char mark = pointsMark(result);
+        const float twice = std::fabs(result.points) * 2.0f;
+        const size_t markAt = kMarks.find(mark);
+        std::uint32_t* slot = nullptr;
+        if (twice < 65536.0f && twice == std::floor(twice) && markAt != std::string_view::npos) {
+            const size_t at =
+                (static_cast<size_t>(twice) * 2 + (result.isDiscarded() ? 1 : 0)) * kMarks.size() + markAt;
+            if (at >= m_halves.size())
+                m_halves.resize(std::max(at + 1, 2 * m_halves.size()), kNoText);
+            slot = &m_halves[at];
+        } else {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &result.points, sizeof bits);
+            slot = &m_others.try_emplace((std::uint64_t(static_cast<unsigned char>(mark)) << 32) | bits, kNoText)
+                        .first->second;
+        }
+        if (*slot == kNoText) {
+            *slot = static_cast<std::uint32_t>(m_texts.size());
+            std::string text = racePointsText(result);
+            QVariant value(QString::fromStdString(text));
+            m_texts.push_back({std::move(text), std::move(value)});
+        }
+        return m_texts[*slot];
+    }
+
+private:
+    static constexpr std::string_view kMarks = " wsdz";
+    static constexpr std::uint32_t kNoText = static_cast<std::uint32_t>(-1);
+    std::vector<std::uint32_t> m_halves; // by points, discard and mark
+    std::unordered_map<std::uint64_t, std::uint32_t> m_others;
+    std::vector<Text> m_texts;
+};
+
+// Whether a stored key is the key text of an entry (UTF-8).
+bool sameKey(const QVariant& stored, const std::string& key)
+{
+    const QString* held = heldText(stored);
+    if (!held)
+        return stored.toString() == QString::fromStdString(key);
+    if (static_cast<size_t>(held->size()) != key.size())
+        return *held == QString::fromStdString(key);
+    const QChar* c = held->constData();
+    for (size_t i = 0; i < key.size(); ++i)
+        if (c[i].unicode() != static_cast<unsigned char>(key[i]))
+            return *held == QString::fromStdString(key);
+    return true;
 }
 
 // Resets the bulk-run mark also when the write is left by an exception.
@@ -129,7 +258,7 @@ ResultWriter::ResultWriter(store::DataModule& dm)
     : m_dm(dm)
 {}
 
-bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::string, EntryClasses>& classesOf)
+bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
 {
     Table& segler = m_dm.table(TableId::Segler);
     Table& ergeb = m_dm.table(TableId::Ergeb);
@@ -141,39 +270,63 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
     QStringList& protocolKeys = m_dm.marks().protocolKeys;
     QStringList keysAfter = protocolKeys;
 
+    // The rows the entries were loaded from serve as long as the tables are as they were then (and
+    // every entry is where it was loaded: its place in the list and its key); otherwise they are
+    // looked up again.
+    const LoadedClass::Source& source = loaded.source;
+    bool current = source.isCurrent(segler, ergeb);
+    const int seglerKey = segler.def().fieldIndex(QStringLiteral("SSNr"));
+    for (size_t i = 0; i < run.entries.size() && current; ++i) {
+        const ScoringEntry& e = run.entries[i];
+        current = e.loadIndex < source.entryRows.size() &&
+                  sameKey((*source.entryRows[e.loadIndex].second)[static_cast<size_t>(seglerKey)], e.key);
+    }
+
     BulkRun bulk(m_dm.marks().bulkRun);
     store::Transaction tx({&segler, &ergeb, &klassen, &wf});
 
-    std::vector<QString> keys;
-    keys.reserve(run.entries.size());
-    for (const ScoringEntry& e : run.entries)
-        keys.push_back(text(e.key));
-
     // Entries.
-    std::set<int> sharing;
+    std::array<bool, 16> sharing{};
     {
         const auto& d = segler.def();
         const int rank = d.fieldIndex(QStringLiteral("GesamtRg"));
         const int total = d.fieldIndex(QStringLiteral("GesamtPk"));
         const int rl = d.fieldIndex(QStringLiteral("RLPk"));
+        const int totalWidth = d.fields[static_cast<size_t>(total)].width;
+        const int rlWidth = d.fields[static_cast<size_t>(rl)].width;
         for (size_t i = 0; i < run.entries.size(); ++i) {
             const ScoringEntry& e = run.entries[i];
-            const auto id = segler.findKey({keys[i]});
-            if (!id)
+            store::RowId id = 0;
+            const Row* stored = nullptr;
+            if (current) {
+                std::tie(id, stored) = source.entryRows[e.loadIndex];
+            } else if (const auto found = segler.findKey({text(e.key)})) {
+                id = *found;
+                stored = segler.row(id);
+            } else {
                 continue;
-            RowChange row(d, *segler.row(*id));
-            row.set(rank, std::max(0, e.seriesRank));
-            row.set(total, totalPointsText(e.totalPoints));
-            row.set(rl,
-                    settings.rules.rankingList ? platform::numbers::formatFixed(e.rankingListPoints, 2) : QString());
-            if (row.differs()) {
-                segler.updateFields(*id, row.changes());
-                changed = true;
             }
-            if (const auto it = classesOf.find(e.key); it != classesOf.end())
-                for (const int k : it->second)
+            const int newRank = std::max(0, e.seriesRank);
+            const std::string totalText = totalPointsText(e.totalPoints);
+            const std::string rlText = settings.rules.rankingList ? decimalText(e.rankingListPoints, 2) : std::string();
+            const Row& values = *stored;
+            if (!keepsNumber(values[static_cast<size_t>(rank)], newRank) ||
+                !keepsText(values[static_cast<size_t>(total)], totalText, totalWidth) ||
+                !keepsText(values[static_cast<size_t>(rl)], rlText, rlWidth)) {
+                RowChange row(d, values);
+                row.set(rank, newRank);
+                row.set(total, text(totalText));
+                row.set(rl, text(rlText));
+                if (row.differs()) {
+                    segler.updateFields(id, row.changes());
+                    changed = true;
+                }
+            }
+            // The run's entries are the loaded class's members, each with its classes.
+            if (e.loadIndex < loaded.classesOf.size())
+                for (const int k : loaded.classesOf[e.loadIndex])
                     if (k >= 1 && k <= 15 && k != n)
-                        sharing.insert(k);
+                        sharing[static_cast<size_t>(k)] = true;
         }
     }
 
@@ -191,11 +344,17 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
         const int nat = d.fieldIndex(QStringLiteral("Nat"));
         const int sailNumber = d.fieldIndex(QStringLiteral("SNr"));
         const int sailedRank = d.fieldIndex(QStringLiteral("GesegRang"));
-        // Texts that repeat down the rows are made once: ranks, points (a points text depends on
-        // the points and their mark only) and the class number.
+        const auto width = [&d](int field) { return d.fields[static_cast<size_t>(field)].width; };
+        const int rankWidth = width(computedRank);
+        const int correctedWidth = width(correctedTime);
+        const int sailedWidth = width(sailedTime);
+        const int pointsWidth = width(points);
+        const int groupWidth = width(classGroup);
+        // Texts that repeat down the rows are made once: ranks, points and the class number.
+        const std::string classDigits = std::to_string(n);
         const QVariant classText(QString::number(n));
         std::vector<QVariant> rankTexts;
-        std::unordered_map<std::uint64_t, QVariant> pointsTexts;
+        PointsTexts pointsTexts(run.entries.size());
         const auto rankOf = [&](int rank) -> const QVariant& {
             const auto i = static_cast<size_t>(rank);
             if (i >= rankTexts.size())
@@ -203,15 +362,6 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
             if (!rankTexts[i].isValid())
                 rankTexts[i] = QString::number(rank);
             return rankTexts[i];
-        };
-        const auto pointsOf = [&](const RaceResult& result) -> const QVariant& {
-            std::uint32_t bits = 0;
-            std::memcpy(&bits, &result.points, sizeof bits);
-            const std::uint64_t memo = (std::uint64_t(static_cast<unsigned char>(pointsMark(result))) << 32) | bits;
-            auto it = pointsTexts.find(memo);
-            if (it == pointsTexts.end())
-                it = pointsTexts.emplace(memo, QVariant(text(racePointsText(result)))).first;
-            return it->second;
         };
         // A result records the class it was sailed in: a primary class that computed the race.
         // A fixed race keeps the class of the split it was sailed in, and a secondary class
@@ -230,27 +380,70 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
                     result.correctedTime == 0 ? QString() : text(correctedTimeText(result.correctedTime)));
             if (result.sailedTime > 0)
                 row.set(sailedTime, text(timeTextOfSeconds(result.sailedTime)));
-            row.set(points, pointsOf(result));
+            row.set(points, pointsTexts.of(result).value);
             if (sailedHere && (isComputedStatus(settings.status(r)) || !stored))
                 row.set(classGroup, classText);
         };
+        // Whether fill() would leave a stored row as it is, told without making its values: a
+        // re-score mostly finds what it wrote the last time.
+        const auto keeps = [&](const Row& row, const RaceResult& result, int r) {
+            const QVariant& rank = row[static_cast<size_t>(computedRank)];
+            if (result.code != Code::None) {
+                if (!keepsText(rank, codeText(result.code), rankWidth))
+                    return false;
+            } else if (result.computedRank > 0) {
+                if (!keepsText(rank, Digits(result.computedRank).view(), rankWidth))
+                    return false;
+            } else if (holdsValue(rank)) {
+                return false;
+            }
+            const QVariant& corrected = row[static_cast<size_t>(correctedTime)];
+            if (result.correctedTime == 0
+                    ? holdsValue(corrected)
+                    : !keepsText(corrected, correctedTimeText(result.correctedTime), correctedWidth))
+                return false;
+            if (result.sailedTime > 0 &&
+                !keepsText(row[static_cast<size_t>(sailedTime)], timeTextOfSeconds(result.sailedTime), sailedWidth))
+                return false;
+            if (!keepsText(row[static_cast<size_t>(points)], pointsTexts.of(result).text, pointsWidth))
+                return false;
+            return !(sailedHere && isComputedStatus(settings.status(r))) ||
+                   keepsText(row[static_cast<size_t>(classGroup)], classDigits, groupWidth);
+        };
 
-        // The stored rows in one walk in stored order (see the loader), the row of race key r
-        // taking the result of race r.
-        QHash<QString, size_t> entryOf;
-        entryOf.reserve(static_cast<qsizetype>(keys.size()));
-        for (size_t i = 0; i < keys.size(); ++i)
-            entryOf.insert(keys[i], i);
+        // The stored rows in stored order (see the loader), the row of race key r taking the
+        // result of race r: the rows found at loading, or found again by the run's keys.
+        std::vector<ResultRow> searched;
+        const std::vector<ResultRow>* rows = &source.resultRows;
+        std::vector<size_t> runIndex; // by the entry index of a row
+        if (current) {
+            runIndex.assign(source.entryRows.size(), kNone);
+            for (size_t i = 0; i < run.entries.size(); ++i)
+                runIndex[run.entries[i].loadIndex] = i;
+        } else {
+            QHash<QString, size_t> entryOf;
+            entryOf.reserve(static_cast<qsizetype>(run.entries.size()));
+            runIndex.resize(run.entries.size());
+            for (size_t i = 0; i < run.entries.size(); ++i) {
+                entryOf.insert(text(run.entries[i].key), i);
+                runIndex[i] = i;
+            }
+            searched = resultRowsOf(ergeb, entryOf);
+            rows = &searched;
+        }
         std::vector<std::array<bool, kRaces>> stored(run.entries.size());
-        // The rows are found first, so each changed row is written at once: no copy of the changed
-        // rows waits beside the table.
-        for (const ResultRow& found : resultRowsOf(ergeb, entryOf)) {
-            const int r = integerOfValue((*found.row)[static_cast<size_t>(wfx)]);
-            if (!isCountedStatus(settings.status(r)))
+        // Each changed row is written at once: no copy of the changed rows waits beside the table.
+        for (const ResultRow& found : *rows) {
+            const size_t i = runIndex[found.entry];
+            const int r = found.raceKey;
+            if (i == kNone || !isCountedStatus(settings.status(r)))
                 continue;
-            stored[found.entry][static_cast<size_t>(r - 1)] = true;
+            stored[i][static_cast<size_t>(r - 1)] = true;
+            const RaceResult& result = run.entries[i].race(r);
+            if (keeps(*found.row, result, r))
+                continue;
             RowChange row(d, *found.row);
-            fill(row, run.entries[found.entry].race(r), true, r);
+            fill(row, result, true, r);
             if (row.differs()) {
                 ergeb.updateFields(found.id, row.changes());
                 changed = true;
@@ -266,7 +459,7 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
                     continue;
                 const ScoringEntry& e = run.entries[i];
                 Row fresh(static_cast<size_t>(d.fieldCount()));
-                assign(d, fresh, key, keys[i]);
+                assign(d, fresh, key, text(e.key));
                 assign(d, fresh, wfx, r);
                 assign(d, fresh, race, r);
                 assign(d, fresh, nat, text(e.nationality));
@@ -300,7 +493,7 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
                 }
                 differs |= assign(d, row, scored, QStringLiteral("J"));
                 differs |= assign(d, row, primary, run.primaryTakeover);
-            } else if (sharing.count(k) != 0) {
+            } else if (k >= 1 && k <= 15 && sharing[static_cast<size_t>(k)]) {
                 differs |= assign(d, row, scored, QStringLiteral("N"));
             }
             if (differs)
@@ -402,8 +595,8 @@ bool ResultWriter::write(const ClassRun& run, const std::unordered_map<std::stri
             classes[n].discards = run.discards;
         classes[n].primaryScoring = run.primaryTakeover;
     }
-    for (const int k : sharing)
-        if (classes.isDefined(k))
+    for (int k = 1; k <= 15; ++k)
+        if (sharing[static_cast<size_t>(k)] && classes.isDefined(k))
             classes[k].scored = false;
     if (changed)
         m_dm.markModified();

@@ -3,9 +3,6 @@
 #include "scoring/ClassRun.h"
 #include "scoring/LoadedClass.h"
 
-#include <string>
-#include <unordered_map>
-
 namespace store {
 class DataModule;
 }
@@ -22,9 +19,10 @@ class ResultWriter {
 public:
     explicit ResultWriter(store::DataModule& dm);
 
-    // classesOf: PKl and SK1 ... SK5 of every entry by key, for the classes that share an entry.
-    // Returns true when something changed.
-    bool write(const ClassRun& run, const std::unordered_map<std::string, EntryClasses>& classesOf);
+    // loaded: the run's own class as it was loaded, whose members are the run's entries (their
+    // classes tell the classes that share an entry; its rows are used while the tables are
+    // unchanged). Returns true when something changed.
+    bool write(const ClassRun& run, const LoadedClass& loaded);
 
 private:
     store::DataModule& m_dm;

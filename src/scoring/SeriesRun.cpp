@@ -13,9 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace scoring {
 
@@ -524,7 +524,7 @@ ClassRun SeriesRun::execute(LoadedClass loaded, RunRequest request)
     }
 
     LoadedClass fleet;
-    const LoadedClass* scored = &loaded;
+    LoadedClass* scored = &loaded;
     std::optional<ReplacedRankingList> replaced;
     if (run.primaryTakeover) {
         auto primaryLoaded = EntryLoader(m_dm, m_prompter, m_report).load(primary);
@@ -551,7 +551,9 @@ ClassRun SeriesRun::execute(LoadedClass loaded, RunRequest request)
     if (run.outcome != ClassRun::Outcome::Scored)
         return run;
 
-    run.entries = scored->entries;
+    // The entries are scored in the run; the loaded class keeps what the write-back needs beside
+    // them (its members' classes and rows).
+    run.entries = std::move(scored->entries);
     run.result = scoreSeries(run.entries, run.settings);
     for (const Message& message : run.result.messages) {
         const QString messageText = QString::fromStdString(message.text);
@@ -567,11 +569,14 @@ ClassRun SeriesRun::execute(LoadedClass loaded, RunRequest request)
     own.dnaUsed = run.result.legend.dna;
 
     if (run.primaryTakeover) {
-        // The secondary class keeps its members in the order of the primary class's ranking.
-        std::unordered_set<std::string> members;
+        // The secondary class keeps its members in the order of the primary class's ranking, each
+        // with its place in its own class's list.
+        std::unordered_map<std::string, std::uint32_t> members;
         for (const ScoringEntry& e : loaded.entries)
-            members.insert(e.key);
+            members.emplace(e.key, e.loadIndex);
         std::erase_if(run.entries, [&members](const ScoringEntry& e) { return members.count(e.key) == 0; });
+        for (ScoringEntry& e : run.entries)
+            e.loadIndex = members.at(e.key);
         SeriesSettings ownRanks = run.settings;
         ownRanks.rankOffset.reset();
         run.result.starters = seriesStarters(run.entries, ownRanks);
@@ -585,11 +590,7 @@ ClassRun SeriesRun::execute(LoadedClass loaded, RunRequest request)
     for (int r = 1; r <= kRaces; ++r)
         finalScored = finalScored || run.settings.status(r) == '3';
 
-    std::unordered_map<std::string, EntryClasses> classesOf;
-    for (const LoadedClass* source : {&loaded, &fleet})
-        for (size_t i = 0; i < source->entries.size(); ++i)
-            classesOf.emplace(source->entries[i].key, source->classesOf[i]);
-    const bool ok = m_report.guard(264, [&] { ResultWriter(m_dm).write(run, classesOf); });
+    const bool ok = m_report.guard(264, [&] { ResultWriter(m_dm).write(run, loaded); });
     if (!ok) {
         run.outcome = ClassRun::Outcome::Failed;
         return run;

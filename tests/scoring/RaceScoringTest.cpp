@@ -1,8 +1,10 @@
 #include "scoring/core/RaceScoring.h"
 
 #include "Builders.h"
+#include "platform/DecimalText.h"
 #include "scoring/core/SeriesScoring.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace scoring;
@@ -303,4 +305,20 @@ TEST(RaceScoring, WritesThePointsTextWithItsMark)
     RaceResult withoutPoints = result("RDG");
     withoutPoints.points = 2.0f;
     EXPECT_EQ(racePointsText(withoutPoints), "2,0 ");
+}
+
+TEST(RaceScoring, WritesWholeAndHalfPointsAsTheGeneralRounding)
+{
+    // Whole and half points are written without the general rounding: the texts must not differ.
+    for (int halves = 0; halves <= 20000; ++halves) {
+        RaceResult result;
+        result.points = static_cast<float>(halves) / 2.0f;
+        std::string number = platform::numbers::fixedDecimalText(result.points, 1);
+        std::replace(number.begin(), number.end(), '.', ',');
+        ASSERT_EQ(racePointsText(result), number + " ") << halves;
+        result.points = -result.points;
+        if (halves > 0) {
+            ASSERT_EQ(racePointsText(result), " (" + number + ") ") << halves;
+        }
+    }
 }

@@ -28,12 +28,24 @@ inline void sortBySortKey(std::vector<ScoringEntry>& entries)
     if (!moved) {
         return;
     }
-    std::vector<ScoringEntry> sorted;
-    sorted.reserve(entries.size());
-    for (const auto& [key, position] : order) {
-        sorted.push_back(std::move(entries[position]));
+    // Moved along the cycles of the permutation, in place.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start].second == start) {
+            continue;
+        }
+        ScoringEntry held = std::move(entries[start]);
+        std::size_t at = start;
+        for (;;) {
+            const std::size_t from = order[at].second;
+            order[at].second = static_cast<std::uint32_t>(at); // in place now
+            if (from == start) {
+                entries[at] = std::move(held);
+                break;
+            }
+            entries[at] = std::move(entries[from]);
+            at = from;
+        }
     }
-    entries = std::move(sorted);
 }
 
 } // namespace scoring

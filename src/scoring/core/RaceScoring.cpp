@@ -310,8 +310,17 @@ char pointsMark(const RaceResult& result)
 
 std::string racePointsText(const RaceResult& result)
 {
-    std::string number = platform::numbers::fixedDecimalText(std::fabs(result.points), 1);
-    std::replace(number.begin(), number.end(), '.', ',');
+    const float magnitude = std::fabs(result.points);
+    std::string number;
+    if (const float twice = magnitude * 2.0f; twice < 1e6f && twice == std::floor(twice)) {
+        // Whole and half points, the usual ones, written directly.
+        const auto halves = static_cast<std::uint32_t>(twice);
+        number = std::to_string(halves / 2);
+        number += halves % 2 != 0 ? ",5" : ",0";
+    } else {
+        number = platform::numbers::fixedDecimalText(magnitude, 1);
+        std::replace(number.begin(), number.end(), '.', ',');
+    }
     const char mark = pointsMark(result);
     if (result.isDiscarded()) {
         return " (" + number + ")" + mark;

@@ -51,7 +51,8 @@ struct ScoringEntry {
     float rankingListPoints = 0.0f; // `RLPk`
 
     std::array<RaceResult, kRaces> races{};
-    std::int32_t sortKey = 0; // working key of the race order
+    std::int32_t sortKey = 0;    // working key of the race order
+    std::uint32_t loadIndex = 0; // place in the list it was loaded in; the scoring's sorts carry it along
 
     RaceResult& race(int number) { return races.at(static_cast<std::size_t>(number - 1)); }
     const RaceResult& race(int number) const { return races.at(static_cast<std::size_t>(number - 1)); }
