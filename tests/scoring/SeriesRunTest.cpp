@@ -153,6 +153,27 @@ TEST_F(HandCheckedSeries, secondRunWithTheSameResultsChangesNothing)
     EXPECT_FALSE(dm.isModified());
 }
 
+TEST_F(HandCheckedSeries, classLoadedBeforeTheResultsChangedIsWrittenToTheRowsStoredNow)
+{
+    // The Wertung tab scores a class loaded when it was chosen; results may change meanwhile.
+    const std::optional<LoadedClass> loaded = run.load(3);
+    ASSERT_TRUE(loaded.has_value());
+    store::Table& ergeb = dm.table(TableId::Ergeb);
+    const auto dns = ergeb.findKey({keys[4], 4});
+    ASSERT_TRUE(dns.has_value());
+    ergeb.remove(*dns);
+    build.addResult(keys[4], 4, {{"GesegRang", QStringLiteral("1")}});
+    build.updateResult(keys[0], 1, {{"WfPkt", QStringLiteral("9,0")}});
+
+    const ClassRun result = run.start(*loaded, QStringLiteral("111100000000000"), 1, false);
+    ASSERT_TRUE(result.scored());
+    // The loaded results are scored and land in the rows of each boat and race as they are now.
+    EXPECT_EQ(resultText(keys[4], 4, "BerechRang"), QStringLiteral("DNS"));
+    EXPECT_EQ(resultText(keys[4], 4, "WfPkt"), QStringLiteral("6,0 "));
+    EXPECT_EQ(resultText(keys[0], 1, "WfPkt"), QStringLiteral("1,0 "));
+    EXPECT_EQ(entryText(keys[4], "GesamtPk"), QStringLiteral("13,5"));
+}
+
 TEST_F(HandCheckedSeries, singleRaceIsScoredAloneAndNotWritten)
 {
     const auto version = dm.table(TableId::Ergeb).version();
