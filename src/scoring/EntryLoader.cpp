@@ -343,8 +343,12 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
         loaded.source.resultRows = resultRowsOf(ergeb, memberOf);
         loaded.source.resultTable = &ergeb;
         loaded.source.resultVersion = ergeb.version();
-        for (const ResultRow& found : loaded.source.resultRows) {
+        const std::array<int, WrittenTexts::Count> writtenFields = WrittenTexts::fieldsOf(ergeb.def());
+        loaded.source.writtenTexts.resize(loaded.source.resultRows.size());
+        for (size_t k = 0; k < loaded.source.resultRows.size(); ++k) {
+            const ResultRow& found = loaded.source.resultRows[k];
             const Row& res = *found.row;
+            loaded.source.writtenTexts[k].capture(res, writtenFields);
             const int wfx = found.raceKey;
             const size_t i = found.entry;
             int race = integerOfValue(res[static_cast<size_t>(ef.race)]);

@@ -44,7 +44,8 @@ struct LoadedClass {
         std::vector<std::pair<store::RowId, const store::Row*>> entryRows; // parallel to entries
         const store::Table* resultTable = nullptr;
         unsigned long long resultVersion = 0;
-        std::vector<ResultRow> resultRows; // in stored order; entry indexes into entries
+        std::vector<ResultRow> resultRows;      // in stored order; entry indexes into entries
+        std::vector<WrittenTexts> writtenTexts; // parallel to resultRows
         bool isCurrent(const store::Table& segler, const store::Table& ergeb) const
         {
             return entryTable == &segler && entryVersion == segler.version() && resultTable == &ergeb &&

@@ -6,6 +6,39 @@
 
 namespace scoring {
 
+std::array<int, WrittenTexts::Count> WrittenTexts::fieldsOf(const store::TableDef& def)
+{
+    return {def.fieldIndex(QStringLiteral("BerechRang")), def.fieldIndex(QStringLiteral("GesegZeit")),
+            def.fieldIndex(QStringLiteral("BerechZeit")), def.fieldIndex(QStringLiteral("WfPkt")),
+            def.fieldIndex(QStringLiteral("PKlGr"))};
+}
+
+void WrittenTexts::capture(const store::Row& row, const std::array<int, Count>& fields)
+{
+    known = false;
+    for (size_t f = 0; f < fields.size(); ++f) {
+        const QVariant& value = row[static_cast<size_t>(fields[f])];
+        if (!holdsValue(value)) {
+            length[f] = -1;
+            continue;
+        }
+        const QString* text = heldText(value);
+        if (!text || static_cast<size_t>(text->size()) > kLength)
+            return;
+        const QChar* c = text->constData();
+        const auto size = static_cast<size_t>(text->size());
+        char16_t all = 0;
+        for (size_t i = 0; i < size; ++i) {
+            all |= c[i].unicode();
+            chars[f][i] = static_cast<char>(c[i].unicode());
+        }
+        if (all >= 0x80)
+            return;
+        length[f] = static_cast<std::int8_t>(size);
+    }
+    known = true;
+}
+
 std::vector<ResultRow> resultRowsOf(const store::Table& ergeb, const QHash<QString, size_t>& entryOf)
 {
     const auto& d = ergeb.def();

@@ -4,7 +4,9 @@
 
 #include <QHash>
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace scoring {
@@ -50,6 +52,31 @@ struct ResultRow {
     const store::Row* row = nullptr;
     std::uint32_t entry = 0; // index of the entry whose key the row carries
     int raceKey = 0;         // Wfx, 1 to 15
+};
+
+// The texts of the fields a run writes into a result row, copied while the loader reads the row:
+// the write-back compares its new values with them instead of reading every row again. ASCII
+// texts of up to ten characters are kept; a row holding anything else is not known and is read.
+struct WrittenTexts {
+    enum Field { ComputedRank, SailedTime, CorrectedTime, Points, ClassGroup, Count };
+    static constexpr size_t kLength = 10;
+
+    // The positions of the fields in the result table, by Field.
+    static std::array<int, Count> fieldsOf(const store::TableDef& def);
+    void capture(const store::Row& row, const std::array<int, Count>& fields);
+    // Whether the field holds this ASCII text (an empty text: whether it holds no value).
+    bool holds(Field field, std::string_view text) const
+    {
+        const auto f = static_cast<size_t>(field);
+        if (text.empty())
+            return length[f] < 0;
+        return static_cast<size_t>(length[f]) == text.size() &&
+               text.compare(0, text.size(), chars[f].data(), text.size()) == 0;
+    }
+
+    std::array<std::array<char, kLength>, Count> chars{};
+    std::array<std::int8_t, Count> length{}; // -1: no value
+    bool known = false;
 };
 
 // The result rows (`Ergeb`) of the given entries with a race key (`Wfx`) of 1 to 15, in stored

@@ -345,11 +345,6 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
         const int sailNumber = d.fieldIndex(QStringLiteral("SNr"));
         const int sailedRank = d.fieldIndex(QStringLiteral("GesegRang"));
         const auto width = [&d](int field) { return d.fields[static_cast<size_t>(field)].width; };
-        const int rankWidth = width(computedRank);
-        const int correctedWidth = width(correctedTime);
-        const int sailedWidth = width(sailedTime);
-        const int pointsWidth = width(points);
-        const int groupWidth = width(classGroup);
         // Texts that repeat down the rows are made once: ranks, points and the class number.
         const std::string classDigits = std::to_string(n);
         const QVariant classText(QString::number(n));
@@ -385,30 +380,42 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
                 row.set(classGroup, classText);
         };
         // Whether fill() would leave a stored row as it is, told without making its values: a
-        // re-score mostly finds what it wrote the last time.
-        const auto keeps = [&](const Row& row, const RaceResult& result, int r) {
-            const QVariant& rank = row[static_cast<size_t>(computedRank)];
+        // re-score mostly finds what it wrote the last time. holds(field, text) tells whether a
+        // field holds the ASCII text cut to its width (an empty one: no value), from the row or
+        // from the texts the loader copied of it.
+        using Written = WrittenTexts::Field;
+        const std::array<int, WrittenTexts::Count> written = WrittenTexts::fieldsOf(d);
+        std::array<size_t, WrittenTexts::Count> widths{};
+        for (size_t f = 0; f < written.size(); ++f)
+            widths[f] = static_cast<size_t>(std::max(width(written[f]), 0));
+        const auto keeps = [&](const auto& holds, const RaceResult& result, int r) {
             if (result.code != Code::None) {
-                if (!keepsText(rank, codeText(result.code), rankWidth))
+                if (!holds(Written::ComputedRank, codeText(result.code)))
                     return false;
             } else if (result.computedRank > 0) {
-                if (!keepsText(rank, Digits(result.computedRank).view(), rankWidth))
+                if (!holds(Written::ComputedRank, Digits(result.computedRank).view()))
                     return false;
-            } else if (holdsValue(rank)) {
+            } else if (!holds(Written::ComputedRank, {})) {
                 return false;
             }
-            const QVariant& corrected = row[static_cast<size_t>(correctedTime)];
-            if (result.correctedTime == 0
-                    ? holdsValue(corrected)
-                    : !keepsText(corrected, correctedTimeText(result.correctedTime), correctedWidth))
+            if (!holds(Written::CorrectedTime, correctedTimeText(result.correctedTime)))
                 return false;
-            if (result.sailedTime > 0 &&
-                !keepsText(row[static_cast<size_t>(sailedTime)], timeTextOfSeconds(result.sailedTime), sailedWidth))
+            if (result.sailedTime > 0 && !holds(Written::SailedTime, timeTextOfSeconds(result.sailedTime)))
                 return false;
-            if (!keepsText(row[static_cast<size_t>(points)], pointsTexts.of(result).text, pointsWidth))
+            if (!holds(Written::Points, pointsTexts.of(result).text))
                 return false;
-            return !(sailedHere && isComputedStatus(settings.status(r))) ||
-                   keepsText(row[static_cast<size_t>(classGroup)], classDigits, groupWidth);
+            return !(sailedHere && isComputedStatus(settings.status(r))) || holds(Written::ClassGroup, classDigits);
+        };
+        const auto keepsRow = [&](const Row& row, const RaceResult& result, int r) {
+            return keeps(
+                [&](Written f, std::string_view text) {
+                    return keepsText(row[static_cast<size_t>(written[f])], text, static_cast<int>(widths[f]));
+                },
+                result, r);
+        };
+        const auto keepsCopy = [&](const WrittenTexts& texts, const RaceResult& result, int r) {
+            return keeps([&](Written f, std::string_view text) { return texts.holds(f, text.substr(0, widths[f])); },
+                         result, r);
         };
 
         // The stored rows in stored order (see the loader), the row of race key r taking the
@@ -433,14 +440,17 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
         }
         std::vector<std::array<bool, kRaces>> stored(run.entries.size());
         // Each changed row is written at once: no copy of the changed rows waits beside the table.
-        for (const ResultRow& found : *rows) {
+        const bool copied = current && source.writtenTexts.size() == rows->size();
+        for (size_t k = 0; k < rows->size(); ++k) {
+            const ResultRow& found = (*rows)[k];
             const size_t i = runIndex[found.entry];
             const int r = found.raceKey;
             if (i == kNone || !isCountedStatus(settings.status(r)))
                 continue;
             stored[i][static_cast<size_t>(r - 1)] = true;
             const RaceResult& result = run.entries[i].race(r);
-            if (keeps(*found.row, result, r))
+            if (copied && source.writtenTexts[k].known ? keepsCopy(source.writtenTexts[k], result, r)
+                                                       : keepsRow(*found.row, result, r))
                 continue;
             RowChange row(d, *found.row);
             fill(row, result, true, r);

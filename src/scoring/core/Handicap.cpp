@@ -1,5 +1,6 @@
 #include "scoring/core/Handicap.h"
 
+#include "scoring/core/EntryOrder.h"
 #include "scoring/core/Rounding.h"
 #include "scoring/core/TimeText.h"
 
@@ -141,11 +142,14 @@ CorrectedTime correctedTime(char scoringType, int sailedSeconds, const HandicapI
     return {static_cast<int>(value), std::nullopt};
 }
 
-void computeCorrectedTimes(std::vector<ScoringEntry>& entries, int race, const SeriesSettings& settings,
-                           std::vector<Message>& messages)
+namespace {
+
+template <class Entries>
+void computeCorrectedTimesOf(Entries& entries, int race, const SeriesSettings& settings, std::vector<Message>& messages)
 {
     const RaceSettings& raceSettings = settings.race(race);
-    for (ScoringEntry& entry : entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ScoringEntry& entry = entryAt(entries, i);
         HandicapInput input;
         input.yardstick =
             effectiveYardstick(entry.yardstick, entry.yardstickCorrection, settings.individualYardstickCorrection);
@@ -165,6 +169,20 @@ void computeCorrectedTimes(std::vector<ScoringEntry>& entries, int race, const S
             messages.push_back(std::move(*corrected.warning));
         }
     }
+}
+
+} // namespace
+
+void computeCorrectedTimes(std::vector<ScoringEntry>& entries, int race, const SeriesSettings& settings,
+                           std::vector<Message>& messages)
+{
+    computeCorrectedTimesOf(entries, race, settings, messages);
+}
+
+void computeCorrectedTimes(std::vector<ScoringEntry*>& entries, int race, const SeriesSettings& settings,
+                           std::vector<Message>& messages)
+{
+    computeCorrectedTimesOf(entries, race, settings, messages);
 }
 
 } // namespace scoring

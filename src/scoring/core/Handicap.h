@@ -75,5 +75,8 @@ Message correctedTimeCapMessage(std::string_view secondsText, int race, std::str
 // warnings are appended to messages.
 void computeCorrectedTimes(std::vector<ScoringEntry>& entries, int race, const SeriesSettings& settings,
                            std::vector<Message>& messages);
+// The same for a list of the boats (see orderRace).
+void computeCorrectedTimes(std::vector<ScoringEntry*>& entries, int race, const SeriesSettings& settings,
+                           std::vector<Message>& messages);
 
 } // namespace scoring

@@ -126,28 +126,28 @@ void scoreBonusPoint(RaceResult& result, int position, int entryCount, int dnaCo
     }
 }
 
-void resolveDeadHeats(std::vector<ScoringEntry>& entries, int race, const ClassRules& rules)
+template <class Entries> void resolveDeadHeats(Entries& entries, int race, const ClassRules& rules)
 {
     std::size_t first = 0;
     while (first < entries.size()) {
-        const RaceResult& head = entries[first].race(race);
+        const RaceResult& head = entryAt(entries, first).race(race);
         std::size_t last = first + 1;
         if (head.code == Code::None) {
             const std::int32_t value = tieValue(head, rules);
-            while (last < entries.size() && entries[last].race(race).code == Code::None &&
-                   tieValue(entries[last].race(race), rules) == value) {
+            while (last < entries.size() && entryAt(entries, last).race(race).code == Code::None &&
+                   tieValue(entryAt(entries, last).race(race), rules) == value) {
                 ++last;
             }
         }
         if (last - first > 1) {
             float sum = 0.0f;
             for (std::size_t i = first; i < last; ++i) {
-                sum += entries[i].race(race).points;
+                sum += entryAt(entries, i).race(race).points;
             }
             const float average = sum / static_cast<float>(last - first);
             for (std::size_t i = first; i < last; ++i) {
-                entries[i].race(race).points = average;
-                entries[i].race(race).computedRank = head.computedRank;
+                entryAt(entries, i).race(race).points = average;
+                entryAt(entries, i).race(race).computedRank = head.computedRank;
             }
         }
         first = last;
@@ -238,16 +238,20 @@ std::int32_t raceOrderKey(const RaceResult& result, const ClassRules& rules)
     return kCodedKeyBase + codeIndex(result.code);
 }
 
-void orderRace(std::vector<ScoringEntry>& entries, int race, const ClassRules& rules)
+namespace {
+
+template <class Entries> void orderRaceOf(Entries& entries, int race, const ClassRules& rules)
 {
-    for (ScoringEntry& entry : entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ScoringEntry& entry = entryAt(entries, i);
         entry.sortKey = raceOrderKey(entry.race(race), rules);
     }
     sortBySortKey(entries);
 }
 
-void scoreRace(std::vector<ScoringEntry>& entries, int race, const SeriesSettings& settings, RaceCounters& counters,
-               LegendFlags& legend)
+template <class Entries>
+void scoreRaceOf(Entries& entries, int race, const SeriesSettings& settings, RaceCounters& counters,
+                 LegendFlags& legend)
 {
     const ClassRules& rules = settings.rules;
     const char status = settings.status(race);
@@ -259,7 +263,7 @@ void scoreRace(std::vector<ScoringEntry>& entries, int race, const SeriesSetting
     }
 
     for (int position = 1; position <= entryCount; ++position) {
-        RaceResult& result = entries[static_cast<std::size_t>(position - 1)].race(race);
+        RaceResult& result = entryAt(entries, static_cast<std::size_t>(position - 1)).race(race);
         if (lowPoint) {
             scoreLowPoint(result, position, entryCount, codeBase, settings, status);
         } else {
@@ -271,7 +275,8 @@ void scoreRace(std::vector<ScoringEntry>& entries, int race, const SeriesSetting
 
     resolveDeadHeats(entries, race, rules);
 
-    for (ScoringEntry& entry : entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ScoringEntry& entry = entryAt(entries, i);
         RaceResult& result = entry.race(race);
         if (isPointsCode(result.code) && result.hasEnteredPoints()) {
             result.points = result.enteredPoints;
@@ -282,14 +287,49 @@ void scoreRace(std::vector<ScoringEntry>& entries, int race, const SeriesSetting
     }
 }
 
-void takeFixedRace(std::vector<ScoringEntry>& entries, int race, RaceCounters& counters, LegendFlags& legend)
+template <class Entries> void takeFixedRaceOf(Entries& entries, int race, RaceCounters& counters, LegendFlags& legend)
 {
-    for (ScoringEntry& entry : entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ScoringEntry& entry = entryAt(entries, i);
         const RaceResult& result = entry.race(race);
         entry.totalPoints += result.points;
         rememberCodePoints(result.code, result.points, counters);
         flagCode(result.code, legend);
     }
+}
+
+} // namespace
+
+void orderRace(std::vector<ScoringEntry>& entries, int race, const ClassRules& rules)
+{
+    orderRaceOf(entries, race, rules);
+}
+
+void orderRace(std::vector<ScoringEntry*>& entries, int race, const ClassRules& rules)
+{
+    orderRaceOf(entries, race, rules);
+}
+
+void scoreRace(std::vector<ScoringEntry>& entries, int race, const SeriesSettings& settings, RaceCounters& counters,
+               LegendFlags& legend)
+{
+    scoreRaceOf(entries, race, settings, counters, legend);
+}
+
+void scoreRace(std::vector<ScoringEntry*>& entries, int race, const SeriesSettings& settings, RaceCounters& counters,
+               LegendFlags& legend)
+{
+    scoreRaceOf(entries, race, settings, counters, legend);
+}
+
+void takeFixedRace(std::vector<ScoringEntry>& entries, int race, RaceCounters& counters, LegendFlags& legend)
+{
+    takeFixedRaceOf(entries, race, counters, legend);
+}
+
+void takeFixedRace(std::vector<ScoringEntry*>& entries, int race, RaceCounters& counters, LegendFlags& legend)
+{
+    takeFixedRaceOf(entries, race, counters, legend);
 }
 
 char pointsMark(const RaceResult& result)

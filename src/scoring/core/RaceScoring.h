@@ -33,15 +33,21 @@ std::int32_t raceOrderKey(const RaceResult& result, const ClassRules& rules);
 
 // Sorts the boats into the race order; equal keys keep the order of the previous race.
 void orderRace(std::vector<ScoringEntry>& entries, int race, const ClassRules& rules);
+// The same for a list of the boats (the series scoring keeps the race order in such a list
+// rather than moving the entries, which are large, in every race); so the overloads below.
+void orderRace(std::vector<ScoringEntry*>& entries, int race, const ClassRules& rules);
 
 // Scores one race (status "1", "3" or "4") of boats already in race order: computed ranks and
 // race points, dead heats, redress and penalty points, the running totals, the legend flags and
 // the code points of the counters (whose dna count must be filled in by countRace()).
 void scoreRace(std::vector<ScoringEntry>& entries, int race, const SeriesSettings& settings, RaceCounters& counters,
                LegendFlags& legend);
+void scoreRace(std::vector<ScoringEntry*>& entries, int race, const SeriesSettings& settings, RaceCounters& counters,
+               LegendFlags& legend);
 
 // A fixed race (status "2" or "5"): the stored points are added to the totals as they are.
 void takeFixedRace(std::vector<ScoringEntry>& entries, int race, RaceCounters& counters, LegendFlags& legend);
+void takeFixedRace(std::vector<ScoringEntry*>& entries, int race, RaceCounters& counters, LegendFlags& legend);
 
 // The mark written after the race points: "w" RDG, "s" SCP, "d" DPL (with entered points),
 // "z" ZFP, otherwise a blank.

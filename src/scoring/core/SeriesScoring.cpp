@@ -1,7 +1,11 @@
 #include "scoring/core/SeriesScoring.h"
 
+#include "scoring/core/EntryOrder.h"
 #include "scoring/core/Handicap.h"
+#include "scoring/core/RaceScoring.h"
 #include "scoring/core/SeriesRanking.h"
+
+#include <cstdint>
 
 namespace scoring {
 
@@ -29,6 +33,12 @@ SeriesResult scoreSeries(std::vector<ScoringEntry>& entries, const SeriesSetting
     SeriesResult result;
     resetBeforeScoring(entries, settings);
 
+    // The races are scored over a list of the entries in race order; the entries themselves move
+    // once, into the order of the last race, before the series is ranked.
+    std::vector<ScoringEntry*> order(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        order[i] = &entries[i];
+    }
     for (int r = 1; r <= kRaces; ++r) {
         const char status = settings.status(r);
         if (!isCountedStatus(status)) {
@@ -38,14 +48,19 @@ SeriesResult scoreSeries(std::vector<ScoringEntry>& entries, const SeriesSetting
         counters = countRace(entries, r);
         if (isComputedStatus(status)) {
             if (isHandicapScoring(settings.rules.scoringType)) {
-                computeCorrectedTimes(entries, r, settings, result.messages);
+                computeCorrectedTimes(order, r, settings, result.messages);
             }
-            orderRace(entries, r, settings.rules);
-            scoreRace(entries, r, settings, counters, result.legend);
+            orderRace(order, r, settings.rules);
+            scoreRace(order, r, settings, counters, result.legend);
         } else {
-            takeFixedRace(entries, r, counters, result.legend);
+            takeFixedRace(order, r, counters, result.legend);
         }
     }
+    std::vector<std::uint32_t> from(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        from[i] = static_cast<std::uint32_t>(order[i] - entries.data());
+    }
+    moveIntoOrder(entries, from);
 
     result.starters = seriesStarters(entries, settings);
     result.countedRaces = settings.countedRaces();
