@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace scoring {
 
@@ -288,13 +289,12 @@ void rankSeries(std::vector<ScoringEntry>& entries, const SeriesSettings& settin
         breakTiesByLastRaces(items, entries, settings, lastGroup);
     }
 
-    std::vector<ScoringEntry> ordered;
-    ordered.reserve(entries.size());
-    for (const Item& item : items) {
-        ordered.push_back(std::move(entries[item.entry]));
-        ordered.back().tieMarker = item.marker;
+    std::vector<std::uint32_t> from(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        entries[items[i].entry].tieMarker = items[i].marker;
+        from[i] = static_cast<std::uint32_t>(items[i].entry);
     }
-    entries = std::move(ordered);
+    moveIntoOrder(entries, from);
 }
 
 void assignSeriesRanks(std::vector<ScoringEntry>& entries, const SeriesSettings& settings, int starters)
