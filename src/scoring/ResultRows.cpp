@@ -13,6 +13,9 @@ std::array<int, WrittenTexts::Count> WrittenTexts::fieldsOf(const store::TableDe
             def.fieldIndex(QStringLiteral("PKlGr"))};
 }
 
+static_assert(WrittenTexts::kOffsets[WrittenTexts::Count - 1] + WrittenTexts::kWidths[WrittenTexts::Count - 1] <=
+              sizeof(WrittenTexts::chars));
+
 void WrittenTexts::capture(const store::Row& row, const std::array<int, Count>& fields)
 {
     known = false;
@@ -23,14 +26,14 @@ void WrittenTexts::capture(const store::Row& row, const std::array<int, Count>& 
             continue;
         }
         const QString* text = heldText(value);
-        if (!text || static_cast<size_t>(text->size()) > kLength)
+        if (!text || static_cast<size_t>(text->size()) > kWidths[f])
             return;
         const QChar* c = text->constData();
         const auto size = static_cast<size_t>(text->size());
         char16_t all = 0;
         for (size_t i = 0; i < size; ++i) {
             all |= c[i].unicode();
-            chars[f][i] = static_cast<char>(c[i].unicode());
+            chars[kOffsets[f] + i] = static_cast<char>(c[i].unicode());
         }
         if (all >= 0x80)
             return;

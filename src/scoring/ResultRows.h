@@ -56,10 +56,9 @@ struct ResultRow {
 
 // The texts of the fields a run writes into a result row, copied while the loader reads the row:
 // the write-back compares its new values with them instead of reading every row again. ASCII
-// texts of up to ten characters are kept; a row holding anything else is not known and is read.
+// texts within the fields' widths are kept; a row holding anything else is not known and is read.
 struct WrittenTexts {
     enum Field { ComputedRank, SailedTime, CorrectedTime, Points, ClassGroup, Count };
-    static constexpr size_t kLength = 10;
 
     // The positions of the fields in the result table, by Field.
     static std::array<int, Count> fieldsOf(const store::TableDef& def);
@@ -71,10 +70,14 @@ struct WrittenTexts {
         if (text.empty())
             return length[f] < 0;
         return static_cast<size_t>(length[f]) == text.size() &&
-               text.compare(0, text.size(), chars[f].data(), text.size()) == 0;
+               text.compare(0, text.size(), chars.data() + kOffsets[f], text.size()) == 0;
     }
 
-    std::array<std::array<char, kLength>, Count> chars{};
+    // The widths of the fields (BerechRang, GesegZeit, BerechZeit, WfPkt, PKlGr) and where each
+    // field's text starts.
+    static constexpr std::array<size_t, Count> kWidths{3, 8, 8, 9, 2};
+    static constexpr std::array<size_t, Count> kOffsets{0, 3, 11, 19, 28};
+    std::array<char, 30> chars{};
     std::array<std::int8_t, Count> length{}; // -1: no value
     bool known = false;
 };

@@ -439,6 +439,11 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
             rows = &searched;
         }
         std::vector<std::array<bool, kRaces>> stored(run.entries.size());
+        // The results by the rows' entry index: the rows come in stored order and the run's
+        // entries in ranking order, which would send every row to a random place of a long list.
+        std::vector<std::array<RaceResult, kRaces>> results(runIndex.size());
+        for (size_t i = 0; i < run.entries.size(); ++i)
+            results[current ? run.entries[i].loadIndex : i] = run.entries[i].races;
         // Each changed row is written at once: no copy of the changed rows waits beside the table.
         const bool copied = current && source.writtenTexts.size() == rows->size();
         for (size_t k = 0; k < rows->size(); ++k) {
@@ -448,7 +453,7 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
             if (i == kNone || !isCountedStatus(settings.status(r)))
                 continue;
             stored[i][static_cast<size_t>(r - 1)] = true;
-            const RaceResult& result = run.entries[i].race(r);
+            const RaceResult& result = results[found.entry][static_cast<size_t>(r - 1)];
             if (copied && source.writtenTexts[k].known ? keepsCopy(source.writtenTexts[k], result, r)
                                                        : keepsRow(*found.row, result, r))
                 continue;
