@@ -66,10 +66,10 @@ std::vector<ResultRow> resultRowsOf(const store::Table& ergeb, const QHash<QStri
     }
     found.reserve(std::min(lookups, ergeb.rows().size()));
     // The rows of an entry mostly follow each other, and a table shares the text of equal keys:
-    // the key of the row before is compared first, by its place in memory before its characters.
-    QString lastKey;
+    // a key held at the place in memory of the key before is that key, without a comparison.
+    const QChar* lastText = nullptr;
+    qsizetype lastSize = -1;
     auto last = entryOf.constEnd();
-    bool looked = false;
     QString converted;
     for (const auto& [id, row] : ergeb.rows()) {
         const int wfx = integerOfValue(row[wfxField]);
@@ -78,14 +78,13 @@ std::vector<ResultRow> resultRowsOf(const store::Table& ergeb, const QHash<QStri
         const QString* key = heldText(row[keyField]);
         if (!key) {
             converted = row[keyField].toString();
-            key = &converted;
-        }
-        const bool same =
-            looked && key->size() == lastKey.size() && (key->constData() == lastKey.constData() || *key == lastKey);
-        if (!same) {
+            last = entryOf.constFind(converted);
+            lastText = nullptr; // a converted text has no place to compare
+            lastSize = -1;
+        } else if (key->size() != lastSize || key->constData() != lastText) {
             last = entryOf.constFind(*key);
-            lastKey = *key;
-            looked = true;
+            lastText = key->constData();
+            lastSize = key->size();
         }
         if (last != entryOf.constEnd())
             found.push_back({id, &row, static_cast<std::uint32_t>(*last), wfx});
