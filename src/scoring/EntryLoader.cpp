@@ -270,20 +270,38 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
     std::vector<const Row*> members; // the class's entry rows, in key order
     ok = m_report.guard(260, [&] {
         const SeglerFields sf(segler.def());
-        // The members first, so that the entries are made in place, each once.
-        std::vector<std::pair<store::RowId, const Row*>>& rows = loaded.source.entryRows;
-        for (const store::RowId id : segler.order(QString())) {
-            const Row& row = *segler.row(id);
+        // The members first, so that the entries are made in place, each once: in stored order,
+        // then in the order of the key, as the table orders its rows by it (equal keys, which only
+        // a damaged file holds, keep their stored order).
+        struct Member {
+            store::RowId id;
+            const Row* row;
+            EntryClasses classes;
+        };
+        std::vector<Member> found;
+        for (const auto& [id, row] : segler.rows()) {
             EntryClasses classes{};
             bool member = false;
             for (size_t i = 0; i < classes.size(); ++i) {
                 classes[i] = integerOf(row, sf.classes[i]);
                 member = member || classes[i] == classNumber;
             }
-            if (!member)
-                continue;
-            rows.emplace_back(id, &row);
-            loaded.classesOf.push_back(classes);
+            if (member)
+                found.push_back({id, &row, classes});
+        }
+        const auto keyType = segler.def().fields[static_cast<size_t>(sf.key)].type;
+        const auto byKey = [&](const Member& a, const Member& b) {
+            return store::compareValues((*a.row)[static_cast<size_t>(sf.key)], (*b.row)[static_cast<size_t>(sf.key)],
+                                        keyType) < 0;
+        };
+        if (!std::is_sorted(found.begin(), found.end(), byKey))
+            std::stable_sort(found.begin(), found.end(), byKey);
+        std::vector<std::pair<store::RowId, const Row*>>& rows = loaded.source.entryRows;
+        rows.reserve(found.size());
+        loaded.classesOf.reserve(found.size());
+        for (const Member& m : found) {
+            rows.emplace_back(m.id, m.row);
+            loaded.classesOf.push_back(m.classes);
         }
         loaded.entries.resize(rows.size());
         members.reserve(rows.size());
