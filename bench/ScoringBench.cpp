@@ -226,14 +226,19 @@ void BM_ScoreClassInMemoryLimit(benchmark::State& state)
 }
 BENCHMARK(BM_ScoreClassInMemoryLimit)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// Every iteration changes the discards, so that the run writes back for real. Beside it in the
-// same run, the minimal in-memory scorer on a class of the same size: x_in_memory is the CPU time
-// of a run divided by that of the in-memory scoring.
+// Every iteration changes the discards, so that the run writes back for real. The class is scored
+// once before: the first run of a class writes every result, which a benchmark of few iterations
+// (the large class) would otherwise count as a share of its time. Beside it in the same run, the
+// minimal in-memory scorer on a class of the same size: x_in_memory is the CPU time of a run
+// divided by that of the in-memory scoring.
 void BM_ScoreClass(benchmark::State& state)
 {
     const int boats = static_cast<int>(state.range(0));
     Fixture f(boats);
     scoring::RunRequest request;
+    request.discards = 3;
+    if (!f.run.batch(kClass, request).scored())
+        state.SkipWithError("not scored");
     int discards = 2;
     double runCpu = 0;
     for (auto _ : state) {
@@ -264,6 +269,7 @@ BENCHMARK(BM_ScoreClass)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillise
 
 // Every class of the large regatta (15 classes, 2,000 entries, 15 races) scored in turn, as the
 // batch tool's score command does; the discards change every iteration so that it writes back.
+// The classes are scored once before, as for BM_ScoreClass.
 void BM_ScoreAllClasses(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -278,6 +284,10 @@ void BM_ScoreAllClasses(benchmark::State& state)
     dm.classSettings().load(dm.Klass());
     scoring::SeriesRun run(dm, prompter, report);
     scoring::RunRequest request;
+    request.discards = 3;
+    for (int n = 1; n <= 15; ++n)
+        if (!run.batch(n, request).scored())
+            state.SkipWithError("not scored");
     int discards = 2;
     for (auto _ : state) {
         request.discards = discards;
