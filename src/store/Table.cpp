@@ -182,6 +182,19 @@ class TextPool {
 public:
     QString take(std::string_view utf8)
     {
+        // Consecutive rows often repeat a value (the results of one entry follow each other).
+        if (m_hasLast && utf8 == std::string_view(m_lastUtf8))
+            return m_last;
+        QString text = lookUp(utf8);
+        m_lastUtf8.assign(utf8);
+        m_last = text;
+        m_hasLast = true;
+        return text;
+    }
+
+private:
+    QString lookUp(std::string_view utf8)
+    {
         if (m_off)
             return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
         if (const auto it = m_texts.find(utf8); it != m_texts.end()) {
@@ -198,7 +211,6 @@ public:
         return text;
     }
 
-private:
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
@@ -206,43 +218,56 @@ private:
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
     size_t m_hits = 0;
     bool m_off = false;
+    std::string m_lastUtf8;
+    QString m_last;
+    bool m_hasLast = false;
 };
 
-// A value read from a table file, taken straight from the statement when it has the field's type
-// (a text within the field's width, a whole number in range, a real); anything else goes the long
-// way through the full normalisation.
-QVariant readValue(const FieldDef& field, const SqliteStatement& select, int column, TextPool& pool)
+// A value read from a table file and appended to the row, made in place when it has the field's
+// type (a text within the field's width, a whole number in range, a real); anything else goes the
+// long way through the full normalisation.
+void appendValue(Row& row, const FieldDef& field, const SqliteStatement& select, int column, TextPool& pool)
 {
     using Type = SqliteStatement::ColumnType;
     const Type type = select.columnType(column);
-    if (type == Type::Null)
-        return {};
+    if (type == Type::Null) {
+        row.emplace_back();
+        return;
+    }
     switch (field.type) {
     case FieldType::Text:
         if (type == Type::Text) {
             const std::string_view utf8 = select.columnUtf8(column);
             // A text of n bytes has at most n characters.
-            if (!utf8.empty() && utf8.size() <= static_cast<size_t>(field.width))
-                return QVariant(pool.take(utf8));
+            if (!utf8.empty() && utf8.size() <= static_cast<size_t>(field.width)) {
+                row.emplace_back(pool.take(utf8));
+                return;
+            }
         }
         break;
     case FieldType::Int16:
         if (type == Type::Integer) {
             const long long n = select.columnInt64(column);
-            if (n >= -32768 && n <= 32767)
-                return QVariant(static_cast<int>(n));
+            if (n >= -32768 && n <= 32767) {
+                row.emplace_back(static_cast<int>(n));
+                return;
+            }
         }
         break;
     case FieldType::Bool:
-        if (type == Type::Integer)
-            return QVariant(select.columnInt64(column) != 0);
+        if (type == Type::Integer) {
+            row.emplace_back(select.columnInt64(column) != 0);
+            return;
+        }
         break;
     case FieldType::Float:
-        if (type == Type::Float)
-            return QVariant(select.columnDouble(column));
+        if (type == Type::Float) {
+            row.emplace_back(select.columnDouble(column));
+            return;
+        }
         break;
     }
-    return fromFile(field, select.column(column));
+    row.push_back(fromFile(field, select.column(column)));
 }
 
 } // namespace
@@ -372,8 +397,7 @@ void Table::create(const QString& path)
             columns << quoted(field.name) + QLatin1Char(' ') + field.declaredType();
         m_db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(m_def.name), columns.join(QStringLiteral(", "))));
         m_path = path;
-        m_rows.clear();
-        m_keyIndex.clear();
+        clearRows();
         prepareStatements();
         setUpKeys();
     } catch (...) {
@@ -415,8 +439,7 @@ void Table::open(const QString& path)
         finalizeStatements();
         m_db.close();
         m_path.clear();
-        m_rows.clear();
-        m_keyIndex.clear();
+        clearRows();
         throw;
     }
     touchStructure();
@@ -429,12 +452,13 @@ void Table::load()
         columns << quoted(field.name);
     auto select = m_db.prepare(
         QStringLiteral("SELECT rowid, %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoted(m_def.name)));
-    m_rows.clear();
-    m_keyIndex.clear();
-    if (!m_keyFields.empty()) {
+    clearRows();
+    {
         auto count = m_db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(m_def.name)));
-        if (count.step())
-            m_keyIndex.reserve(static_cast<size_t>(std::max(0LL, count.columnInt64(0))));
+        const auto rows = count.step() ? static_cast<size_t>(std::max(0LL, count.columnInt64(0))) : 0;
+        m_sequence.reserve(rows);
+        if (!m_keyFields.empty())
+            m_keyIndex.reserve(rows);
     }
     const int n = m_def.fieldCount();
     std::vector<TextPool> pools(static_cast<size_t>(n));
@@ -442,19 +466,22 @@ void Table::load()
         Row row;
         row.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            row.push_back(readValue(m_def.fields[i], select, i + 1, pools[static_cast<size_t>(i)]));
+            appendValue(row, m_def.fields[i], select, i + 1, pools[static_cast<size_t>(i)]);
         const RowId id = select.columnInt64(0);
         KeyText key;
+        size_t hash = 0;
         if (!m_keyFields.empty()) {
             for (const int i : m_keyFields)
                 key.appendPart(row[static_cast<size_t>(i)]);
-            if (lookupKey(key.view()))
+            hash = qHash(key.view());
+            if (m_keyIndex.find(hash, [&](const Row& other) { return rowHasKey(other, key.view()); }))
                 throw StoreError(QStringLiteral("Doppelter Schlüssel in %1: %2").arg(m_path, key.view().toString()));
         }
         // A table scan delivers the rows in row id order.
         const auto stored = m_rows.emplace_hint(m_rows.end(), id, std::move(row));
+        sequenceAppend(id, &stored->second);
         if (!m_keyFields.empty())
-            addKey(key.view(), id, &stored->second);
+            m_keyIndex.add(hash, id, &stored->second);
     }
 }
 
@@ -533,7 +560,9 @@ void Table::rebuild(const QString& path)
 {
     if (isOpen())
         throw StoreError(QStringLiteral("Die Tabelle %1 ist schon geöffnet").arg(m_def.name));
-    std::map<RowId, Row> rows = m_rows;
+    // The rows are moved aside while the file is made, and back afterwards (a map's nodes keep
+    // their places when it is moved).
+    std::map<RowId, Row> rows = std::move(m_rows);
     try {
         create(path);
         QStringList columns{QStringLiteral("rowid")};
@@ -566,18 +595,19 @@ void Table::rebuild(const QString& path)
             detach();
         m_rows = std::move(rows);
         indexKeys();
+        resequence();
         throw;
     }
     m_rows = std::move(rows);
     indexKeys();
+    resequence();
     touchStructure();
 }
 
 void Table::close()
 {
     detach();
-    m_rows.clear();
-    m_keyIndex.clear();
+    clearRows();
     touchStructure();
 }
 
@@ -625,8 +655,71 @@ bool Table::hasKeys() const
 
 const Row* Table::row(RowId id) const
 {
-    const auto it = m_rows.find(id);
-    return it == m_rows.end() ? nullptr : &it->second;
+    const auto it = sequenceFind(id);
+    return it == m_sequence.end() ? nullptr : it->second;
+}
+
+void Table::clearRows()
+{
+    m_rows.clear();
+    m_keyIndex.clear();
+    m_sequence.clear();
+    m_holes = 0;
+}
+
+void Table::resequence()
+{
+    m_sequence.clear();
+    m_holes = 0;
+    m_sequence.reserve(m_rows.size());
+    for (const auto& [id, row] : m_rows)
+        m_sequence.emplace_back(id, &row);
+}
+
+void Table::sequenceAppend(RowId id, const Row* row)
+{
+    // New rows get a row id above every other, so the sequence stays in id order; should a
+    // file hand out ids otherwise, the sequence is made afresh from the map.
+    if (!m_sequence.empty() && m_sequence.back().first >= id) {
+        resequence();
+        return;
+    }
+    m_sequence.emplace_back(id, row);
+}
+
+std::vector<std::pair<RowId, const Row*>>::const_iterator Table::sequenceFind(RowId id) const
+{
+    if (m_sequence.empty())
+        return m_sequence.end();
+    // Without holes and gaps the row of an id sits at its distance from the first id.
+    const RowId offset = id - m_sequence.front().first;
+    if (offset >= 0 && offset < static_cast<RowId>(m_sequence.size()) &&
+        m_sequence[static_cast<size_t>(offset)].first == id) {
+        const auto it = m_sequence.begin() + static_cast<std::ptrdiff_t>(offset);
+        return it->second ? it : m_sequence.end();
+    }
+    const auto it = std::lower_bound(m_sequence.begin(), m_sequence.end(), id,
+                                     [](const auto& entry, RowId value) { return entry.first < value; });
+    return it != m_sequence.end() && it->first == id && it->second ? it : m_sequence.end();
+}
+
+void Table::sequenceRemove(RowId id)
+{
+    auto it = std::lower_bound(m_sequence.begin(), m_sequence.end(), id,
+                               [](const auto& entry, RowId value) { return entry.first < value; });
+    if (it == m_sequence.end() || it->first != id || it->second == nullptr)
+        return;
+    it->second = nullptr;
+    ++m_holes;
+    // Holes at the end go at once, so that a row id handed out again lands after every other.
+    while (!m_sequence.empty() && m_sequence.back().second == nullptr) {
+        m_sequence.pop_back();
+        --m_holes;
+    }
+    if (m_holes > 64 && m_holes * 4 > m_sequence.size()) {
+        std::erase_if(m_sequence, [](const auto& entry) { return entry.second == nullptr; });
+        m_holes = 0;
+    }
 }
 
 QString Table::keyString(const Row& row) const
@@ -747,6 +840,7 @@ RowId Table::insert(Row row)
     const RowId id = m_db.lastInsertRowId();
     Row& stored = m_rows[id];
     stored = std::move(row);
+    sequenceAppend(id, &stored);
     if (!m_keyFields.empty())
         addKey(key, id, &stored);
     touchStructure();
@@ -880,6 +974,7 @@ void Table::remove(RowId id)
     for (auto& [name, cached] : m_orderCache)
         if (cached.version == versionOf(orderFields(name)))
             current.push_back(&cached);
+    sequenceRemove(id);
     m_rows.erase(it);
     touchStructure();
     for (CachedOrder* cached : current) {
@@ -923,8 +1018,9 @@ const std::vector<RowId>& Table::order(const QString& indexName) const
     entry.removed.clear();
     std::vector<std::pair<RowId, const Row*>> items;
     items.reserve(m_rows.size());
-    for (const auto& [id, row] : m_rows)
-        items.emplace_back(id, &row);
+    for (const auto& item : m_sequence)
+        if (item.second != nullptr)
+            items.push_back(item);
     if (!fields.empty()) {
         const auto before = [&](const auto& a, const auto& b) {
             for (const int f : fields) {

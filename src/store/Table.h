@@ -96,6 +96,13 @@ public:
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     const Row* row(RowId id) const;
     const std::map<RowId, Row>& rows() const { return m_rows; }
+    // Calls f(id, row) for every row in row id order, as rows() would, without walking the map.
+    template <class F> void forEachRow(F&& f) const
+    {
+        for (const auto& [id, row] : m_sequence)
+            if (row != nullptr)
+                f(id, *row);
+    }
     std::optional<RowId> findKey(const Row& keyValues) const; // values of the primary-key fields
     std::optional<RowId> findRowKey(const Row& row) const;    // the key of a full row
 
@@ -132,6 +139,13 @@ private:
     void addKey(QStringView key, RowId id, const Row* row);
     void removeKey(QStringView key, RowId id);
     void indexKeys();
+    // The rows in row id order beside the map, so that walks and lookups by id need not hop
+    // through its nodes. A removed row leaves a hole (a null row) until the holes are many.
+    void resequence();
+    void clearRows();
+    void sequenceAppend(RowId id, const Row* row);
+    void sequenceRemove(RowId id);
+    std::vector<std::pair<RowId, const Row*>>::const_iterator sequenceFind(RowId id) const;
     void load();
     void useWriteAheadLog();
     void prepareStatements();
@@ -145,6 +159,8 @@ private:
     SqliteDb m_db;
     QString m_path;
     std::map<RowId, Row> m_rows;
+    std::vector<std::pair<RowId, const Row*>> m_sequence;
+    size_t m_holes = 0;
     RowKeyIndex m_keyIndex;
     std::unique_ptr<SqliteStatement> m_insert;
     std::unique_ptr<SqliteStatement> m_update;

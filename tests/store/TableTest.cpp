@@ -166,6 +166,54 @@ TEST(Table, FindsEveryKeyAfterManyChanges)
     check(reader);
 }
 
+// Rows by id and the walk in id order stay right through deletes in the middle and at the end
+// (an id SQLite hands out again), a rebuild and a rollback.
+TEST(Table, FindsEveryRowByIdAfterManyChanges)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("E.db"));
+    Table table(schema::ergeb());
+    table.create(path);
+    std::vector<RowId> ids;
+    for (int i = 0; i < 400; ++i)
+        ids.push_back(table.insert(ergebRow(QStringLiteral("K%1").arg(i), 1)));
+    for (int i = 1; i < 400; i += 3)
+        table.remove(ids[static_cast<size_t>(i)]);
+    table.remove(ids.back());
+    table.remove(ids[ids.size() - 2]);
+    const RowId again = table.insert(ergebRow(QStringLiteral("Z"), 1));
+    const RowId later = table.insert(ergebRow(QStringLiteral("Y"), 1));
+    const auto check = [](const Table& t) {
+        std::vector<std::pair<RowId, const Row*>> walked;
+        t.forEachRow([&](RowId id, const Row& row) { walked.emplace_back(id, &row); });
+        std::vector<std::pair<RowId, const Row*>> expected;
+        for (const auto& [id, row] : t.rows())
+            expected.emplace_back(id, &row);
+        EXPECT_EQ(walked, expected);
+        for (const auto& [id, row] : expected)
+            EXPECT_EQ(t.row(id), row) << id;
+        EXPECT_EQ(t.row(0), nullptr);
+        EXPECT_EQ(t.row(expected.back().first + 1), nullptr);
+    };
+    check(table);
+    EXPECT_EQ((*table.row(again))[0].toString(), QStringLiteral("Z"));
+    EXPECT_EQ((*table.row(later))[0].toString(), QStringLiteral("Y"));
+    for (int i = 1; i < 397; i += 3)
+        EXPECT_EQ(table.row(ids[static_cast<size_t>(i)]), nullptr) << i;
+    {
+        Transaction tx({&table});
+        table.remove(later);
+        table.insert(ergebRow(QStringLiteral("X"), 1));
+    }
+    check(table);
+    EXPECT_EQ((*table.row(later))[0].toString(), QStringLiteral("Y"));
+    table.detach();
+    QFile::remove(path);
+    table.rebuild(path);
+    check(table);
+    EXPECT_EQ((*table.row(again))[0].toString(), QStringLiteral("Z"));
+}
+
 // A table whose file went away while it was detached writes its rows to a new file; the keys
 // still find their rows and still refuse a duplicate.
 TEST(Table, RebuiltTableKeepsItsKeys)
