@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RowStore.h"
 #include "SqliteDb.h"
 #include "TableDef.h"
 
@@ -12,7 +13,6 @@
 
 namespace store {
 
-using Row = std::vector<QVariant>; // one value per field; an invalid QVariant is an empty field
 using RowId = long long;
 
 // Normalised form of a value for a field: empty text becomes an empty field, text is cut to the
@@ -20,18 +20,15 @@ using RowId = long long;
 // value does not fit the field.
 QVariant normalizeValue(const FieldDef& field, const QVariant& value);
 
-// Order of two values of one field: an empty field first, text case-sensitive, numbers by value.
-int compareValues(const QVariant& a, const QVariant& b, FieldType type);
-
 // Rows by the hash of their key text, held in one open-addressed array, so that a lookup mostly
 // touches one place of memory. Rows may share a hash: the caller confirms a hit against the row.
 class RowKeyIndex {
 public:
     void clear();
     void reserve(size_t rows);
-    void add(size_t hash, RowId id, const Row* row);
+    void add(size_t hash, RowId id);
     void remove(size_t hash, RowId id);
-    // The first row of this hash for which matches(row) holds.
+    // The first row of this hash for which matches(id) holds.
     template <class Matches> std::optional<RowId> find(size_t hash, Matches&& matches) const
     {
         if (m_slots.empty())
@@ -39,20 +36,20 @@ public:
         const size_t mask = m_slots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot& slot = m_slots[i];
-            if (slot.row == nullptr)
+            if (slot.id == kNever)
                 return std::nullopt;
-            if (slot.hash == hash && slot.row != removed() && matches(*slot.row))
+            if (slot.hash == hash && slot.id != kRemoved && matches(slot.id))
                 return slot.id;
         }
     }
 
 private:
+    static constexpr RowId kNever = -1;   // never used
+    static constexpr RowId kRemoved = -2; // free again
     struct Slot {
         size_t hash = 0;
-        RowId id = 0;
-        const Row* row = nullptr; // nullptr: never used; removed(): free again
+        RowId id = kNever;
     };
-    static const Row* removed();
     void rebuild(size_t capacity);
     std::vector<Slot> m_slots; // a power of two in size
     size_t m_used = 0;         // slots holding a row or marked removed
@@ -92,16 +89,27 @@ public:
     void dropKeys();
     bool hasKeys() const;
 
-    // Rows. RowIds are stable while the table is open.
-    int rowCount() const { return static_cast<int>(m_rows.size()); }
+    // Rows. RowIds are stable while the table is open. The values are held by column (see
+    // RowStore); row() and rows() make rows of them when first asked, which then stay, and follow
+    // every change, until the table is closed or read again.
+    int rowCount() const { return m_rowCount; }
     const Row* row(RowId id) const;
-    const std::map<RowId, Row>& rows() const { return m_rows; }
-    // Calls f(id, row) for every row in row id order, as rows() would, without walking the map.
-    template <class F> void forEachRow(F&& f) const
+    const std::map<RowId, Row>& rows() const;
+    bool contains(RowId id) const { return slotOf(id) >= 0; }
+    // One value of a row without making the row: an invalid QVariant for an empty field or a row
+    // that does not exist.
+    QVariant value(RowId id, int field) const;
+    // The text of a text field without a copy; nullptr when the field is empty or holds no plain
+    // text (then value() has it).
+    const QString* text(RowId id, int field) const;
+    // Order of one field's values of two rows, as compareValues orders the values.
+    int compareField(RowId a, RowId b, int field) const;
+    // Calls f(id) for every row in row id order (the order of rows()), without making rows.
+    template <class F> void forEachId(F&& f) const
     {
-        for (const auto& [id, row] : m_sequence)
-            if (row != nullptr)
-                f(id, *row);
+        for (const auto& [id, slot] : m_sequence)
+            if (slot >= 0)
+                f(id);
     }
     std::optional<RowId> findKey(const Row& keyValues) const; // values of the primary-key fields
     std::optional<RowId> findRowKey(const Row& row) const;    // the key of a full row
@@ -134,18 +142,18 @@ public:
 private:
     QString keyString(const Row& row) const;
     // The key index holds each key text's hash only; a hit is confirmed against the row's own key.
-    bool rowHasKey(const Row& row, QStringView key) const;
+    bool slotHasKey(int slot, QStringView key) const;
     std::optional<RowId> lookupKey(QStringView key) const;
-    void addKey(QStringView key, RowId id, const Row* row);
+    void addKey(QStringView key, RowId id);
     void removeKey(QStringView key, RowId id);
+    QString slotKeyString(int slot) const;
     void indexKeys();
-    // The rows in row id order beside the map, so that walks and lookups by id need not hop
-    // through its nodes. A removed row leaves a hole (a null row) until the holes are many.
-    void resequence();
+    // Row ids to slots in id order. A removed row leaves a hole (slot -1) until the holes are many.
+    int slotOf(RowId id) const;
     void clearRows();
-    void sequenceAppend(RowId id, const Row* row);
+    void sequenceAppend(RowId id, int slot);
     void sequenceRemove(RowId id);
-    std::vector<std::pair<RowId, const Row*>>::const_iterator sequenceFind(RowId id) const;
+    const Row& madeRow(RowId id, int slot) const;
     void load();
     void useWriteAheadLog();
     void prepareStatements();
@@ -158,9 +166,12 @@ private:
     std::vector<int> m_keyFields;
     SqliteDb m_db;
     QString m_path;
-    std::map<RowId, Row> m_rows;
-    std::vector<std::pair<RowId, const Row*>> m_sequence;
+    RowStore m_store;
+    std::vector<std::pair<RowId, int>> m_sequence;
     size_t m_holes = 0;
+    int m_rowCount = 0;
+    mutable std::map<RowId, Row> m_rows; // the rows made so far
+    mutable bool m_allRowsMade = false;
     RowKeyIndex m_keyIndex;
     std::unique_ptr<SqliteStatement> m_insert;
     std::unique_ptr<SqliteStatement> m_update;

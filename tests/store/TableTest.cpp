@@ -184,16 +184,18 @@ TEST(Table, FindsEveryRowByIdAfterManyChanges)
     const RowId again = table.insert(ergebRow(QStringLiteral("Z"), 1));
     const RowId later = table.insert(ergebRow(QStringLiteral("Y"), 1));
     const auto check = [](const Table& t) {
-        std::vector<std::pair<RowId, const Row*>> walked;
-        t.forEachRow([&](RowId id, const Row& row) { walked.emplace_back(id, &row); });
-        std::vector<std::pair<RowId, const Row*>> expected;
-        for (const auto& [id, row] : t.rows())
-            expected.emplace_back(id, &row);
+        std::vector<RowId> walked;
+        t.forEachId([&](RowId id) { walked.push_back(id); });
+        std::vector<RowId> expected;
+        for (const auto& [id, row] : t.rows()) {
+            expected.push_back(id);
+            EXPECT_EQ(t.row(id), &row) << id;
+            EXPECT_EQ(t.value(id, 0), row[0]) << id;
+        }
         EXPECT_EQ(walked, expected);
-        for (const auto& [id, row] : expected)
-            EXPECT_EQ(t.row(id), row) << id;
+        EXPECT_EQ(t.rowCount(), static_cast<int>(expected.size()));
         EXPECT_EQ(t.row(0), nullptr);
-        EXPECT_EQ(t.row(expected.back().first + 1), nullptr);
+        EXPECT_EQ(t.row(expected.back() + 1), nullptr);
     };
     check(table);
     EXPECT_EQ((*table.row(again))[0].toString(), QStringLiteral("Z"));
