@@ -4,6 +4,29 @@
 
 namespace store {
 
+namespace {
+
+// A held text equals UTF-8 bytes; plain ASCII (the usual case) is compared without a conversion.
+bool sameText(const QString& text, std::string_view utf8)
+{
+    if (text.size() > static_cast<qsizetype>(utf8.size()))
+        return false;
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
+    bool ascii = true;
+    for (size_t i = 0; i < utf8.size() && ascii; ++i)
+        ascii = static_cast<unsigned char>(utf8[i]) < 0x80;
+    if (!ascii)
+        return text == QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    if (text.size() != static_cast<qsizetype>(utf8.size()))
+        return false;
+    for (size_t i = 0; i < utf8.size(); ++i)
+        if (chars[i] != static_cast<char16_t>(utf8[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
 RowStore::RowStore(const TableDef& def)
 {
     m_columns.resize(def.fields.size());
@@ -181,13 +204,50 @@ bool RowStore::integer(int slot, int field, int& number) const
 
 std::uint32_t RowStore::listText(Column& column, const QString& text)
 {
+    // Reading appends to the list without its index by text, which catches up when needed.
+    for (auto i = static_cast<size_t>(column.listedUpTo); i < column.list.size(); ++i)
+        column.listed.insert(column.list[i], static_cast<std::uint32_t>(i));
+    column.listedUpTo = column.list.size();
     const auto found = column.listed.constFind(text);
     if (found != column.listed.constEnd())
         return *found;
     const auto entry = static_cast<std::uint32_t>(column.list.size());
     column.list.push_back(text);
     column.listed.insert(text, entry);
+    column.listedUpTo = column.list.size();
     return entry;
+}
+
+std::uint32_t RowStore::listUtf8(Column& column, std::string_view utf8)
+{
+    auto& table = column.byUtf8;
+    if (2 * (column.byUtf8Used + 1) > table.size()) {
+        std::vector<std::pair<size_t, std::uint32_t>> old = std::move(table);
+        table.assign(std::max<size_t>(64, old.size() * 2), {0, kEmptyText});
+        const size_t mask = table.size() - 1;
+        for (const auto& item : old) {
+            if (item.second == kEmptyText)
+                continue;
+            size_t i = item.first & mask;
+            while (table[i].second != kEmptyText)
+                i = (i + 1) & mask;
+            table[i] = item;
+        }
+    }
+    const size_t hash = std::hash<std::string_view>{}(utf8);
+    const size_t mask = table.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        auto& item = table[i];
+        if (item.second == kEmptyText) {
+            const auto entry = static_cast<std::uint32_t>(column.list.size());
+            column.list.push_back(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+            item = {hash, entry};
+            ++column.byUtf8Used;
+            return entry;
+        }
+        if (item.first == hash && sameText(column.list[item.second], utf8))
+            return item.second;
+    }
 }
 
 void RowStore::setOther(int slot, int field, const QVariant& value)
@@ -255,20 +315,11 @@ void RowStore::setUtf8(int slot, int field, std::string_view utf8)
     Column& column = m_columns[static_cast<size_t>(field)];
     clearOther(slot, field);
     // Consecutive rows often repeat a value (the results of one entry follow each other).
-    if (column.lastEntry != kEmptyText && utf8 == std::string_view(column.lastUtf8)) {
-        column.texts[static_cast<size_t>(slot)] = column.lastEntry;
-        return;
+    if (column.lastEntry == kEmptyText || utf8 != std::string_view(column.lastUtf8)) {
+        column.lastEntry = listUtf8(column, utf8);
+        column.lastUtf8.assign(utf8);
     }
-    std::uint32_t entry = 0;
-    if (const auto it = column.byUtf8.find(utf8); it != column.byUtf8.end()) {
-        entry = it->second;
-    } else {
-        entry = listText(column, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-        column.byUtf8.emplace(std::string(utf8), entry);
-    }
-    column.texts[static_cast<size_t>(slot)] = entry;
-    column.lastUtf8.assign(utf8);
-    column.lastEntry = entry;
+    column.texts[static_cast<size_t>(slot)] = column.lastEntry;
 }
 
 void RowStore::setInteger(int slot, int field, int number)
@@ -290,6 +341,7 @@ void RowStore::finishReading()
 {
     for (Column& column : m_columns) {
         decltype(column.byUtf8)().swap(column.byUtf8);
+        column.byUtf8Used = 0;
         column.lastUtf8.clear();
         column.lastEntry = kEmptyText;
     }

@@ -69,10 +69,6 @@ private:
     static constexpr std::uint32_t kOtherText = 0xffffffffu;
     enum RealState : std::uint8_t { RealValue, RealEmpty, RealOther };
 
-    struct Utf8Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
     struct Column {
         FieldType type = FieldType::Text;
         std::vector<std::int32_t> numbers;    // number and flag fields
@@ -80,9 +76,13 @@ private:
         std::vector<std::uint8_t> realStates; // real fields
         std::vector<std::uint32_t> texts;     // text fields: entry in the list, 0 for empty
         std::vector<QString> list;            // the distinct texts; entry 0 is not used
+        // The entries by their text, made when a text is first set after reading.
         QHash<QString, std::uint32_t> listed;
-        // While a file is read: the entries by their UTF-8 bytes, and the last one read.
-        std::unordered_map<std::string, std::uint32_t, Utf8Hash, std::equal_to<>> byUtf8;
+        size_t listedUpTo = 1; // the entries below are in listed
+        // While a file is read: the entries by the hash of their UTF-8 bytes (open addressing,
+        // a power of two in size, 0 for a free place), and the last one read.
+        std::vector<std::pair<size_t, std::uint32_t>> byUtf8;
+        size_t byUtf8Used = 0;
         std::string lastUtf8;
         std::uint32_t lastEntry = kEmptyText;
     };
@@ -92,6 +92,7 @@ private:
         return (static_cast<std::uint64_t>(slot) << 16) | static_cast<std::uint64_t>(field);
     }
     std::uint32_t listText(Column& column, const QString& text);
+    std::uint32_t listUtf8(Column& column, std::string_view utf8);
     void setOther(int slot, int field, const QVariant& value);
     void clearOther(int slot, int field);
     bool isOther(int slot, int field) const;

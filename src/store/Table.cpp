@@ -47,6 +47,8 @@ void appendKeyPart(QString& key, const QVariant& value)
     key += QChar(0x1f);
 }
 
+} // namespace
+
 // A key text built on the stack: findKey runs for every result row of a scoring run.
 class KeyText {
 public:
@@ -75,8 +77,6 @@ public:
 private:
     QVarLengthArray<char16_t, 64> m_text;
 };
-
-} // namespace
 
 QVariant normalizeValue(const FieldDef& field, const QVariant& value)
 {
@@ -409,10 +409,11 @@ void Table::load()
         }
         const RowId id = select.columnInt64(0);
         if (!m_keyFields.empty()) {
-            const QString key = slotKeyString(slot);
-            const size_t hash = qHash(key);
-            if (m_keyIndex.find(hash, [&](RowId other) { return slotHasKey(slotOf(other), key); }))
-                throw StoreError(QStringLiteral("Doppelter Schlüssel in %1: %2").arg(m_path, key));
+            KeyText key;
+            appendSlotKey(key, slot);
+            const size_t hash = qHash(key.view());
+            if (m_keyIndex.find(hash, [&](RowId other) { return slotHasKey(slotOf(other), key.view()); }))
+                throw StoreError(QStringLiteral("Doppelter Schlüssel in %1: %2").arg(m_path, key.view().toString()));
             m_keyIndex.add(hash, id);
         }
         // A table scan delivers the rows in row id order.
@@ -654,6 +655,18 @@ QVariant Table::value(RowId id, int field) const
     return m_store.value(slot, field);
 }
 
+bool Table::isEmpty(RowId id, int field) const
+{
+    const int slot = slotOf(id);
+    return slot < 0 || field < 0 || field >= m_def.fieldCount() || m_store.isEmpty(slot, field);
+}
+
+bool Table::integer(RowId id, int field, int& number) const
+{
+    const int slot = slotOf(id);
+    return slot >= 0 && field >= 0 && field < m_def.fieldCount() && m_store.integer(slot, field, number);
+}
+
 int Table::compareField(RowId a, RowId b, int field) const
 {
     const int slotA = slotOf(a);
@@ -733,11 +746,25 @@ QString Table::keyString(const Row& row) const
 
 QString Table::slotKeyString(int slot) const
 {
-    QString key;
-    key.reserve(40);
-    for (const int i : m_keyFields)
-        appendKeyPart(key, m_store.value(slot, i));
-    return key;
+    KeyText key;
+    appendSlotKey(key, slot);
+    return key.view().toString();
+}
+
+void Table::appendSlotKey(KeyText& key, int slot) const
+{
+    for (const int i : m_keyFields) {
+        int number = 0;
+        if (const QString* text = m_store.text(slot, i)) {
+            key.append(*text);
+            key.append(QChar(0x1f));
+        } else if (m_def.fields[static_cast<size_t>(i)].type == FieldType::Int16 && m_store.integer(slot, i, number)) {
+            key.appendNumber(number);
+            key.append(QChar(0x1f));
+        } else {
+            key.appendPart(m_store.value(slot, i));
+        }
+    }
 }
 
 bool Table::slotHasKey(int slot, QStringView key) const

@@ -20,6 +20,8 @@ using RowId = long long;
 // value does not fit the field.
 QVariant normalizeValue(const FieldDef& field, const QVariant& value);
 
+class KeyText;
+
 // Rows by the hash of their key text, held in one open-addressed array, so that a lookup mostly
 // touches one place of memory. Rows may share a hash: the caller confirms a hit against the row.
 class RowKeyIndex {
@@ -102,6 +104,9 @@ public:
     // The text of a text field without a copy; nullptr when the field is empty or holds no plain
     // text (then value() has it).
     const QString* text(RowId id, int field) const;
+    // Whether a field of a row is empty, and a whole number or flag held as one (not as text).
+    bool isEmpty(RowId id, int field) const;
+    bool integer(RowId id, int field, int& number) const;
     // Order of one field's values of two rows, as compareValues orders the values.
     int compareField(RowId a, RowId b, int field) const;
     // Calls f(id) for every row in row id order (the order of rows()), without making rows.
@@ -147,6 +152,7 @@ private:
     void addKey(QStringView key, RowId id);
     void removeKey(QStringView key, RowId id);
     QString slotKeyString(int slot) const;
+    void appendSlotKey(KeyText& key, int slot) const;
     void indexKeys();
     // Row ids to slots in id order. A removed row leaves a hole (slot -1) until the holes are many.
     int slotOf(RowId id) const;
@@ -189,6 +195,27 @@ private:
         std::vector<RowId> removed;
     };
     mutable std::map<QString, CachedOrder> m_orderCache;
+};
+
+// A stored row read field by field, for walks over many rows that should not make them (see
+// Table::row). Valid while the row is not removed.
+class StoredRow {
+public:
+    StoredRow() = default;
+    StoredRow(const Table& table, RowId id)
+        : m_table(&table)
+        , m_id(id)
+    {}
+    RowId id() const { return m_id; }
+    QVariant operator[](size_t field) const { return m_table->value(m_id, static_cast<int>(field)); }
+    // The text of a text field without a copy; nullptr when empty or not a plain text.
+    const QString* text(int field) const { return m_table->text(m_id, field); }
+    bool isEmpty(int field) const { return m_table->isEmpty(m_id, field); }
+    bool integer(int field, int& number) const { return m_table->integer(m_id, field, number); }
+
+private:
+    const Table* m_table = nullptr;
+    RowId m_id = -1;
 };
 
 // Runs bulk work on several tables as one transaction per table: begun together, committed
