@@ -61,39 +61,39 @@ TEST(RowStore, HoldsEveryValueExactlyAndOrdersAsTheValues)
     const TableDef def = oneOfEach();
     RowStore store(def);
     const std::vector<Case> all = cases();
-    std::vector<int> slots;
+    std::vector<int> places;
     for (const Case& c : all) {
         const int slot = store.add();
-        slots.push_back(slot);
+        places.push_back(slot);
         store.set(slot, c.field, c.value);
     }
     for (size_t i = 0; i < all.size(); ++i) {
         const Case& c = all[i];
-        const QVariant back = store.value(slots[i], c.field);
+        const QVariant back = store.value(places[i], c.field);
         EXPECT_EQ(back.typeId(), c.value.typeId()) << c.what;
         EXPECT_EQ(back.isNull(), c.value.isNull()) << c.what;
         if (c.value.typeId() == QMetaType::Double && std::isnan(c.value.toDouble()))
             EXPECT_TRUE(std::isnan(back.toDouble())) << c.what;
         else
             EXPECT_EQ(back, c.value) << c.what;
-        EXPECT_EQ(store.isEmpty(slots[i], c.field), !c.value.isValid()) << c.what;
+        EXPECT_EQ(store.isEmpty(places[i], c.field), !c.value.isValid()) << c.what;
         for (size_t j = 0; j < all.size(); ++j) {
             if (all[j].field != c.field)
                 continue;
             const FieldType type = def.fields[static_cast<size_t>(c.field)].type;
-            EXPECT_EQ(store.compare(slots[i], slots[j], c.field), compareValues(c.value, all[j].value, type))
+            EXPECT_EQ(store.compare(places[i], places[j], c.field), compareValues(c.value, all[j].value, type))
                 << c.what << " / " << all[j].what;
-            EXPECT_EQ(store.compareTo(slots[i], c.field, all[j].value), compareValues(c.value, all[j].value, type))
+            EXPECT_EQ(store.compareTo(places[i], c.field, all[j].value), compareValues(c.value, all[j].value, type))
                 << c.what << " / " << all[j].what;
         }
     }
     // A released slot is taken again empty, and a value given anew replaces the odd one.
-    store.release(slots[4]);
+    store.release(places[4]);
     const int again = store.add();
-    EXPECT_EQ(again, slots[4]);
+    EXPECT_EQ(again, places[4]);
     EXPECT_TRUE(store.isEmpty(again, 0));
-    store.set(slots[8], 1, QVariant(7));
-    EXPECT_EQ(store.value(slots[8], 1), QVariant(7));
+    store.set(places[8], 1, QVariant(7));
+    EXPECT_EQ(store.value(places[8], 1), QVariant(7));
 }
 
 // Rows given with values of other types keep them in memory as they were given, while the file
