@@ -688,9 +688,15 @@ void Table::useWriteAheadLog()
 {
     // Every store is written through at once. With a write-ahead log a store needs no flush to
     // disk, yet a killed process loses nothing that was stored: the log is played back at the
-    // next open. The log is folded into the file when the table is closed.
+    // next open.
     m_db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // A save copies the file with its log and leaves the log as it is: the log is folded into the
+    // file once it holds 1000 pages (SQLite's default; a scoring run of a large regatta folds its
+    // results file a few times, and ten times the limit saved no measurable CPU), and a log that
+    // one large change made longer is cut back to that size at the next fold.
+    m_db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=1000"));
+    m_db.exec(QStringLiteral("PRAGMA journal_size_limit=4194304"));
 }
 
 void Table::setUpKeys()
