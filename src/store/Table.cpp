@@ -381,6 +381,7 @@ void Table::create(const QString& path)
         m_keyIndex.clear();
         prepareStatements();
         setUpKeys();
+        flushStores();
     } catch (...) {
         finalizeStatements();
         m_db.close();
@@ -416,6 +417,7 @@ void Table::open(const QString& path)
         load();
         prepareStatements();
         setUpKeys();
+        flushStores();
     } catch (...) {
         finalizeStatements();
         m_db.close();
@@ -526,6 +528,7 @@ void Table::attach(const QString& path)
         m_path = path;
         prepareStatements();
         setUpKeys();
+        flushStores();
     } catch (...) {
         finalizeStatements();
         m_db.close();
@@ -688,15 +691,23 @@ void Table::useWriteAheadLog()
 {
     // Every store is written through at once. With a write-ahead log a store needs no flush to
     // disk, yet a killed process loses nothing that was stored: the log is played back at the
-    // next open.
+    // next open. Until the table is set up (flushStores) nothing is flushed at all: switching a
+    // file to the log and building its keys store nothing that a crash could take away, the rows
+    // are those of the file as it was.
+    m_db.exec(QStringLiteral("PRAGMA synchronous=OFF"));
     m_db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     // A save copies the file with its log and leaves the log as it is: the log is folded into the
     // file once it holds 1000 pages (SQLite's default; a scoring run of a large regatta folds its
     // results file a few times, and ten times the limit saved no measurable CPU), and a log that
     // one large change made longer is cut back to that size at the next fold.
     m_db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=1000"));
     m_db.exec(QStringLiteral("PRAGMA journal_size_limit=4194304"));
+}
+
+void Table::flushStores()
+{
+    // The log is flushed whenever it is folded into the file, the file after that.
+    m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
 }
 
 void Table::setUpKeys()

@@ -147,6 +147,7 @@ private:
     void indexKeys();
     void load();
     void useWriteAheadLog();
+    void flushStores();
     void prepareStatements();
     void finalizeStatements();
     void touchStructure();
