@@ -77,8 +77,8 @@ public:
     void open(const QString& path);
     // Drops the keys and closes the file. The rows are no longer available.
     void close();
-    // A save copies the table files while they are closed: detach closes the file like close but
-    // keeps the rows, attach opens the file again (or its byte copy) without reading it again.
+    // detach closes the file like close but keeps the rows, attach opens the file again (or a copy
+    // of it) without reading it again: for a file replaced behind the program's back or moved.
     void detach();
     void attach(const QString& path);
     // Writes a copy of the open table file to path (replacing whatever is there) as a stored file
