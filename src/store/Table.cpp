@@ -623,7 +623,11 @@ void Table::closeForRemoval()
     if (isOpen()) {
         if (m_txDepth > 0) {
             m_txDepth = 1;
-            commit();
+            try {
+                commit();
+            } catch (const StoreError&) {
+                m_txDepth = 0; // closing rolls it back; the file goes anyway
+            }
         }
         finalizeStatements();
         m_db.keepLogAtClose();
