@@ -553,6 +553,9 @@ void Table::storeCopy(const QString& path)
         // it to disk once.
         copy.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
         copy.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        // Page by page, from the file and its log as they are: nothing is folded or flushed in the
+        // working file. (Folding the log and copying the file costs the same CPU but flushes the
+        // working file; VACUUM INTO builds the keys again, three times the cost.)
         m_db.copyTo(copy);
         // The copy comes marked for a write-ahead log as its source is; a stored file is a plain
         // database again, in one file, without keys.
