@@ -555,7 +555,7 @@ void Table::storeCopy(const QString& path)
         copy.exec(QStringLiteral("PRAGMA synchronous=OFF"));
         // Page by page, from the file and its log as they are: nothing is folded or flushed in the
         // working file. (Folding the log and copying the file costs the same CPU but flushes the
-        // working file; VACUUM INTO builds the keys again, three times the cost.)
+        // working file; VACUUM INTO builds the keys again and makes a save three times as costly.)
         m_db.copyTo(copy);
         // The copy comes marked for a write-ahead log as its source is; a stored file is a plain
         // database again, in one file, without keys.
