@@ -601,8 +601,7 @@ void Table::closeForRemoval()
         m_db.close();
         m_path.clear();
     }
-    m_rows.clear();
-    m_keyIndex.clear();
+    clearRows();
     touchStructure();
 }
 
