@@ -22,6 +22,12 @@ QString quoted(const QString& name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
+void removeWithCompanions(const QString& path)
+{
+    for (const char* companion : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QString::fromLatin1(companion));
+}
+
 QString primaryIndexName(const TableDef& def)
 {
     return def.name + QStringLiteral("_PK");
@@ -286,8 +292,7 @@ void Table::create(const QString& path)
 {
     if (isOpen())
         close();
-    for (const char* companion : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(path + QString::fromLatin1(companion));
+    removeWithCompanions(path);
     m_db.open(path, true);
     try {
         useWriteAheadLog();
@@ -299,6 +304,7 @@ void Table::create(const QString& path)
         clearRows();
         prepareStatements();
         setUpKeys();
+        flushStores();
     } catch (...) {
         finalizeStatements();
         m_db.close();
@@ -334,6 +340,7 @@ void Table::open(const QString& path)
         load();
         prepareStatements();
         setUpKeys();
+        flushStores();
     } catch (...) {
         finalizeStatements();
         m_db.close();
@@ -485,12 +492,117 @@ void Table::attach(const QString& path)
         m_path = path;
         prepareStatements();
         setUpKeys();
+        flushStores();
     } catch (...) {
         finalizeStatements();
         m_db.close();
         m_path.clear();
         throw;
     }
+}
+
+void Table::storeCopy(const QString& path)
+{
+    if (!isOpen())
+        throw StoreError(QStringLiteral("Die Tabelle %1 ist nicht geöffnet").arg(m_def.name));
+    if (m_txDepth > 0) {
+        m_txDepth = 1;
+        commit();
+    }
+    removeWithCompanions(path);
+    SqliteDb copy;
+    try {
+        copy.open(path, true);
+        // Nothing uses the copy before it is complete: it needs no journal, and the caller flushes
+        // it to disk once.
+        copy.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+        copy.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        // Page by page, from the file and its log as they are: nothing is folded or flushed in the
+        // working file. (Folding the log and copying the file costs the same CPU but flushes the
+        // working file; VACUUM INTO builds the keys again and makes a save three times as costly.)
+        m_db.copyTo(copy);
+        // The copy comes marked for a write-ahead log as its source is; a stored file is a plain
+        // database again, in one file, without keys.
+        copy.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+        copy.exec(QStringLiteral("BEGIN"));
+        dropKeysIn(copy);
+        copy.exec(QStringLiteral("COMMIT"));
+        copy.close();
+    } catch (...) {
+        copy.close();
+        removeWithCompanions(path);
+        throw;
+    }
+}
+
+void Table::moveFile(const QString& path)
+{
+    if (!isOpen())
+        throw StoreError(QStringLiteral("Die Tabelle %1 ist nicht geöffnet").arg(m_def.name));
+    if (m_txDepth > 0) {
+        m_txDepth = 1;
+        commit();
+    }
+    // The file is copied with its keys and its log folded in; the old one is left for its owner to
+    // delete.
+    removeWithCompanions(path);
+    try {
+        SqliteDb copy;
+        copy.open(path, true);
+        copy.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+        m_db.copyTo(copy);
+        copy.close();
+    } catch (...) {
+        removeWithCompanions(path);
+        throw;
+    }
+    const QString from = m_path;
+    finalizeStatements();
+    m_db.keepLogAtClose();
+    m_db.close();
+    m_path.clear();
+    try {
+        attach(path);
+    } catch (...) {
+        // Back to the file it had; should even that fail, the caller gives the rows a new file.
+        try {
+            attach(from);
+        } catch (const StoreError&) {
+        }
+        throw;
+    }
+}
+
+bool Table::fileReplaced() const
+{
+    if (!isOpen())
+        return false;
+    if (m_db.fileMoved() || !QFileInfo(m_path).isFile())
+        return true;
+    auto& db = const_cast<SqliteDb&>(m_db);
+    auto mode = db.prepare(QStringLiteral("PRAGMA journal_mode"));
+    return mode.step() && mode.columnText(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0 &&
+           !QFileInfo(m_path + QStringLiteral("-wal")).isFile();
+}
+
+void Table::closeForRemoval()
+{
+    if (isOpen()) {
+        if (m_txDepth > 0) {
+            m_txDepth = 1;
+            try {
+                commit();
+            } catch (const StoreError&) {
+                m_txDepth = 0; // closing rolls it back; the file goes anyway
+            }
+        }
+        finalizeStatements();
+        m_db.keepLogAtClose();
+        m_db.close();
+        m_path.clear();
+    }
+    clearRows();
+    touchStructure();
 }
 
 void Table::rebuild(const QString& path)
@@ -570,8 +682,22 @@ void Table::useWriteAheadLog()
 {
     // Every store is written through at once. With a write-ahead log a store needs no flush to
     // disk, yet a killed process loses nothing that was stored: the log is played back at the
-    // next open. The log is folded into the file when the table is closed.
+    // next open. Until the table is set up (flushStores) nothing is flushed at all: switching a
+    // file to the log and building its keys store nothing that a crash could take away, the rows
+    // are those of the file as it was.
+    m_db.exec(QStringLiteral("PRAGMA synchronous=OFF"));
     m_db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // A save copies the file with its log and leaves the log as it is: the log is folded into the
+    // file once it holds 1000 pages (SQLite's default; a scoring run of a large regatta folds its
+    // results file a few times, and ten times the limit saved no measurable CPU), and a log that
+    // one large change made longer is cut back to that size at the next fold.
+    m_db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=1000"));
+    m_db.exec(QStringLiteral("PRAGMA journal_size_limit=4194304"));
+}
+
+void Table::flushStores()
+{
+    // The log is flushed whenever it is folded into the file, the file after that.
     m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
 }
 
@@ -592,10 +718,15 @@ void Table::setUpKeys()
 
 void Table::dropKeys()
 {
+    dropKeysIn(m_db);
+}
+
+void Table::dropKeysIn(SqliteDb& db) const
+{
     for (const IndexDef& index : m_def.indexes)
-        m_db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(m_def.name + QLatin1Char('_') + index.name)));
+        db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(m_def.name + QLatin1Char('_') + index.name)));
     if (!m_def.primaryKey.isEmpty())
-        m_db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(primaryIndexName(m_def))));
+        db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(primaryIndexName(m_def))));
 }
 
 bool Table::hasKeys() const

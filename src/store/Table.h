@@ -76,10 +76,23 @@ public:
     void open(const QString& path);
     // Drops the keys and closes the file. The rows are no longer available.
     void close();
-    // A save copies the table files while they are closed: detach closes the file like close but
-    // keeps the rows, attach opens the file again (or its byte copy) without reading it again.
+    // detach closes the file like close but keeps the rows, attach opens the file again (or a copy
+    // of it) without reading it again: for a file replaced behind the program's back or moved.
     void detach();
     void attach(const QString& path);
+    // Writes a copy of the open table file to path (replacing whatever is there) as a stored file
+    // is: a plain database without keys, complete in one file. The table stays open as it is, with
+    // its keys, statements and rows; an open transaction is committed first.
+    void storeCopy(const QString& path);
+    // Moves the open table file with its keys to path (replacing whatever is there) and goes on
+    // there; on failure the table stays open on its file.
+    void moveFile(const QString& path);
+    // True when the open table file is no longer the one at its path: deleted or replaced (it or
+    // its log) behind the program's back.
+    bool fileReplaced() const;
+    // Closes the file as it is, keys and log included, for a file that is deleted next: cheaper
+    // than close(). The rows are no longer available.
+    void closeForRemoval();
     // For a detached table whose file is gone or was replaced: writes the rows held in memory to a
     // new file (replacing whatever is there) and opens it. Row ids stay as they were.
     void rebuild(const QString& path);
@@ -162,9 +175,11 @@ private:
     const Row& madeRow(RowId id, int slot) const;
     void load();
     void useWriteAheadLog();
+    void flushStores();
     void prepareStatements();
     void finalizeStatements();
     void touchStructure();
+    void dropKeysIn(SqliteDb& db) const;
     // The UPDATE of exactly these fields (ascending positions), prepared once.
     SqliteStatement& updateStatement(const std::vector<int>& fields);
 
