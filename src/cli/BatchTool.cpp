@@ -214,16 +214,16 @@ void printInfo(Session& s, QTextStream& out)
     std::map<int, int> counts;
     std::map<QString, std::set<int>> classesOf;
     const char* classFields[] = {"PKl", "SK1", "SK2", "SK3", "SK4", "SK5"};
-    for (const auto& [id, row] : segler.rows()) {
+    segler.forEachId([&](store::RowId id) {
         for (const char* field : classFields) {
             bool ok = false;
-            const int n = row[sdef.fieldIndex(QString::fromLatin1(field))].toString().toInt(&ok);
+            const int n = segler.value(id, sdef.fieldIndex(QString::fromLatin1(field))).toString().toInt(&ok);
             if (ok && n > 0) {
                 ++counts[n];
-                classesOf[row[keyField].toString()].insert(n);
+                classesOf[segler.value(id, keyField).toString()].insert(n);
             }
         }
-    }
+    });
     const auto& edef = ergeb.def();
     const int eKey = edef.fieldIndex(QStringLiteral("SSNr"));
     const int eRace = edef.fieldIndex(QStringLiteral("Wf"));
@@ -231,18 +231,18 @@ void printInfo(Session& s, QTextStream& out)
                                 edef.fieldIndex(QStringLiteral("GestopZeit")),
                                 edef.fieldIndex(QStringLiteral("WiedgutPkt"))};
     std::map<int, std::set<int>> racesOf;
-    for (const auto& [id, row] : ergeb.rows()) {
+    ergeb.forEachId([&](store::RowId id) {
         bool hasResult = false;
         for (const int f : resultFields)
-            hasResult = hasResult || !row[f].toString().trimmed().isEmpty();
+            hasResult = hasResult || !ergeb.value(id, f).toString().trimmed().isEmpty();
         if (!hasResult)
-            continue;
-        const auto it = classesOf.find(row[eKey].toString());
+            return;
+        const auto it = classesOf.find(ergeb.value(id, eKey).toString());
         if (it == classesOf.end())
-            continue;
+            return;
         for (const int n : it->second)
-            racesOf[n].insert(row[eRace].toInt());
-    }
+            racesOf[n].insert(ergeb.value(id, eRace).toInt());
+    });
 
     out << "\nKl  Name                       Art  Pkt  Meldungen  Wettfahrten mit Ergebnissen\n";
     store::View& klass = s.dm.Klass();

@@ -246,14 +246,15 @@ void DataModule::recountEntries()
         const int fields[] = {m_seg->fieldIndex(QStringLiteral("PKl")), m_seg->fieldIndex(QStringLiteral("SK1")),
                               m_seg->fieldIndex(QStringLiteral("SK2")), m_seg->fieldIndex(QStringLiteral("SK3")),
                               m_seg->fieldIndex(QStringLiteral("SK4")), m_seg->fieldIndex(QStringLiteral("SK5"))};
-        for (const auto& [id, row] : m_seg->table().rows()) {
+        const Table& segler = m_seg->table();
+        segler.forEachId([&](RowId id) {
             for (const int f : fields) {
                 bool ok = false;
-                const int n = row[f].toString().trimmed().toInt(&ok);
+                const int n = segler.value(id, f).toString().trimmed().toInt(&ok);
                 if (ok && n >= 0 && n <= 15)
                     ++counts[n];
             }
-        }
+        });
     }
     if (!m_klass->isActive())
         return;

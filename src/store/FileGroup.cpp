@@ -90,19 +90,6 @@ bool putInPlace(const QString& from, const QString& to)
     return !error;
 }
 
-bool sameBytes(const QString& a, const QString& b)
-{
-    QFile x(a);
-    QFile y(b);
-    if (!x.open(QIODevice::ReadOnly) || !y.open(QIODevice::ReadOnly) || x.size() != y.size())
-        return false;
-    constexpr qint64 kChunk = 1 << 16;
-    while (!x.atEnd())
-        if (x.read(kChunk) != y.read(kChunk))
-            return false;
-    return true;
-}
-
 // The rows of a table in a table file; -1 when the file does not hold that table.
 long long rowsInFile(const QString& path, const QString& table)
 {
@@ -218,35 +205,33 @@ bool FileGroup::openTables(QString& failedFile)
 
 void FileGroup::closeTables()
 {
+    // The working files are deleted next: they are closed as they are, keys and log included.
     for (const TableId id : DataModule::groupTables()) {
         m_dm.closeViews(id);
-        Table& table = m_dm.table(id);
-        try {
-            table.close();
-        } catch (const StoreError&) {
-            // A key that cannot be dropped leaves it in the working file; the group file gets a
-            // copy with the index, which the next open accepts as it is.
-        }
+        m_dm.table(id).closeForRemoval();
     }
 }
 
-void FileGroup::detachTables()
+void FileGroup::suspendViews()
 {
-    for (const TableId id : DataModule::groupTables()) {
+    for (const TableId id : DataModule::groupTables())
         m_dm.closeViews(id);
-        try {
-            m_dm.table(id).detach();
-        } catch (const StoreError&) {
-            // as in closeTables
-        }
-    }
 }
 
-bool FileGroup::attachTables(QString& failedFile)
+bool FileGroup::resumeTables(QString& failedFile)
 {
     for (const TableId id : DataModule::groupTables()) {
         const QString path = workingFile(id);
         Table& table = m_dm.table(id);
+        if (table.isOpen() && samePath(table.path(), path) && !table.fileReplaced()) {
+            m_dm.openViews(id);
+            continue;
+        }
+        try {
+            table.detach();
+        } catch (const StoreError&) {
+            // closed all the same
+        }
         if (id == TableId::Crew && !QFileInfo::exists(path) && table.rowCount() == 0)
             continue;
         try {
@@ -495,7 +480,7 @@ bool FileGroup::storeGroupFiles(const QString& targetBase, bool dropCrew)
     QString lostFile;
     bool ok = true;
     for (const TableId id : DataModule::groupTables()) {
-        const Table& table = m_dm.table(id);
+        Table& table = m_dm.table(id);
         const QString source = workingFile(id);
         const QString target = groupFile(targetBase, id);
         if (id == TableId::Crew && !QFileInfo::exists(source) && table.rowCount() == 0) {
@@ -503,16 +488,24 @@ bool FileGroup::storeGroupFiles(const QString& targetBase, bool dropCrew)
                 removals << target;
             continue;
         }
-        if (rowsInFile(source, table.name()) != table.rowCount()) {
+        if (!table.isOpen() || table.fileReplaced() || rowsInFile(source, table.name()) != table.rowCount()) {
             // Deleted or replaced behind the program's back: its copy would not be what the user sees.
             lostFile = source;
             ok = false;
             break;
         }
+        // The copy is made from the open table file, which keeps its keys; the copy has none.
         const QString temp = pendingFile(target);
         QFile::remove(temp);
-        if (QFileInfo(target).isDir() || !QFile::copy(source, temp) || !syncFile(temp) || !sameBytes(source, temp) ||
-            rowsInFile(temp, table.name()) != table.rowCount()) {
+        bool copied = false;
+        if (!QFileInfo(target).isDir()) {
+            try {
+                table.storeCopy(temp);
+                copied = true;
+            } catch (const StoreError&) {
+            }
+        }
+        if (!copied || !syncFile(temp) || rowsInFile(temp, table.name()) != table.rowCount()) {
             ok = false;
             QFile::remove(temp);
             break;
@@ -578,10 +571,10 @@ void FileGroup::save()
         return;
     }
     m_hooks.rememberSelections();
-    detachTables();
+    suspendViews();
     const bool stored = storeGroupFiles(m_base);
     QString failed;
-    if (!attachTables(failed)) {
+    if (!resumeTables(failed)) {
         m_prompter.warning(QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(failed));
         m_dm.setModified(false);
         close();
@@ -640,11 +633,11 @@ bool FileGroup::saveAs()
 
     const QString newBase = path.left(path.size() - 4);
     m_hooks.rememberSelections();
-    detachTables();
+    suspendViews();
     // A crew file of an older group under the new name does not belong to this one.
     if (!storeGroupFiles(newBase, true)) {
         QString failed;
-        if (!attachTables(failed)) {
+        if (!resumeTables(failed)) {
             m_prompter.warning(QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(failed));
             m_dm.setModified(false);
             close();
@@ -652,22 +645,29 @@ bool FileGroup::saveAs()
         return false;
     }
     if (!sameGroup) {
+        // The working files move to the new name with their keys; working files left there by an
+        // earlier session under that name go first. A table that cannot move gets a new working
+        // file from its rows below.
+        for (const TableId id : DataModule::groupTables())
+            removeTableFile(workingFile(newBase, id));
+        for (const TableId id : DataModule::groupTables()) {
+            Table& table = m_dm.table(id);
+            if (!table.isOpen())
+                continue;
+            try {
+                table.moveFile(newBase + DataModule::groupSuffixLetter(id) + QStringLiteral(".db"));
+            } catch (const StoreError&) {
+            }
+        }
         deleteWorkingFiles();
         m_base = newBase;
         m_lock = std::move(newLock);
-        for (const TableId id : DataModule::groupTables()) {
-            const QString source = groupFile(id);
-            if (!QFileInfo::exists(source))
-                continue;
-            removeTableFile(workingFile(id));
-            QFile::copy(source, m_base + DataModule::groupSuffixLetter(id) + QStringLiteral(".db"));
-        }
     }
     m_fileName = path;
     m_untitled = false;
     m_recovered = false;
     QString failed;
-    if (!attachTables(failed)) {
+    if (!resumeTables(failed)) {
         m_prompter.warning(QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(failed));
         m_dm.setModified(false);
         close();
@@ -728,11 +728,11 @@ void FileGroup::close()
         if (m_closePermitted) {
             if (storeAfterClose) {
                 m_hooks.rememberSelections();
-                detachTables();
+                suspendViews();
                 if (!storeGroupFiles(m_base)) {
                     // Keep the group open with its unsaved work.
                     QString failed;
-                    if (attachTables(failed))
+                    if (resumeTables(failed))
                         m_hooks.restoreSelections();
                     else
                         m_prompter.warning(
@@ -801,10 +801,10 @@ std::optional<QString> FileGroup::storeCopyBeside(const QString& suffix)
          ++i)
         target = m_base + suffix + QStringLiteral("_%1").arg(i);
     m_hooks.rememberSelections();
-    detachTables();
+    suspendViews();
     const bool stored = storeGroupFiles(target, true);
     QString failed;
-    if (!attachTables(failed)) {
+    if (!resumeTables(failed)) {
         m_prompter.warning(QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(failed));
         m_dm.setModified(false);
         close();

@@ -111,14 +111,16 @@ signals:
 private:
     bool openTables(QString& failedFile);
     void closeTables();
-    // Save: the files are closed for the copy, the rows stay in memory.
-    void detachTables();
-    bool attachTables(QString& failedFile);
+    // Save: the views are closed while the group files are stored; the tables stay open.
+    void suspendViews();
+    // After a save: a table whose working file went away or was replaced (or could not move to a
+    // new name) gets a working file again from the rows held; the views open again.
+    bool resumeTables(QString& failedFile);
     bool workingFilesLeftBehind(const QString& base) const;
     bool askRecovery(const QString& name);
-    // Copies the working files over the group files of a base, all or none; each copy is checked
-    // against the rows held before it is put in place. dropCrew removes a crew file of the target
-    // when the group has no crew table.
+    // Stores copies of the open working files (without their keys) over the group files of a base,
+    // all or none; each copy is checked against the rows held before it is put in place. dropCrew removes a crew file
+    // of the target when the group has no crew table.
     bool storeGroupFiles(const QString& targetBase, bool dropCrew = false);
     // Finishes a save of base that was interrupted while its files were put in place, or removes
     // the files of one interrupted before; false (with a message) when that fails.

@@ -231,7 +231,7 @@ bool holds(const QString& op, int c)
     return false;
 }
 
-bool evaluate(const Filter::Node& node, const Row& row)
+template <class ValueOf> bool evaluate(const Filter::Node& node, const ValueOf& row)
 {
     using Kind = Filter::Node::Kind;
     switch (node.kind) {
@@ -244,7 +244,7 @@ bool evaluate(const Filter::Node& node, const Row& row)
     case Kind::Compare:
         break;
     }
-    const QVariant& value = row[node.field];
+    const auto& value = row(node.field);
     if (!value.isValid()) {
         // An empty field equals only an empty text.
         const bool emptyLiteral = !node.literalIsNumber && node.text.isEmpty();
@@ -280,7 +280,12 @@ Filter& Filter::operator=(Filter&&) noexcept = default;
 
 bool Filter::matches(const Row& row) const
 {
-    return !m_root || evaluate(*m_root, row);
+    return !m_root || evaluate(*m_root, [&](int field) -> const QVariant& { return row[field]; });
+}
+
+bool Filter::matches(const Table& table, RowId id) const
+{
+    return !m_root || evaluate(*m_root, [&](int field) { return table.value(id, field); });
 }
 
 std::vector<int> Filter::fields() const

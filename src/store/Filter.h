@@ -23,6 +23,8 @@ public:
 
     bool isEmpty() const { return !m_root; }
     bool matches(const Row& row) const;
+    // The same for a stored row, read value by value.
+    bool matches(const Table& table, RowId id) const;
     // The fields the filter reads.
     std::vector<int> fields() const;
 

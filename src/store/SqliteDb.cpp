@@ -78,6 +78,31 @@ long long SqliteDb::lastInsertRowId() const
     return sqlite3_last_insert_rowid(m_db);
 }
 
+void SqliteDb::copyTo(SqliteDb& target)
+{
+    sqlite3_backup* backup = sqlite3_backup_init(target.m_db, "main", m_db, "main");
+    if (!backup)
+        fail(target.m_db, QStringLiteral("Kopie der Datenbank"));
+    const int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        throw StoreError(QStringLiteral("Kopie der Datenbank: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
+bool SqliteDb::fileMoved() const
+{
+    int moved = 0;
+    if (!m_db || sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+        return false;
+    return moved != 0;
+}
+
+void SqliteDb::keepLogAtClose()
+{
+    if (m_db)
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 QString SqliteDb::errorText() const
 {
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();

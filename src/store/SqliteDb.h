@@ -29,6 +29,16 @@ public:
     long long lastInsertRowId() const;
     QString errorText() const;
 
+    // Copies the whole database of this connection over the one of target, in one step; what this
+    // connection has committed is copied, whether it is in the file or still in its log.
+    void copyTo(SqliteDb& target);
+    // True when the file this connection has open is no longer the file at its path (deleted,
+    // renamed or replaced since it was opened). Where the system cannot tell, false.
+    bool fileMoved() const;
+    // Closing leaves a write-ahead log as it is instead of folding it into the file: for a file
+    // that is deleted next. A crash before the delete loses nothing, the log is played back.
+    void keepLogAtClose();
+
 private:
     sqlite3* m_db = nullptr;
 };

@@ -22,6 +22,12 @@ QString quoted(const QString& name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
+void removeWithCompanions(const QString& path)
+{
+    for (const char* companion : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QString::fromLatin1(companion));
+}
+
 QString primaryIndexName(const TableDef& def)
 {
     return def.name + QStringLiteral("_PK");
@@ -46,6 +52,8 @@ void appendKeyPart(QString& key, const QVariant& value)
         key += value.toString();
     key += QChar(0x1f);
 }
+
+} // namespace
 
 // A key text built on the stack: findKey runs for every result row of a scoring run.
 class KeyText {
@@ -75,8 +83,6 @@ public:
 private:
     QVarLengthArray<char16_t, 64> m_text;
 };
-
-} // namespace
 
 QVariant normalizeValue(const FieldDef& field, const QVariant& value)
 {
@@ -174,77 +180,6 @@ QVariant fromFile(const FieldDef& field, QVariant value)
     return normalizeValue(field, value);
 }
 
-// Texts repeat down the rows of a table (a result row carries its entry's key, nation and sail
-// number; points and ranks come from a small set): while a table is read, equal texts of a column
-// share one string, which saves both the conversion and the memory of every repeat. A column whose
-// texts are mostly distinct stops pooling.
-class TextPool {
-public:
-    QString take(std::string_view utf8)
-    {
-        if (m_off)
-            return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-        if (const auto it = m_texts.find(utf8); it != m_texts.end()) {
-            ++m_hits;
-            return it->second;
-        }
-        QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-        if (m_texts.size() >= 256 && m_hits < m_texts.size()) {
-            m_off = true;
-            m_texts.clear();
-        } else {
-            m_texts.emplace(std::string(utf8), text);
-        }
-        return text;
-    }
-
-private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
-    size_t m_hits = 0;
-    bool m_off = false;
-};
-
-// A value read from a table file, taken straight from the statement when it has the field's type
-// (a text within the field's width, a whole number in range, a real); anything else goes the long
-// way through the full normalisation.
-QVariant readValue(const FieldDef& field, const SqliteStatement& select, int column, TextPool& pool)
-{
-    using Type = SqliteStatement::ColumnType;
-    const Type type = select.columnType(column);
-    if (type == Type::Null)
-        return {};
-    switch (field.type) {
-    case FieldType::Text:
-        if (type == Type::Text) {
-            const std::string_view utf8 = select.columnUtf8(column);
-            // A text of n bytes has at most n characters.
-            if (!utf8.empty() && utf8.size() <= static_cast<size_t>(field.width))
-                return QVariant(pool.take(utf8));
-        }
-        break;
-    case FieldType::Int16:
-        if (type == Type::Integer) {
-            const long long n = select.columnInt64(column);
-            if (n >= -32768 && n <= 32767)
-                return QVariant(static_cast<int>(n));
-        }
-        break;
-    case FieldType::Bool:
-        if (type == Type::Integer)
-            return QVariant(select.columnInt64(column) != 0);
-        break;
-    case FieldType::Float:
-        if (type == Type::Float)
-            return QVariant(select.columnDouble(column));
-        break;
-    }
-    return fromFile(field, select.column(column));
-}
-
 } // namespace
 
 int compareValues(const QVariant& a, const QVariant& b, FieldType type)
@@ -280,12 +215,6 @@ int compareValues(const QVariant& a, const QVariant& b, FieldType type)
     return 0;
 }
 
-const Row* RowKeyIndex::removed()
-{
-    static const Row mark;
-    return &mark;
-}
-
 void RowKeyIndex::clear()
 {
     m_slots.clear();
@@ -307,11 +236,11 @@ void RowKeyIndex::rebuild(size_t capacity)
     m_slots.assign(capacity, Slot{});
     m_used = 0;
     for (const Slot& slot : old)
-        if (slot.row != nullptr && slot.row != removed())
-            add(slot.hash, slot.id, slot.row);
+        if (slot.id >= 0)
+            add(slot.hash, slot.id);
 }
 
-void RowKeyIndex::add(size_t hash, RowId id, const Row* row)
+void RowKeyIndex::add(size_t hash, RowId id)
 {
     // At most half the slots in use, so that probes stay short; removed slots count until rebuilt.
     if (2 * (m_used + 1) > m_slots.size())
@@ -319,10 +248,10 @@ void RowKeyIndex::add(size_t hash, RowId id, const Row* row)
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& slot = m_slots[i];
-        if (slot.row == nullptr || slot.row == removed()) {
-            if (slot.row == nullptr)
+        if (slot.id < 0) {
+            if (slot.id == kNever)
                 ++m_used;
-            slot = {hash, id, row};
+            slot = {hash, id};
             return;
         }
     }
@@ -335,10 +264,10 @@ void RowKeyIndex::remove(size_t hash, RowId id)
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& slot = m_slots[i];
-        if (slot.row == nullptr)
+        if (slot.id == kNever)
             return;
-        if (slot.hash == hash && slot.id == id && slot.row != removed()) {
-            slot.row = removed();
+        if (slot.hash == hash && slot.id == id) {
+            slot.id = kRemoved;
             return;
         }
     }
@@ -346,6 +275,7 @@ void RowKeyIndex::remove(size_t hash, RowId id)
 
 Table::Table(const TableDef& def)
     : m_def(def)
+    , m_store(def)
 {
     for (const QString& field : def.primaryKey)
         m_keyFields.push_back(def.fieldIndex(field));
@@ -362,8 +292,7 @@ void Table::create(const QString& path)
 {
     if (isOpen())
         close();
-    for (const char* companion : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(path + QString::fromLatin1(companion));
+    removeWithCompanions(path);
     m_db.open(path, true);
     try {
         useWriteAheadLog();
@@ -372,10 +301,10 @@ void Table::create(const QString& path)
             columns << quoted(field.name) + QLatin1Char(' ') + field.declaredType();
         m_db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(m_def.name), columns.join(QStringLiteral(", "))));
         m_path = path;
-        m_rows.clear();
-        m_keyIndex.clear();
+        clearRows();
         prepareStatements();
         setUpKeys();
+        flushStores();
     } catch (...) {
         finalizeStatements();
         m_db.close();
@@ -411,12 +340,12 @@ void Table::open(const QString& path)
         load();
         prepareStatements();
         setUpKeys();
+        flushStores();
     } catch (...) {
         finalizeStatements();
         m_db.close();
         m_path.clear();
-        m_rows.clear();
-        m_keyIndex.clear();
+        clearRows();
         throw;
     }
     touchStructure();
@@ -429,33 +358,75 @@ void Table::load()
         columns << quoted(field.name);
     auto select = m_db.prepare(
         QStringLiteral("SELECT rowid, %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoted(m_def.name)));
-    m_rows.clear();
-    m_keyIndex.clear();
-    if (!m_keyFields.empty()) {
+    clearRows();
+    {
         auto count = m_db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(m_def.name)));
-        if (count.step())
-            m_keyIndex.reserve(static_cast<size_t>(std::max(0LL, count.columnInt64(0))));
+        const auto rows = count.step() ? static_cast<size_t>(std::max(0LL, count.columnInt64(0))) : 0;
+        m_sequence.reserve(rows);
+        m_store.reserve(rows);
+        if (!m_keyFields.empty())
+            m_keyIndex.reserve(rows);
     }
+    using Type = SqliteStatement::ColumnType;
     const int n = m_def.fieldCount();
-    std::vector<TextPool> pools(static_cast<size_t>(n));
     while (select.step()) {
-        Row row;
-        row.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            row.push_back(readValue(m_def.fields[i], select, i + 1, pools[static_cast<size_t>(i)]));
+        const int slot = m_store.add();
+        // A value that has its field's type (a text within the field's width, a whole number in
+        // range, a real) goes straight into its column; anything else the long way through the
+        // full normalisation.
+        for (int i = 0; i < n; ++i) {
+            const FieldDef& field = m_def.fields[static_cast<size_t>(i)];
+            const Type type = select.columnType(i + 1);
+            if (type == Type::Null)
+                continue;
+            switch (field.type) {
+            case FieldType::Text:
+                if (type == Type::Text) {
+                    const std::string_view utf8 = select.columnUtf8(i + 1);
+                    // A text of n bytes has at most n characters.
+                    if (!utf8.empty() && utf8.size() <= static_cast<size_t>(field.width)) {
+                        m_store.setUtf8(slot, i, utf8);
+                        continue;
+                    }
+                }
+                break;
+            case FieldType::Int16:
+                if (type == Type::Integer) {
+                    const long long number = select.columnInt64(i + 1);
+                    if (number >= -32768 && number <= 32767) {
+                        m_store.setInteger(slot, i, static_cast<int>(number));
+                        continue;
+                    }
+                }
+                break;
+            case FieldType::Bool:
+                if (type == Type::Integer) {
+                    m_store.setInteger(slot, i, select.columnInt64(i + 1) != 0 ? 1 : 0);
+                    continue;
+                }
+                break;
+            case FieldType::Float:
+                if (type == Type::Float) {
+                    m_store.setReal(slot, i, select.columnDouble(i + 1));
+                    continue;
+                }
+                break;
+            }
+            m_store.set(slot, i, fromFile(field, select.column(i + 1)));
+        }
         const RowId id = select.columnInt64(0);
-        KeyText key;
         if (!m_keyFields.empty()) {
-            for (const int i : m_keyFields)
-                key.appendPart(row[static_cast<size_t>(i)]);
-            if (lookupKey(key.view()))
+            KeyText key;
+            appendSlotKey(key, slot);
+            const size_t hash = qHash(key.view());
+            if (m_keyIndex.find(hash, [&](RowId other) { return slotHasKey(slotOf(other), key.view()); }))
                 throw StoreError(QStringLiteral("Doppelter Schlüssel in %1: %2").arg(m_path, key.view().toString()));
+            m_keyIndex.add(hash, id);
         }
         // A table scan delivers the rows in row id order.
-        const auto stored = m_rows.emplace_hint(m_rows.end(), id, std::move(row));
-        if (!m_keyFields.empty())
-            addKey(key.view(), id, &stored->second);
+        sequenceAppend(id, slot);
     }
+    m_store.finishReading();
 }
 
 void Table::prepareStatements()
@@ -516,11 +487,12 @@ void Table::attach(const QString& path)
     try {
         useWriteAheadLog();
         auto count = m_db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(m_def.name)));
-        if (!count.step() || count.column(0).toLongLong() != static_cast<long long>(m_rows.size()))
+        if (!count.step() || count.column(0).toLongLong() != static_cast<long long>(m_rowCount))
             throw StoreError(QStringLiteral("Die Datei %1 passt nicht zur Tabelle %2").arg(path, m_def.name));
         m_path = path;
         prepareStatements();
         setUpKeys();
+        flushStores();
     } catch (...) {
         finalizeStatements();
         m_db.close();
@@ -529,13 +501,140 @@ void Table::attach(const QString& path)
     }
 }
 
+void Table::storeCopy(const QString& path)
+{
+    if (!isOpen())
+        throw StoreError(QStringLiteral("Die Tabelle %1 ist nicht geöffnet").arg(m_def.name));
+    if (m_txDepth > 0) {
+        m_txDepth = 1;
+        commit();
+    }
+    removeWithCompanions(path);
+    SqliteDb copy;
+    try {
+        copy.open(path, true);
+        // Nothing uses the copy before it is complete: it needs no journal, and the caller flushes
+        // it to disk once.
+        copy.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+        copy.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        // Page by page, from the file and its log as they are: nothing is folded or flushed in the
+        // working file. (Folding the log and copying the file costs the same CPU but flushes the
+        // working file; VACUUM INTO builds the keys again and makes a save three times as costly.)
+        m_db.copyTo(copy);
+        // The copy comes marked for a write-ahead log as its source is; a stored file is a plain
+        // database again, in one file, without keys.
+        copy.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+        copy.exec(QStringLiteral("BEGIN"));
+        dropKeysIn(copy);
+        copy.exec(QStringLiteral("COMMIT"));
+        copy.close();
+    } catch (...) {
+        copy.close();
+        removeWithCompanions(path);
+        throw;
+    }
+}
+
+void Table::moveFile(const QString& path)
+{
+    if (!isOpen())
+        throw StoreError(QStringLiteral("Die Tabelle %1 ist nicht geöffnet").arg(m_def.name));
+    if (m_txDepth > 0) {
+        m_txDepth = 1;
+        commit();
+    }
+    // The file is copied with its keys and its log folded in; the old one is left for its owner to
+    // delete.
+    removeWithCompanions(path);
+    try {
+        SqliteDb copy;
+        copy.open(path, true);
+        copy.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+        m_db.copyTo(copy);
+        copy.close();
+    } catch (...) {
+        removeWithCompanions(path);
+        throw;
+    }
+    const QString from = m_path;
+    finalizeStatements();
+    m_db.keepLogAtClose();
+    m_db.close();
+    m_path.clear();
+    try {
+        attach(path);
+    } catch (...) {
+        // Back to the file it had; should even that fail, the caller gives the rows a new file.
+        try {
+            attach(from);
+        } catch (const StoreError&) {
+        }
+        throw;
+    }
+}
+
+bool Table::fileReplaced() const
+{
+    if (!isOpen())
+        return false;
+    if (m_db.fileMoved() || !QFileInfo(m_path).isFile())
+        return true;
+    auto& db = const_cast<SqliteDb&>(m_db);
+    auto mode = db.prepare(QStringLiteral("PRAGMA journal_mode"));
+    return mode.step() && mode.columnText(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0 &&
+           !QFileInfo(m_path + QStringLiteral("-wal")).isFile();
+}
+
+void Table::closeForRemoval()
+{
+    if (isOpen()) {
+        if (m_txDepth > 0) {
+            m_txDepth = 1;
+            try {
+                commit();
+            } catch (const StoreError&) {
+                m_txDepth = 0; // closing rolls it back; the file goes anyway
+            }
+        }
+        finalizeStatements();
+        m_db.keepLogAtClose();
+        m_db.close();
+        m_path.clear();
+    }
+    clearRows();
+    touchStructure();
+}
+
 void Table::rebuild(const QString& path)
 {
     if (isOpen())
         throw StoreError(QStringLiteral("Die Tabelle %1 ist schon geöffnet").arg(m_def.name));
-    std::map<RowId, Row> rows = m_rows;
+    // The rows are moved aside while the file is made (which starts empty), and back afterwards.
+    struct Held {
+        RowStore store;
+        std::vector<std::pair<RowId, int>> sequence;
+        size_t holes;
+        int rowCount;
+        std::map<RowId, Row> rows;
+        bool allRowsMade;
+    };
+    Held held{std::move(m_store), std::move(m_sequence), m_holes, m_rowCount, std::move(m_rows), m_allRowsMade};
+    bool back = false;
+    const auto putBack = [&] {
+        if (back)
+            return;
+        m_store = std::move(held.store);
+        m_sequence = std::move(held.sequence);
+        m_holes = held.holes;
+        m_rowCount = held.rowCount;
+        m_rows = std::move(held.rows);
+        m_allRowsMade = held.allRowsMade;
+        back = true;
+        indexKeys();
+    };
     try {
         create(path);
+        putBack();
         QStringList columns{QStringLiteral("rowid")};
         QStringList marks{QStringLiteral("?")};
         for (const FieldDef& field : m_def.fields) {
@@ -546,11 +645,13 @@ void Table::rebuild(const QString& path)
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                 .arg(quoted(m_def.name), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
         begin();
-        for (const auto& [id, row] : rows) {
+        for (const auto& [id, slot] : m_sequence) {
+            if (slot < 0)
+                continue;
             insert.reset();
             insert.bind(1, QVariant::fromValue(id));
             for (int i = 0; i < m_def.fieldCount(); ++i)
-                insert.bind(i + 2, row[i]);
+                insert.bind(i + 2, m_store.value(slot, i));
             insert.step();
         }
         commit();
@@ -564,20 +665,16 @@ void Table::rebuild(const QString& path)
         }
         if (isOpen())
             detach();
-        m_rows = std::move(rows);
-        indexKeys();
+        putBack();
         throw;
     }
-    m_rows = std::move(rows);
-    indexKeys();
     touchStructure();
 }
 
 void Table::close()
 {
     detach();
-    m_rows.clear();
-    m_keyIndex.clear();
+    clearRows();
     touchStructure();
 }
 
@@ -585,8 +682,22 @@ void Table::useWriteAheadLog()
 {
     // Every store is written through at once. With a write-ahead log a store needs no flush to
     // disk, yet a killed process loses nothing that was stored: the log is played back at the
-    // next open. The log is folded into the file when the table is closed.
+    // next open. Until the table is set up (flushStores) nothing is flushed at all: switching a
+    // file to the log and building its keys store nothing that a crash could take away, the rows
+    // are those of the file as it was.
+    m_db.exec(QStringLiteral("PRAGMA synchronous=OFF"));
     m_db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // A save copies the file with its log and leaves the log as it is: the log is folded into the
+    // file once it holds 1000 pages (SQLite's default; a scoring run of a large regatta folds its
+    // results file a few times, and ten times the limit saved no measurable CPU), and a log that
+    // one large change made longer is cut back to that size at the next fold.
+    m_db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=1000"));
+    m_db.exec(QStringLiteral("PRAGMA journal_size_limit=4194304"));
+}
+
+void Table::flushStores()
+{
+    // The log is flushed whenever it is folded into the file, the file after that.
     m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
 }
 
@@ -607,10 +718,15 @@ void Table::setUpKeys()
 
 void Table::dropKeys()
 {
+    dropKeysIn(m_db);
+}
+
+void Table::dropKeysIn(SqliteDb& db) const
+{
     for (const IndexDef& index : m_def.indexes)
-        m_db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(m_def.name + QLatin1Char('_') + index.name)));
+        db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(m_def.name + QLatin1Char('_') + index.name)));
     if (!m_def.primaryKey.isEmpty())
-        m_db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(primaryIndexName(m_def))));
+        db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(primaryIndexName(m_def))));
 }
 
 bool Table::hasKeys() const
@@ -623,10 +739,131 @@ bool Table::hasKeys() const
     return query.step() && query.column(0).toLongLong() > 0;
 }
 
+int Table::slotOf(RowId id) const
+{
+    if (m_sequence.empty())
+        return -1;
+    // Without holes and gaps the row of an id sits at its distance from the first id.
+    const RowId offset = id - m_sequence.front().first;
+    if (offset >= 0 && offset < static_cast<RowId>(m_sequence.size()) &&
+        m_sequence[static_cast<size_t>(offset)].first == id)
+        return m_sequence[static_cast<size_t>(offset)].second;
+    const auto it = std::lower_bound(m_sequence.begin(), m_sequence.end(), id,
+                                     [](const auto& entry, RowId value) { return entry.first < value; });
+    return it != m_sequence.end() && it->first == id ? it->second : -1;
+}
+
+const Row& Table::madeRow(RowId id, int slot) const
+{
+    const auto [it, made] = m_rows.try_emplace(id);
+    if (made)
+        it->second = m_store.row(slot);
+    return it->second;
+}
+
 const Row* Table::row(RowId id) const
 {
-    const auto it = m_rows.find(id);
-    return it == m_rows.end() ? nullptr : &it->second;
+    const int slot = slotOf(id);
+    return slot < 0 ? nullptr : &madeRow(id, slot);
+}
+
+const std::map<RowId, Row>& Table::rows() const
+{
+    if (!m_allRowsMade) {
+        for (const auto& [id, slot] : m_sequence)
+            if (slot >= 0)
+                madeRow(id, slot);
+        m_allRowsMade = true;
+    }
+    return m_rows;
+}
+
+QVariant Table::value(RowId id, int field) const
+{
+    const int slot = slotOf(id);
+    if (slot < 0 || field < 0 || field >= m_def.fieldCount())
+        return {};
+    return m_store.value(slot, field);
+}
+
+bool Table::isEmpty(RowId id, int field) const
+{
+    const int slot = slotOf(id);
+    return slot < 0 || field < 0 || field >= m_def.fieldCount() || m_store.isEmpty(slot, field);
+}
+
+bool Table::integer(RowId id, int field, int& number) const
+{
+    const int slot = slotOf(id);
+    return slot >= 0 && field >= 0 && field < m_def.fieldCount() && m_store.integer(slot, field, number);
+}
+
+int Table::compareField(RowId a, RowId b, int field) const
+{
+    const int slotA = slotOf(a);
+    const int slotB = slotOf(b);
+    if (slotA < 0 || slotB < 0)
+        return compareValues(value(a, field), value(b, field), m_def.fields[static_cast<size_t>(field)].type);
+    return m_store.compare(slotA, slotB, field);
+}
+
+const QString* Table::text(RowId id, int field) const
+{
+    const int slot = slotOf(id);
+    if (slot < 0 || field < 0 || field >= m_def.fieldCount())
+        return nullptr;
+    return m_store.text(slot, field);
+}
+
+void Table::clearRows()
+{
+    m_store.clear();
+    m_sequence.clear();
+    m_holes = 0;
+    m_rowCount = 0;
+    m_rows.clear();
+    m_allRowsMade = false;
+    m_keyIndex.clear();
+}
+
+void Table::sequenceAppend(RowId id, int slot)
+{
+    ++m_rowCount;
+    // New rows get a row id above every other, so the sequence stays in id order; should a file
+    // hand out an id otherwise, it is put in its place.
+    if (m_sequence.empty() || m_sequence.back().first < id) {
+        m_sequence.emplace_back(id, slot);
+        return;
+    }
+    const auto it = std::lower_bound(m_sequence.begin(), m_sequence.end(), id,
+                                     [](const auto& entry, RowId value) { return entry.first < value; });
+    if (it != m_sequence.end() && it->first == id) {
+        if (it->second < 0)
+            --m_holes;
+        it->second = slot;
+        return;
+    }
+    m_sequence.insert(it, {id, slot});
+}
+
+void Table::sequenceRemove(RowId id)
+{
+    auto it = std::lower_bound(m_sequence.begin(), m_sequence.end(), id,
+                               [](const auto& entry, RowId value) { return entry.first < value; });
+    if (it == m_sequence.end() || it->first != id || it->second < 0)
+        return;
+    it->second = -1;
+    ++m_holes;
+    --m_rowCount;
+    // Holes at the end go at once, so that a row id handed out again lands after every other.
+    while (!m_sequence.empty() && m_sequence.back().second < 0) {
+        m_sequence.pop_back();
+        --m_holes;
+    }
+    if (m_holes > 64 && m_holes * 4 > m_sequence.size()) {
+        std::erase_if(m_sequence, [](const auto& entry) { return entry.second < 0; });
+        m_holes = 0;
+    }
 }
 
 QString Table::keyString(const Row& row) const
@@ -638,32 +875,56 @@ QString Table::keyString(const Row& row) const
     return key;
 }
 
-bool Table::rowHasKey(const Row& row, QStringView key) const
+QString Table::slotKeyString(int slot) const
 {
+    KeyText key;
+    appendSlotKey(key, slot);
+    return key.view().toString();
+}
+
+void Table::appendSlotKey(KeyText& key, int slot) const
+{
+    for (const int i : m_keyFields) {
+        int number = 0;
+        if (const QString* text = m_store.text(slot, i)) {
+            key.append(*text);
+            key.append(QChar(0x1f));
+        } else if (m_def.fields[static_cast<size_t>(i)].type == FieldType::Int16 && m_store.integer(slot, i, number)) {
+            key.appendNumber(number);
+            key.append(QChar(0x1f));
+        } else {
+            key.appendPart(m_store.value(slot, i));
+        }
+    }
+}
+
+bool Table::slotHasKey(int slot, QStringView key) const
+{
+    if (slot < 0)
+        return false;
     // The key text of the row (see keyString) compared part by part, without building it.
     qsizetype at = 0;
     const QChar separator(0x1f);
     for (const int i : m_keyFields) {
-        const QVariant& value = row[static_cast<size_t>(i)];
-        QStringView part;
-        QString converted;
-        char digits[24];
-        if (value.typeId() == QMetaType::Int) {
-            const auto end = std::to_chars(digits, digits + sizeof digits, value.toInt()).ptr;
-            const QLatin1StringView number(digits, end - digits);
-            if (key.size() < at + number.size() + 1 || key.mid(at, number.size()) != number)
+        int number = 0;
+        if (const QString* text = m_store.text(slot, i)) {
+            if (key.size() < at + text->size() + 1 || key.mid(at, text->size()) != *text)
                 return false;
-            at += number.size();
+            at += text->size();
+        } else if (m_def.fields[static_cast<size_t>(i)].type == FieldType::Int16 && m_store.integer(slot, i, number)) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+            const QLatin1StringView written(digits, end - digits);
+            if (key.size() < at + written.size() + 1 || key.mid(at, written.size()) != written)
+                return false;
+            at += written.size();
         } else {
-            if (value.typeId() == QMetaType::QString) {
-                part = *static_cast<const QString*>(value.constData());
-            } else {
-                converted = value.toString();
-                part = converted;
-            }
-            if (key.size() < at + part.size() + 1 || key.mid(at, part.size()) != part)
+            const QVariant value = m_store.value(slot, i);
+            const QString converted =
+                value.typeId() == QMetaType::Int ? QString::number(value.toInt()) : value.toString();
+            if (key.size() < at + converted.size() + 1 || key.mid(at, converted.size()) != converted)
                 return false;
-            at += part.size();
+            at += converted.size();
         }
         if (key[at] != separator)
             return false;
@@ -674,23 +935,23 @@ bool Table::rowHasKey(const Row& row, QStringView key) const
 
 void Table::indexKeys()
 {
-    // The index points at the rows themselves: it is made afresh for rows put in place as a whole.
     m_keyIndex.clear();
     if (m_keyFields.empty())
         return;
-    m_keyIndex.reserve(m_rows.size());
-    for (const auto& [id, row] : m_rows)
-        addKey(keyString(row), id, &row);
+    m_keyIndex.reserve(static_cast<size_t>(m_rowCount));
+    for (const auto& [id, slot] : m_sequence)
+        if (slot >= 0)
+            m_keyIndex.add(qHash(slotKeyString(slot)), id);
 }
 
 std::optional<RowId> Table::lookupKey(QStringView key) const
 {
-    return m_keyIndex.find(qHash(key), [&](const Row& row) { return rowHasKey(row, key); });
+    return m_keyIndex.find(qHash(key), [&](RowId id) { return slotHasKey(slotOf(id), key); });
 }
 
-void Table::addKey(QStringView key, RowId id, const Row* row)
+void Table::addKey(QStringView key, RowId id)
 {
-    m_keyIndex.add(qHash(key), id, row);
+    m_keyIndex.add(qHash(key), id);
 }
 
 void Table::removeKey(QStringView key, RowId id)
@@ -745,26 +1006,29 @@ RowId Table::insert(Row row)
         m_insert->bind(i + 1, row[i]);
     m_insert->step();
     const RowId id = m_db.lastInsertRowId();
-    Row& stored = m_rows[id];
-    stored = std::move(row);
+    const int slot = m_store.add();
+    for (int i = 0; i < m_def.fieldCount(); ++i)
+        m_store.set(slot, i, row[static_cast<size_t>(i)]);
+    sequenceAppend(id, slot);
     if (!m_keyFields.empty())
-        addKey(key, id, &stored);
+        addKey(key, id);
+    if (m_allRowsMade)
+        m_rows[id] = std::move(row);
     touchStructure();
     return id;
 }
 
 void Table::update(RowId id, Row row)
 {
-    const auto it = m_rows.find(id);
-    if (it == m_rows.end())
+    const int slot = slotOf(id);
+    if (slot < 0)
         throw StoreError(QStringLiteral("Der Datensatz wurde in %1 nicht gefunden").arg(m_def.name));
     row.resize(m_def.fieldCount());
     // Only the fields that changed are written: a bulk run that rewrites a few result fields of
     // many rows then leaves the key columns, and with them the file's indexes, alone.
     std::vector<int> changed;
     for (int i = 0; i < m_def.fieldCount(); ++i)
-        if (compareValues(it->second[i], row[i], m_def.fields[i].type) != 0 ||
-            it->second[i].isValid() != row[i].isValid())
+        if (m_store.differs(slot, i, row[static_cast<size_t>(i)]))
             changed.push_back(i);
     ++m_version;
     if (changed.empty())
@@ -775,7 +1039,7 @@ void Table::update(RowId id, Row row)
     QString oldKey;
     QString newKey;
     if (keyChanged) {
-        oldKey = keyString(it->second);
+        oldKey = slotKeyString(slot);
         newKey = keyString(row);
         if (newKey != oldKey && lookupKey(newKey))
             throw StoreError(QStringLiteral("Schlüsselverletzung in %1").arg(m_def.name));
@@ -789,35 +1053,36 @@ void Table::update(RowId id, Row row)
     statement.step();
     if (newKey != oldKey) {
         removeKey(oldKey, id);
-        addKey(newKey, id, &it->second);
+        addKey(newKey, id);
     }
     for (const int i : changed)
         m_fieldVersions[i] = m_version;
-    it->second = std::move(row);
+    // The row is held as given, also in the fields that compare equal.
+    for (int i = 0; i < m_def.fieldCount(); ++i)
+        m_store.set(slot, i, row[static_cast<size_t>(i)]);
+    if (const auto made = m_rows.find(id); made != m_rows.end())
+        made->second = std::move(row);
 }
 
 void Table::updateFields(RowId id, const std::vector<std::pair<int, QVariant>>& values)
 {
-    const auto it = m_rows.find(id);
-    if (it == m_rows.end())
+    const int slot = slotOf(id);
+    if (slot < 0)
         throw StoreError(QStringLiteral("Der Datensatz wurde in %1 nicht gefunden").arg(m_def.name));
-    Row& stored = it->second;
     // The changed fields in ascending order (the order of the statement's parameters), each with
     // its place in values.
     std::vector<std::pair<int, size_t>> changed;
     changed.reserve(values.size());
     for (size_t k = 0; k < values.size(); ++k) {
         const auto& [field, value] = values[k];
-        const auto i = static_cast<size_t>(field);
         if (field < 0 || field >= m_def.fieldCount())
             throw StoreError(QStringLiteral("Die Tabelle %1 hat kein Feld %2").arg(m_def.name).arg(field));
         const bool namedBefore = std::any_of(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k),
                                              [&](const auto& other) { return other.first == field; });
-        const bool differs =
-            compareValues(stored[i], value, m_def.fields[i].type) != 0 || stored[i].isValid() != value.isValid();
+        const bool differs = m_store.differs(slot, field, value);
         if (namedBefore || (differs && std::find(m_keyFields.begin(), m_keyFields.end(), field) != m_keyFields.end())) {
             // A key change (or a field named twice) takes the general way.
-            Row row = stored;
+            Row row = m_store.row(slot);
             for (const auto& [f, v] : values)
                 row[static_cast<size_t>(f)] = v;
             update(id, std::move(row));
@@ -841,9 +1106,12 @@ void Table::updateFields(RowId id, const std::vector<std::pair<int, QVariant>>& 
         statement.bind(++parameter, values[c.second].second);
     statement.bind(++parameter, QVariant(id));
     statement.step();
+    const auto made = m_rows.find(id);
     for (const auto& [field, k] : changed) {
         m_fieldVersions[static_cast<size_t>(field)] = m_version;
-        stored[static_cast<size_t>(field)] = values[k].second;
+        m_store.set(slot, field, values[k].second);
+        if (made != m_rows.end())
+            made->second[static_cast<size_t>(field)] = values[k].second;
     }
 }
 
@@ -868,19 +1136,21 @@ SqliteStatement& Table::updateStatement(const std::vector<int>& fields)
 
 void Table::remove(RowId id)
 {
-    const auto it = m_rows.find(id);
-    if (it == m_rows.end())
+    const int slot = slotOf(id);
+    if (slot < 0)
         return;
     m_delete->reset();
     m_delete->bind(1, QVariant(id));
     m_delete->step();
     if (!m_keyFields.empty())
-        removeKey(keyString(it->second), id);
+        removeKey(slotKeyString(slot), id);
     std::vector<CachedOrder*> current;
     for (auto& [name, cached] : m_orderCache)
         if (cached.version == versionOf(orderFields(name)))
             current.push_back(&cached);
-    m_rows.erase(it);
+    sequenceRemove(id);
+    m_store.release(slot);
+    m_rows.erase(id);
     touchStructure();
     for (CachedOrder* cached : current) {
         cached->removed.push_back(id);
@@ -918,17 +1188,18 @@ const std::vector<RowId>& Table::order(const QString& indexName) const
                       [&](RowId id) { return std::binary_search(entry.removed.begin(), entry.removed.end(), id); });
         entry.removed.clear();
     }
-    if (entry.version == current && entry.ids.size() == m_rows.size())
+    if (entry.version == current && entry.ids.size() == static_cast<size_t>(m_rowCount))
         return entry.ids;
     entry.removed.clear();
-    std::vector<std::pair<RowId, const Row*>> items;
-    items.reserve(m_rows.size());
-    for (const auto& [id, row] : m_rows)
-        items.emplace_back(id, &row);
+    std::vector<std::pair<RowId, int>> items;
+    items.reserve(static_cast<size_t>(m_rowCount));
+    for (const auto& item : m_sequence)
+        if (item.second >= 0)
+            items.push_back(item);
     if (!fields.empty()) {
         const auto before = [&](const auto& a, const auto& b) {
             for (const int f : fields) {
-                const int c = compareValues((*a.second)[f], (*b.second)[f], m_def.fields[f].type);
+                const int c = m_store.compare(a.second, b.second, f);
                 if (c != 0)
                     return c < 0;
             }

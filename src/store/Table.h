@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RowStore.h"
 #include "SqliteDb.h"
 #include "TableDef.h"
 
@@ -12,7 +13,6 @@
 
 namespace store {
 
-using Row = std::vector<QVariant>; // one value per field; an invalid QVariant is an empty field
 using RowId = long long;
 
 // Normalised form of a value for a field: empty text becomes an empty field, text is cut to the
@@ -20,8 +20,7 @@ using RowId = long long;
 // value does not fit the field.
 QVariant normalizeValue(const FieldDef& field, const QVariant& value);
 
-// Order of two values of one field: an empty field first, text case-sensitive, numbers by value.
-int compareValues(const QVariant& a, const QVariant& b, FieldType type);
+class KeyText;
 
 // Rows by the hash of their key text, held in one open-addressed array, so that a lookup mostly
 // touches one place of memory. Rows may share a hash: the caller confirms a hit against the row.
@@ -29,9 +28,9 @@ class RowKeyIndex {
 public:
     void clear();
     void reserve(size_t rows);
-    void add(size_t hash, RowId id, const Row* row);
+    void add(size_t hash, RowId id);
     void remove(size_t hash, RowId id);
-    // The first row of this hash for which matches(row) holds.
+    // The first row of this hash for which matches(id) holds.
     template <class Matches> std::optional<RowId> find(size_t hash, Matches&& matches) const
     {
         if (m_slots.empty())
@@ -39,20 +38,20 @@ public:
         const size_t mask = m_slots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot& slot = m_slots[i];
-            if (slot.row == nullptr)
+            if (slot.id == kNever)
                 return std::nullopt;
-            if (slot.hash == hash && slot.row != removed() && matches(*slot.row))
+            if (slot.hash == hash && slot.id != kRemoved && matches(slot.id))
                 return slot.id;
         }
     }
 
 private:
+    static constexpr RowId kNever = -1;   // never used
+    static constexpr RowId kRemoved = -2; // free again
     struct Slot {
         size_t hash = 0;
-        RowId id = 0;
-        const Row* row = nullptr; // nullptr: never used; removed(): free again
+        RowId id = kNever;
     };
-    static const Row* removed();
     void rebuild(size_t capacity);
     std::vector<Slot> m_slots; // a power of two in size
     size_t m_used = 0;         // slots holding a row or marked removed
@@ -77,10 +76,23 @@ public:
     void open(const QString& path);
     // Drops the keys and closes the file. The rows are no longer available.
     void close();
-    // A save copies the table files while they are closed: detach closes the file like close but
-    // keeps the rows, attach opens the file again (or its byte copy) without reading it again.
+    // detach closes the file like close but keeps the rows, attach opens the file again (or a copy
+    // of it) without reading it again: for a file replaced behind the program's back or moved.
     void detach();
     void attach(const QString& path);
+    // Writes a copy of the open table file to path (replacing whatever is there) as a stored file
+    // is: a plain database without keys, complete in one file. The table stays open as it is, with
+    // its keys, statements and rows; an open transaction is committed first.
+    void storeCopy(const QString& path);
+    // Moves the open table file with its keys to path (replacing whatever is there) and goes on
+    // there; on failure the table stays open on its file.
+    void moveFile(const QString& path);
+    // True when the open table file is no longer the one at its path: deleted or replaced (it or
+    // its log) behind the program's back.
+    bool fileReplaced() const;
+    // Closes the file as it is, keys and log included, for a file that is deleted next: cheaper
+    // than close(). The rows are no longer available.
+    void closeForRemoval();
     // For a detached table whose file is gone or was replaced: writes the rows held in memory to a
     // new file (replacing whatever is there) and opens it. Row ids stay as they were.
     void rebuild(const QString& path);
@@ -92,10 +104,31 @@ public:
     void dropKeys();
     bool hasKeys() const;
 
-    // Rows. RowIds are stable while the table is open.
-    int rowCount() const { return static_cast<int>(m_rows.size()); }
+    // Rows. RowIds are stable while the table is open. The values are held by column (see
+    // RowStore); row() and rows() make rows of them when first asked, which then stay, and follow
+    // every change, until the table is closed or read again.
+    int rowCount() const { return m_rowCount; }
     const Row* row(RowId id) const;
-    const std::map<RowId, Row>& rows() const { return m_rows; }
+    const std::map<RowId, Row>& rows() const;
+    bool contains(RowId id) const { return slotOf(id) >= 0; }
+    // One value of a row without making the row: an invalid QVariant for an empty field or a row
+    // that does not exist.
+    QVariant value(RowId id, int field) const;
+    // The text of a text field without a copy; nullptr when the field is empty or holds no plain
+    // text (then value() has it).
+    const QString* text(RowId id, int field) const;
+    // Whether a field of a row is empty, and a whole number or flag held as one (not as text).
+    bool isEmpty(RowId id, int field) const;
+    bool integer(RowId id, int field, int& number) const;
+    // Order of one field's values of two rows, as compareValues orders the values.
+    int compareField(RowId a, RowId b, int field) const;
+    // Calls f(id) for every row in row id order (the order of rows()), without making rows.
+    template <class F> void forEachId(F&& f) const
+    {
+        for (const auto& [id, slot] : m_sequence)
+            if (slot >= 0)
+                f(id);
+    }
     std::optional<RowId> findKey(const Row& keyValues) const; // values of the primary-key fields
     std::optional<RowId> findRowKey(const Row& row) const;    // the key of a full row
 
@@ -127,16 +160,26 @@ public:
 private:
     QString keyString(const Row& row) const;
     // The key index holds each key text's hash only; a hit is confirmed against the row's own key.
-    bool rowHasKey(const Row& row, QStringView key) const;
+    bool slotHasKey(int slot, QStringView key) const;
     std::optional<RowId> lookupKey(QStringView key) const;
-    void addKey(QStringView key, RowId id, const Row* row);
+    void addKey(QStringView key, RowId id);
     void removeKey(QStringView key, RowId id);
+    QString slotKeyString(int slot) const;
+    void appendSlotKey(KeyText& key, int slot) const;
     void indexKeys();
+    // Row ids to slots in id order. A removed row leaves a hole (slot -1) until the holes are many.
+    int slotOf(RowId id) const;
+    void clearRows();
+    void sequenceAppend(RowId id, int slot);
+    void sequenceRemove(RowId id);
+    const Row& madeRow(RowId id, int slot) const;
     void load();
     void useWriteAheadLog();
+    void flushStores();
     void prepareStatements();
     void finalizeStatements();
     void touchStructure();
+    void dropKeysIn(SqliteDb& db) const;
     // The UPDATE of exactly these fields (ascending positions), prepared once.
     SqliteStatement& updateStatement(const std::vector<int>& fields);
 
@@ -144,7 +187,12 @@ private:
     std::vector<int> m_keyFields;
     SqliteDb m_db;
     QString m_path;
-    std::map<RowId, Row> m_rows;
+    RowStore m_store;
+    std::vector<std::pair<RowId, int>> m_sequence;
+    size_t m_holes = 0;
+    int m_rowCount = 0;
+    mutable std::map<RowId, Row> m_rows; // the rows made so far
+    mutable bool m_allRowsMade = false;
     RowKeyIndex m_keyIndex;
     std::unique_ptr<SqliteStatement> m_insert;
     std::unique_ptr<SqliteStatement> m_update;
@@ -162,6 +210,27 @@ private:
         std::vector<RowId> removed;
     };
     mutable std::map<QString, CachedOrder> m_orderCache;
+};
+
+// A stored row read field by field, for walks over many rows that should not make them (see
+// Table::row). Valid while the row is not removed.
+class StoredRow {
+public:
+    StoredRow() = default;
+    StoredRow(const Table& table, RowId id)
+        : m_table(&table)
+        , m_id(id)
+    {}
+    RowId id() const { return m_id; }
+    QVariant operator[](size_t field) const { return m_table->value(m_id, static_cast<int>(field)); }
+    // The text of a text field without a copy; nullptr when empty or not a plain text.
+    const QString* text(int field) const { return m_table->text(m_id, field); }
+    bool isEmpty(int field) const { return m_table->isEmpty(m_id, field); }
+    bool integer(int field, int& number) const { return m_table->integer(m_id, field, number); }
+
+private:
+    const Table* m_table = nullptr;
+    RowId m_id = -1;
 };
 
 // Runs bulk work on several tables as one transaction per table: begun together, committed

@@ -129,15 +129,16 @@ void View::setMasterLinkActive(bool active)
         first();
 }
 
-bool View::visible(const Row& row) const
+bool View::visible(RowId id) const
 {
     if (masterLinkActive()) {
         if (!m_master->hasCurrent())
             return false;
-        if (compareValues(row[m_detailField], m_rowsMasterValue, m_table.def().fields[m_detailField].type) != 0)
+        if (compareValues(m_table.value(id, m_detailField), m_rowsMasterValue,
+                          m_table.def().fields[m_detailField].type) != 0)
             return false;
     }
-    return !m_filtered || m_filter.matches(row);
+    return !m_filtered || m_filter.matches(m_table, id);
 }
 
 const std::vector<RowId>& View::rows() const
@@ -151,7 +152,7 @@ const std::vector<RowId>& View::rows() const
     if (masterLinkActive()) {
         watched.push_back(m_detailField);
         if (m_master->isActive() && m_master->hasCurrent())
-            masterValue = m_master->m_table.row(m_master->m_current)->at(m_masterField);
+            masterValue = m_master->m_table.value(m_master->m_current, m_masterField);
     }
     const unsigned long long version = m_table.versionOf(watched);
     if (m_rowsValid && version == m_rowsVersion && masterValue == m_rowsMasterValue)
@@ -164,7 +165,7 @@ const std::vector<RowId>& View::rows() const
             m_rows = order;
         } else {
             for (const RowId id : order)
-                if (visible(*m_table.row(id)))
+                if (visible(id))
                     m_rows.push_back(id);
         }
     }
@@ -198,17 +199,13 @@ int View::position() const
 int View::search(RowId id) const
 {
     // Rows are sorted by the order fields and then by row id, so a binary search finds any row.
-    const Row* wanted = m_table.row(id);
-    if (!wanted)
+    if (!m_table.contains(id))
         return -1;
     const auto& r = rows();
     const std::vector<int> fields = m_table.orderFields(m_indexName);
-    const auto& defs = m_table.def().fields;
     const auto less = [&](RowId a, RowId b) {
-        const Row& x = *m_table.row(a);
-        const Row& y = *m_table.row(b);
         for (const int f : fields) {
-            const int c = compareValues(x[f], y[f], defs[f].type);
+            const int c = m_table.compareField(a, b, f);
             if (c != 0)
                 return c < 0;
         }
@@ -315,7 +312,7 @@ bool View::locate(const QString& field, const QVariant& value, Qt::CaseSensitivi
     const FieldDef& def = m_table.def().fields[f];
     const QVariant wanted = normalizeValue(def, value);
     for (const RowId id : rows()) {
-        const QVariant& v = m_table.row(id)->at(f);
+        const QVariant v = m_table.value(id, f);
         const bool equal = def.type == FieldType::Text && wanted.isValid() && v.isValid()
                                ? QString::compare(v.toString(), wanted.toString(), cs) == 0
                                : compareValues(v, wanted, def.type) == 0 && v.isValid() == wanted.isValid();
@@ -352,10 +349,14 @@ const Row& View::currentRow() const
 
 QVariant View::value(int field) const
 {
-    const Row& row = currentRow();
-    if (field < 0 || field >= static_cast<int>(row.size()))
+    if (isEditing()) {
+        if (field < 0 || field >= static_cast<int>(m_buffer.size()))
+            return {};
+        return m_buffer[field];
+    }
+    if (!isActive() || m_current < 0)
         return {};
-    return row[field];
+    return m_table.value(m_current, field);
 }
 
 void View::requireEditing() const

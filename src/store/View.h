@@ -160,7 +160,7 @@ signals:
 
 private:
     const std::vector<RowId>& rows() const;
-    bool visible(const Row& row) const;
+    bool visible(RowId id) const;
     void followMaster();
     void notifyDetails();
     int search(RowId id) const;

@@ -12,7 +12,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <sqlite3.h>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -703,4 +706,256 @@ TEST_F(FileGroupTest, ARefusedPendingRowStopsSaveAndCloseAndKeepsTheInput)
     ASSERT_TRUE(group.openFile(path("Regatta.R04")));
     dm.Klassen().first();
     EXPECT_EQ(dm.Klassen().text(QStringLiteral("KlName")), QStringLiteral("richtig"));
+}
+
+namespace {
+
+// One value of a query on a table file, read with plain SQLite beside the program's own connection.
+QString queryFile(const QString& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    QString value;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+int indexesIn(const QString& file)
+{
+    return queryFile(file, "SELECT count(*) FROM sqlite_master WHERE type = 'index'").toInt();
+}
+
+int keysOf(const TableDef& def)
+{
+    return (def.primaryKey.isEmpty() ? 0 : 1) + static_cast<int>(def.indexes.size());
+}
+
+bool hasCompanions(const QString& file)
+{
+    for (const char* companion : {"-wal", "-shm", "-journal"})
+        if (QFileInfo::exists(file + QString::fromLatin1(companion)))
+            return true;
+    return false;
+}
+
+// Every row of every open table of the group with its row id, as text.
+std::map<std::pair<int, RowId>, std::string> snapshot(const DataModule& dm)
+{
+    std::map<std::pair<int, RowId>, std::string> rows;
+    for (const TableId id : DataModule::groupTables()) {
+        const Table& table = const_cast<DataModule&>(dm).table(id);
+        if (!table.isOpen())
+            continue;
+        for (const auto& [rowId, row] : table.rows()) {
+            QStringList values;
+            for (const QVariant& value : row)
+                values << (value.isValid() ? value.toString() : QStringLiteral("<leer>"));
+            rows[{static_cast<int>(id), rowId}] = values.join(QLatin1Char('|')).toStdString();
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+// Whatever stores the group, the working files keep their keys and the stored files have none:
+// plain databases, each complete in one file. The rows and their ids stay as they were, a change
+// after the store is written through and stored by the next save, and the stored group opens with
+// the same rows.
+TEST_F(FileGroupTest, StoringKeepsTheKeysOfTheWorkingFilesAndStoresNone)
+{
+    struct Case {
+        const char* name;
+        std::function<QString()> store; // gives the base of the group files it stored
+    };
+    const std::vector<Case> cases = {
+        {"Speichern",
+         [&] {
+             group.save();
+             return group.base();
+         }},
+        {"Speichern unter, gleicher Name",
+         [&] {
+             dialogs.queue(group.fileName());
+             EXPECT_TRUE(group.saveAs());
+             return group.base();
+         }},
+        {"Speichern unter, neuer Name",
+         [&] {
+             dialogs.queue(path("Neu.R04"));
+             EXPECT_TRUE(group.saveAs());
+             EXPECT_EQ(group.base(), path("Neu"));
+             return group.base();
+         }},
+        {"Kopie daneben",
+         [&] {
+             const auto copy = group.storeCopyBeside(QStringLiteral("_Kopie"));
+             EXPECT_TRUE(copy.has_value());
+             return copy ? copy->chopped(4) : QString();
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray name = QByteArray("Fall") + QByteArray::number(++n) + ".R04";
+        makeSavedGroup(name.constData());
+        addEntry("103", 1);
+        ASSERT_TRUE(dm.postAll()); // as every store does first: it brings the class counts up to date
+        const auto before = snapshot(dm);
+        const QString stored = c.store();
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(snapshot(dm), before);
+        for (const TableId id : DataModule::groupTables()) {
+            const Table& table = dm.table(id);
+            if (!table.isOpen())
+                continue;
+            SCOPED_TRACE(table.name().toStdString());
+            EXPECT_EQ(table.path(), group.workingFile(id));
+            EXPECT_EQ(indexesIn(table.path()), keysOf(table.def()));
+            const QString file = FileGroup::groupFile(stored, id);
+            EXPECT_EQ(indexesIn(file), 0);
+            EXPECT_EQ(queryFile(file, "PRAGMA journal_mode"), QStringLiteral("delete"));
+            EXPECT_FALSE(hasCompanions(file));
+        }
+
+        addEntry("104", 1);
+        EXPECT_EQ(queryFile(group.workingFile(TableId::Segler), "SELECT count(*) FROM Segler"), QStringLiteral("4"));
+        group.save();
+        EXPECT_FALSE(group.isModified());
+        EXPECT_EQ(queryFile(group.groupFile(TableId::Segler), "SELECT count(*) FROM Segler"), QStringLiteral("4"));
+        const auto saved = snapshot(dm);
+        const QString file = group.fileName();
+        group.close();
+        ASSERT_TRUE(group.openFile(file));
+        EXPECT_EQ(snapshot(dm), saved);
+        group.close();
+        prompter.clear();
+    }
+}
+
+// A store that fails (a folder where a copy must go) leaves the group as it was: the working files
+// open with their keys, rows and ids, the group files the last save. Changes go on being stored
+// and the next save takes them all.
+TEST_F(FileGroupTest, AFailedStoreLeavesTheWorkingFilesAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        const char* obstacle;
+        std::function<void()> store;
+    };
+    const std::vector<Case> cases = {
+        {"Speichern", "Regatta.E04.tmp~", [&] { group.save(); }},
+        {"Speichern unter", "Neu.E04.tmp~",
+         [&] {
+             dialogs.queue(path("Neu.R04"));
+             EXPECT_FALSE(group.saveAs());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeSavedGroup();
+        addClass(2);
+        ASSERT_TRUE(dm.postAll());
+        const auto before = snapshot(dm);
+        ASSERT_TRUE(QDir().mkdir(path(c.obstacle)));
+        c.store();
+        EXPECT_TRUE(prompter.saw(QStringLiteral("konnte nicht gespeichert werden")));
+        EXPECT_TRUE(group.isOpen());
+        EXPECT_TRUE(group.isModified());
+        EXPECT_EQ(group.fileName(), path("Regatta.R04"));
+        EXPECT_EQ(snapshot(dm), before);
+        for (const TableId id : DataModule::groupTables()) {
+            const Table& table = dm.table(id);
+            if (table.isOpen()) {
+                EXPECT_EQ(indexesIn(table.path()), keysOf(table.def())) << table.name().toStdString();
+            }
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*~")}), QStringList{QString::fromLatin1(c.obstacle)});
+        EXPECT_FALSE(QFileInfo::exists(path("NeuK.db")));
+        EXPECT_EQ(queryFile(path("Regatta.K04"), "SELECT count(*) FROM Klassen"), QStringLiteral("1"));
+
+        addEntry("201", 2);
+        ASSERT_TRUE(QDir().rmdir(path(c.obstacle)));
+        prompter.clear();
+        group.save();
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(group.isModified());
+        EXPECT_EQ(queryFile(path("Regatta.K04"), "SELECT count(*) FROM Klassen"), QStringLiteral("2"));
+        EXPECT_EQ(queryFile(path("Regatta.S04"), "SELECT count(*) FROM Segler"), QStringLiteral("3"));
+        group.close();
+        prompter.clear();
+    }
+}
+
+// The child half of the crash-after-save test: save a change, store another, report, then wait to
+// be killed.
+TEST(FileGroupCrash, ChildAfterSave)
+{
+    const QString file = qEnvironmentVariable("LUVORA_CRASH_AFTER_SAVE_GROUP");
+    if (file.isEmpty())
+        GTEST_SKIP() << "runs only as the child of the crash-after-save test";
+    DataModule dm;
+    ScriptedPrompter prompter;
+    ScriptedFileDialogs dialogs;
+    platform::ErrorReport report(prompter);
+    FileGroup group(dm, prompter, dialogs, report);
+    ASSERT_TRUE(group.openFile(file));
+    for (const int number : {8, 9}) {
+        View& k = dm.Klassen();
+        k.insert();
+        k.setValue(QStringLiteral("KlNr"), number);
+        k.setValue(QStringLiteral("KlName"), QStringLiteral("Klasse %1").arg(number));
+        k.post();
+        if (number == 8)
+            group.save();
+    }
+    std::printf("stored\n");
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(1);
+}
+
+// A save leaves the working files open with their log: what was stored after it survives a killed
+// process, and what the save stored is in the group files.
+TEST_F(FileGroupTest, AKilledProcessLosesNothingStoredAfterASave)
+{
+    makeSavedGroup();
+    group.close();
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "recover" : "discard");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LUVORA_CRASH_AFTER_SAVE_GROUP"), path("Regatta.R04"));
+        child.setProcessEnvironment(env);
+        child.start(QString::fromStdString(::testing::internal::GetArgvs()[0]),
+                    {QStringLiteral("--gtest_filter=FileGroupCrash.ChildAfterSave")});
+        ASSERT_TRUE(child.waitForStarted());
+        QByteArray out;
+        while (!out.contains("stored") && child.waitForReadyRead(20000))
+            out += child.readAllStandardOutput();
+        ASSERT_TRUE(out.contains("stored")) << out.constData();
+        child.kill();
+        child.waitForFinished();
+
+        prompter.clear();
+        prompter.queue(answer);
+        ASSERT_TRUE(group.openFile(path("Regatta.R04")));
+        EXPECT_TRUE(prompter.saw(QStringLiteral("Arbeitsdateien gefunden")));
+        EXPECT_TRUE(dm.classSettings().isDefined(8));
+        EXPECT_EQ(dm.classSettings().isDefined(9), answer == Answer::Yes);
+        EXPECT_EQ(rows(TableId::Klassen), answer == Answer::Yes ? 3 : 2);
+        dm.setModified(false);
+        group.close();
+        // The next child starts from the saved state again.
+        Table classes(dm.table(TableId::Klassen).def());
+        classes.open(path("Regatta.K04"));
+        ASSERT_EQ(classes.rowCount(), 2);
+        classes.remove(*classes.findKey({8}));
+        classes.close();
+    }
 }

@@ -4,10 +4,13 @@
 #include "store/StoreError.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <sqlite3.h>
+#include <vector>
 
 using namespace store;
 
@@ -166,6 +169,56 @@ TEST(Table, FindsEveryKeyAfterManyChanges)
     check(reader);
 }
 
+// Rows by id and the walk in id order stay right through deletes in the middle and at the end
+// (an id SQLite hands out again), a rebuild and a rollback.
+TEST(Table, FindsEveryRowByIdAfterManyChanges)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("E.db"));
+    Table table(schema::ergeb());
+    table.create(path);
+    std::vector<RowId> ids;
+    for (int i = 0; i < 400; ++i)
+        ids.push_back(table.insert(ergebRow(QStringLiteral("K%1").arg(i), 1)));
+    for (int i = 1; i < 400; i += 3)
+        table.remove(ids[static_cast<size_t>(i)]);
+    table.remove(ids.back());
+    table.remove(ids[ids.size() - 2]);
+    const RowId again = table.insert(ergebRow(QStringLiteral("Z"), 1));
+    const RowId later = table.insert(ergebRow(QStringLiteral("Y"), 1));
+    const auto check = [](const Table& t) {
+        std::vector<RowId> walked;
+        t.forEachId([&](RowId id) { walked.push_back(id); });
+        std::vector<RowId> expected;
+        for (const auto& [id, row] : t.rows()) {
+            expected.push_back(id);
+            EXPECT_EQ(t.row(id), &row) << id;
+            EXPECT_EQ(t.value(id, 0), row[0]) << id;
+        }
+        EXPECT_EQ(walked, expected);
+        EXPECT_EQ(t.rowCount(), static_cast<int>(expected.size()));
+        EXPECT_EQ(t.row(0), nullptr);
+        EXPECT_EQ(t.row(expected.back() + 1), nullptr);
+    };
+    check(table);
+    EXPECT_EQ((*table.row(again))[0].toString(), QStringLiteral("Z"));
+    EXPECT_EQ((*table.row(later))[0].toString(), QStringLiteral("Y"));
+    for (int i = 1; i < 397; i += 3)
+        EXPECT_EQ(table.row(ids[static_cast<size_t>(i)]), nullptr) << i;
+    {
+        Transaction tx({&table});
+        table.remove(later);
+        table.insert(ergebRow(QStringLiteral("X"), 1));
+    }
+    check(table);
+    EXPECT_EQ((*table.row(later))[0].toString(), QStringLiteral("Y"));
+    table.detach();
+    QFile::remove(path);
+    table.rebuild(path);
+    check(table);
+    EXPECT_EQ((*table.row(again))[0].toString(), QStringLiteral("Z"));
+}
+
 // A table whose file went away while it was detached writes its rows to a new file; the keys
 // still find their rows and still refuse a duplicate.
 TEST(Table, RebuiltTableKeepsItsKeys)
@@ -307,4 +360,143 @@ TEST(Table, OrdersByKeyAndByIndex)
     const RowId a2 = table.insert(ergebRow(QStringLiteral("A"), 2));
     EXPECT_EQ(table.order(QString()), (std::vector<RowId>{a2, a1}));
     EXPECT_EQ(table.order(QStringLiteral("wf")), (std::vector<RowId>{a1, a2}));
+}
+
+namespace {
+
+QString journalMode(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr);
+    sqlite3_step(stmt);
+    const QString mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return mode;
+}
+
+bool hasCompanions(const QString& path)
+{
+    return QFile::exists(path + QStringLiteral("-wal")) || QFile::exists(path + QStringLiteral("-shm")) ||
+           QFile::exists(path + QStringLiteral("-journal"));
+}
+
+std::map<RowId, QString> rowTexts(const Table& table)
+{
+    std::map<RowId, QString> texts;
+    for (const auto& [id, row] : table.rows()) {
+        QStringList values;
+        for (const QVariant& value : row)
+            values << (value.isValid() ? value.toString() : QStringLiteral("<leer>"));
+        texts[id] = values.join(QLatin1Char('|'));
+    }
+    return texts;
+}
+
+} // namespace
+
+// A stored copy is a plain database without keys, in one file, with the rows and their ids as the
+// table holds them, open transaction included; the table itself goes on with its keys and
+// statements, and what it stores after the copy reaches its file and the next copy.
+TEST(Table, StoredCopyHasNoKeysWhileTheTableKeepsItsOwn)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("S.db"));
+    const QString copy = dir.filePath(QStringLiteral("S.S04"));
+    Table table(schema::segler());
+    table.create(path);
+    Row row(schema::segler().fieldCount());
+    const auto key = static_cast<size_t>(schema::segler().fieldIndex(QStringLiteral("SSNr")));
+    for (int i = 0; i < 50; ++i) {
+        row[key] = QStringLiteral("K%1").arg(i);
+        table.insert(row);
+    }
+    table.remove(*table.findKey({QStringLiteral("K7")}));
+    table.begin();
+    row[key] = QStringLiteral("Offen");
+    table.insert(row);
+    table.storeCopy(copy);
+    table.commit(); // the copy committed it already; nothing left to do
+
+    EXPECT_EQ(indexCount(copy), 0);
+    EXPECT_EQ(journalMode(copy), QStringLiteral("delete"));
+    EXPECT_FALSE(hasCompanions(copy));
+    EXPECT_TRUE(table.hasKeys());
+    EXPECT_EQ(indexCount(path), 7);
+    {
+        Table stored(schema::segler());
+        stored.open(copy);
+        EXPECT_EQ(rowTexts(stored), rowTexts(table));
+        stored.close();
+    }
+
+    row[key] = QStringLiteral("Danach");
+    const RowId later = table.insert(row);
+    EXPECT_EQ(table.findKey({QStringLiteral("Danach")}), later);
+    EXPECT_THROW(table.insert(row), StoreError);
+    table.storeCopy(copy);
+    Table stored(schema::segler());
+    stored.open(copy);
+    EXPECT_EQ(rowTexts(stored), rowTexts(table));
+    EXPECT_EQ(indexCount(path), 7);
+}
+
+// A file moved to a new name keeps its keys, rows and row ids; the table goes on there.
+TEST(Table, AMovedFileKeepsItsKeysAndRows)
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath(QStringLiteral("AltE.db"));
+    const QString to = dir.filePath(QStringLiteral("NeuE.db"));
+    QFile stale(to + QStringLiteral("-wal")); // left by an earlier session under the new name
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("kein Protokoll");
+    stale.close();
+    Table table(schema::ergeb());
+    table.create(from);
+    const RowId a = table.insert(ergebRow(QStringLiteral("A"), 1));
+    table.insert(ergebRow(QStringLiteral("B"), 1));
+    const auto before = rowTexts(table);
+    table.moveFile(to);
+    EXPECT_EQ(table.path(), to);
+    EXPECT_EQ(rowTexts(table), before);
+    EXPECT_EQ(indexCount(to), 1 + static_cast<int>(schema::ergeb().indexes.size()));
+    EXPECT_EQ(table.findKey({QStringLiteral("A"), 1}), a);
+    table.insert(ergebRow(QStringLiteral("C"), 1));
+    Table reader(schema::ergeb());
+    reader.open(to);
+    EXPECT_EQ(reader.rowCount(), 3);
+}
+
+// A table file deleted or replaced behind the program's back, or its log deleted, is noticed.
+TEST(Table, NoticesAFileReplacedBehindItsBack)
+{
+    const std::vector<std::pair<const char*, std::function<void(const QString&, const QString&)>>> cases = {
+        {"file deleted", [](const QString& path, const QString&) { QFile::remove(path); }},
+        {"log deleted", [](const QString& path, const QString&) { QFile::remove(path + QStringLiteral("-wal")); }},
+        {"file replaced",
+         [](const QString& path, const QString& other) {
+             QFile::remove(path);
+             QFile::rename(other, path);
+         }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("E.db"));
+        const QString other = dir.filePath(QStringLiteral("Anders.db"));
+        {
+            Table foreign(schema::ergeb());
+            foreign.create(other);
+            foreign.insert(ergebRow(QStringLiteral("A"), 1));
+            foreign.close();
+        }
+        Table table(schema::ergeb());
+        table.create(path);
+        table.insert(ergebRow(QStringLiteral("A"), 1));
+        EXPECT_FALSE(table.fileReplaced());
+        change(path, other);
+        EXPECT_TRUE(table.fileReplaced());
+    }
 }
