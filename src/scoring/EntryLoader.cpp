@@ -22,14 +22,14 @@ using store::Row;
 using store::Table;
 using store::TableId;
 
-QString textOf(const Row& row, int field)
+template <class R> QString textOf(const R& row, int field)
 {
     return textOfValue(row[static_cast<size_t>(field)]);
 }
 
 // A whole number held as a number or as a text of up to nine digits (class numbers, ranks) is
 // read directly; anything else goes through parseInteger.
-int integerOf(const Row& row, int field)
+template <class R> int integerOf(const R& row, int field)
 {
     const QVariant& value = row[static_cast<size_t>(field)];
     const int type = value.data_ptr().typeId();
@@ -56,7 +56,7 @@ int integerOf(const Row& row, int field)
     return platform::numbers::parseInteger(textOf(row, field)).value_or(0);
 }
 
-float realOf(const Row& row, int field)
+template <class R> float realOf(const R& row, int field)
 {
     return static_cast<float>(row[static_cast<size_t>(field)].toDouble());
 }
@@ -67,21 +67,20 @@ std::string utf8(const QString& text)
 }
 
 // A field's text in UTF-8; an empty field without a conversion.
-std::string utf8Of(const Row& row, int field)
+template <class R> std::string utf8Of(const R& row, int field)
 {
     const QVariant& value = row[static_cast<size_t>(field)];
     return holdsValue(value) ? utf8(textOfValue(value)) : std::string();
 }
 
 // A field's text as a view of the stored text, without a copy; scratch holds a converted value.
-QStringView viewOf(const Row& row, int field, QString& scratch)
+QStringView viewOf(const store::StoredRow& row, int field, QString& scratch)
 {
-    const QVariant& value = row[static_cast<size_t>(field)];
-    if (const QString* text = heldText(value))
+    if (const QString* text = row.text(field))
         return *text;
-    if (!holdsValue(value))
+    if (row.isEmpty(field))
         return {};
-    scratch = value.toString();
+    scratch = row[static_cast<size_t>(field)].toString();
     return scratch;
 }
 
@@ -267,7 +266,7 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
         return std::nullopt;
 
     bool negativeTime = false;
-    std::vector<const Row*> members; // the class's entry rows, in key order
+    std::vector<store::StoredRow> members; // the class's entry rows, in key order
     ok = m_report.guard(260, [&] {
         const SeglerFields sf(segler.def());
         // The members first, so that the entries are made in place, each once: in stored order,
@@ -275,11 +274,12 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
         // a damaged file holds, keep their stored order).
         struct Member {
             store::RowId id;
-            const Row* row;
+            store::StoredRow row;
             EntryClasses classes;
         };
         std::vector<Member> found;
-        for (const auto& [id, row] : segler.rows()) {
+        segler.forEachId([&](store::RowId id) {
+            const store::StoredRow row(segler, id);
             EntryClasses classes{};
             bool member = false;
             for (size_t i = 0; i < classes.size(); ++i) {
@@ -287,16 +287,14 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
                 member = member || classes[i] == classNumber;
             }
             if (member)
-                found.push_back({id, &row, classes});
-        }
-        const auto keyType = segler.def().fields[static_cast<size_t>(sf.key)].type;
+                found.push_back({id, row, classes});
+        });
         const auto byKey = [&](const Member& a, const Member& b) {
-            return store::compareValues((*a.row)[static_cast<size_t>(sf.key)], (*b.row)[static_cast<size_t>(sf.key)],
-                                        keyType) < 0;
+            return segler.compareField(a.id, b.id, sf.key) < 0;
         };
         if (!std::is_sorted(found.begin(), found.end(), byKey))
             std::stable_sort(found.begin(), found.end(), byKey);
-        std::vector<std::pair<store::RowId, const Row*>>& rows = loaded.source.entryRows;
+        std::vector<std::pair<store::RowId, store::StoredRow>>& rows = loaded.source.entryRows;
         rows.reserve(found.size());
         loaded.classesOf.reserve(found.size());
         for (const Member& m : found) {
@@ -307,7 +305,7 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
         members.reserve(rows.size());
         int primary = -1;
         for (size_t m = 0; m < rows.size(); ++m) {
-            const Row& row = *rows[m].second;
+            const store::StoredRow& row = rows[m].second;
             const EntryClasses& classes = loaded.classesOf[m];
             ScoringEntry& e = loaded.entries[m];
             e.key = utf8(textOf(row, sf.key));
@@ -328,7 +326,7 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
                 e.seriesRank = row[static_cast<size_t>(sf.seriesRank)].toInt();
             e.loadIndex = static_cast<std::uint32_t>(m);
             primary = primary == -1 || primary == classes[0] ? classes[0] : 0;
-            members.push_back(&row);
+            members.push_back(row);
         }
         loaded.samePrimaryClass = primary > 0 ? primary : 0;
         loaded.source.entryTable = &segler;
@@ -348,7 +346,7 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
         QHash<QString, size_t> memberOf;
         memberOf.reserve(static_cast<qsizetype>(members.size()));
         for (size_t i = 0; i < members.size(); ++i)
-            memberOf.insert(textOfValue((*members[i])[static_cast<size_t>(seglerKey)]), i);
+            memberOf.insert(textOfValue(members[i][static_cast<size_t>(seglerKey)]), i);
         std::vector<std::array<int, kRaces>> owner(loaded.entries.size()); // race key whose result a race holds
         struct EnteredPoints {
             size_t entry;
@@ -365,7 +363,7 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
         loaded.source.writtenTexts.resize(loaded.source.resultRows.size());
         for (size_t k = 0; k < loaded.source.resultRows.size(); ++k) {
             const ResultRow& found = loaded.source.resultRows[k];
-            const Row& res = *found.row;
+            const store::StoredRow& res = found.row;
             loaded.source.writtenTexts[k].capture(res, writtenFields);
             const int wfx = found.raceKey;
             const size_t i = found.entry;
@@ -391,7 +389,7 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
             result.sailedRank = integerOf(res, ef.sailedRank);
             result.sailedTime = sailed.seconds;
             // Most rows have no code: an empty field is no code, without a conversion.
-            if (holdsValue(res[static_cast<size_t>(ef.code)])) {
+            if (!res.isEmpty(ef.code)) {
                 const QString codeText = textOf(res, ef.code);
                 const std::optional<Code> code = codeFromText(utf8(codeText));
                 result.code = code.value_or(Code::None);

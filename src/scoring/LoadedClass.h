@@ -41,7 +41,7 @@ struct LoadedClass {
     struct Source {
         const store::Table* entryTable = nullptr;
         unsigned long long entryVersion = 0;
-        std::vector<std::pair<store::RowId, const store::Row*>> entryRows; // parallel to entries
+        std::vector<std::pair<store::RowId, store::StoredRow>> entryRows; // parallel to entries
         const store::Table* resultTable = nullptr;
         unsigned long long resultVersion = 0;
         std::vector<ResultRow> resultRows;      // in stored order; entry indexes into entries

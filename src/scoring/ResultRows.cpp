@@ -16,16 +16,15 @@ std::array<int, WrittenTexts::Count> WrittenTexts::fieldsOf(const store::TableDe
 static_assert(WrittenTexts::kOffsets[WrittenTexts::Count - 1] + WrittenTexts::kWidths[WrittenTexts::Count - 1] <=
               sizeof(WrittenTexts::chars));
 
-void WrittenTexts::capture(const store::Row& row, const std::array<int, Count>& fields)
+void WrittenTexts::capture(const store::StoredRow& row, const std::array<int, Count>& fields)
 {
     known = false;
     for (size_t f = 0; f < fields.size(); ++f) {
-        const QVariant& value = row[static_cast<size_t>(fields[f])];
-        if (!holdsValue(value)) {
+        if (row.isEmpty(fields[f])) {
             length[f] = -1;
             continue;
         }
-        const QString* text = heldText(value);
+        const QString* text = row.text(fields[f]);
         if (!text || static_cast<size_t>(text->size()) > kWidths[f])
             return;
         const QChar* c = text->constData();
@@ -49,7 +48,7 @@ std::vector<ResultRow> resultRowsOf(const store::Table& ergeb, const QHash<QStri
     const auto wfxField = static_cast<size_t>(d.fieldIndex(QStringLiteral("Wfx")));
     std::vector<ResultRow> found;
     const auto lookups = static_cast<size_t>(entryOf.size()) * kRaces;
-    if (lookups * 2 < ergeb.rows().size()) {
+    if (lookups * 2 < static_cast<size_t>(ergeb.rowCount())) {
         // Each (key, race key) pair names at most one row.
         found.reserve(lookups);
         store::Row key(2);
@@ -58,37 +57,36 @@ std::vector<ResultRow> resultRowsOf(const store::Table& ergeb, const QHash<QStri
             for (int wfx = 1; wfx <= kRaces; ++wfx) {
                 key[1] = wfx;
                 if (const auto id = ergeb.findKey(key))
-                    found.push_back({*id, ergeb.row(*id), static_cast<std::uint32_t>(it.value()), wfx});
+                    found.push_back({*id, store::StoredRow(ergeb, *id), static_cast<std::uint32_t>(it.value()), wfx});
             }
         }
         std::sort(found.begin(), found.end(), [](const ResultRow& a, const ResultRow& b) { return a.id < b.id; });
         return found;
     }
-    found.reserve(std::min(lookups, ergeb.rows().size()));
-    // The rows of an entry mostly follow each other, and a table shares the text of equal keys:
-    // a key held at the place in memory of the key before is that key, without a comparison.
-    const QChar* lastText = nullptr;
-    qsizetype lastSize = -1;
+    found.reserve(std::min(lookups, static_cast<size_t>(ergeb.rowCount())));
+    // The rows of an entry mostly follow each other, and a table keeps equal texts of a field
+    // once: a key held at the place of the key before is that key, without a comparison.
+    const QString* lastKey = nullptr;
     auto last = entryOf.constEnd();
     QString converted;
-    for (const auto& [id, row] : ergeb.rows()) {
-        const int wfx = integerOfValue(row[wfxField]);
+    ergeb.forEachId([&](store::RowId id) {
+        int wfx = 0;
+        if (!ergeb.integer(id, static_cast<int>(wfxField), wfx))
+            wfx = integerOfValue(ergeb.value(id, static_cast<int>(wfxField)));
         if (wfx < 1 || wfx > kRaces)
-            continue;
-        const QString* key = heldText(row[keyField]);
+            return;
+        const QString* key = ergeb.text(id, static_cast<int>(keyField));
         if (!key) {
-            converted = row[keyField].toString();
+            converted = ergeb.value(id, static_cast<int>(keyField)).toString();
             last = entryOf.constFind(converted);
-            lastText = nullptr; // a converted text has no place to compare
-            lastSize = -1;
-        } else if (key->size() != lastSize || key->constData() != lastText) {
+            lastKey = nullptr; // a converted text has no place to compare
+        } else if (key != lastKey) {
             last = entryOf.constFind(*key);
-            lastText = key->constData();
-            lastSize = key->size();
+            lastKey = key;
         }
         if (last != entryOf.constEnd())
-            found.push_back({id, &row, static_cast<std::uint32_t>(*last), wfx});
-    }
+            found.push_back({id, store::StoredRow(ergeb, id), static_cast<std::uint32_t>(*last), wfx});
+    });
     return found;
 }
 

@@ -49,7 +49,7 @@ inline int integerOfValue(const QVariant& value)
 // One result row of an entry of the run.
 struct ResultRow {
     store::RowId id = 0;
-    const store::Row* row = nullptr;
+    store::StoredRow row;
     std::uint32_t entry = 0; // index of the entry whose key the row carries
     int raceKey = 0;         // Wfx, 1 to 15
 };
@@ -62,7 +62,7 @@ struct WrittenTexts {
 
     // The positions of the fields in the result table, by Field.
     static std::array<int, Count> fieldsOf(const store::TableDef& def);
-    void capture(const store::Row& row, const std::array<int, Count>& fields);
+    void capture(const store::StoredRow& row, const std::array<int, Count>& fields);
     // Whether the field holds this ASCII text (an empty text: whether it holds no value).
     bool holds(Field field, std::string_view text) const
     {

@@ -90,7 +90,11 @@ struct Digits {
 // that differ are written.
 class RowChange {
 public:
-    RowChange(const store::TableDef& def, const Row& stored)
+    RowChange(const store::TableDef& def, const Row& fresh)
+        : m_def(def)
+        , m_fresh(&fresh)
+    {}
+    RowChange(const store::TableDef& def, const store::StoredRow& stored)
         : m_def(def)
         , m_stored(stored)
     {}
@@ -101,7 +105,7 @@ public:
         for (auto& [f, v] : m_changes)
             if (f == field)
                 pending = &v;
-        const QVariant& current = pending ? *pending : m_stored[i];
+        const QVariant current = pending ? *pending : stored(i);
         const store::FieldDef& def = m_def.fields[i];
         QVariant normalized;
         const QString* newText = def.type == store::FieldType::Text ? heldText(value) : nullptr;
@@ -135,15 +139,18 @@ public:
     // The whole row with the new values.
     Row take() const
     {
-        Row row = m_stored;
+        Row row = m_fresh ? *m_fresh : m_stored.copy();
         for (const auto& [f, v] : m_changes)
             row[static_cast<size_t>(f)] = v;
         return row;
     }
 
 private:
+    QVariant stored(size_t field) const { return m_fresh ? (*m_fresh)[field] : m_stored[field]; }
+
     const store::TableDef& m_def;
-    const Row& m_stored;
+    const Row* m_fresh = nullptr; // a row not stored yet, else
+    store::StoredRow m_stored;
     std::vector<std::pair<int, QVariant>> m_changes;
 };
 
@@ -279,7 +286,7 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
     for (size_t i = 0; i < run.entries.size() && current; ++i) {
         const ScoringEntry& e = run.entries[i];
         current = e.loadIndex < source.entryRows.size() &&
-                  sameKey((*source.entryRows[e.loadIndex].second)[static_cast<size_t>(seglerKey)], e.key);
+                  sameKey(source.entryRows[e.loadIndex].second[static_cast<size_t>(seglerKey)], e.key);
     }
 
     BulkRun bulk(m_dm.marks().bulkRun);
@@ -297,19 +304,19 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
         for (size_t i = 0; i < run.entries.size(); ++i) {
             const ScoringEntry& e = run.entries[i];
             store::RowId id = 0;
-            const Row* stored = nullptr;
+            store::StoredRow stored;
             if (current) {
                 std::tie(id, stored) = source.entryRows[e.loadIndex];
             } else if (const auto found = segler.findKey({text(e.key)})) {
                 id = *found;
-                stored = segler.row(id);
+                stored = store::StoredRow(segler, id);
             } else {
                 continue;
             }
             const int newRank = std::max(0, e.seriesRank);
             const std::string totalText = totalPointsText(e.totalPoints);
             const std::string rlText = settings.rules.rankingList ? decimalText(e.rankingListPoints, 2) : std::string();
-            const Row& values = *stored;
+            const store::StoredRow& values = stored;
             if (!keepsNumber(values[static_cast<size_t>(rank)], newRank) ||
                 !keepsText(values[static_cast<size_t>(total)], totalText, totalWidth) ||
                 !keepsText(values[static_cast<size_t>(rl)], rlText, rlWidth)) {
@@ -406,7 +413,7 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
                 return false;
             return !(sailedHere && isComputedStatus(settings.status(r))) || holds(Written::ClassGroup, classDigits);
         };
-        const auto keepsRow = [&](const Row& row, const RaceResult& result, int r) {
+        const auto keepsRow = [&](const store::StoredRow& row, const RaceResult& result, int r) {
             return keeps(
                 [&](Written f, std::string_view text) {
                     return keepsText(row[static_cast<size_t>(written[f])], text, static_cast<int>(widths[f]));
@@ -455,9 +462,9 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
             stored[i][static_cast<size_t>(r - 1)] = true;
             const RaceResult& result = results[found.entry][static_cast<size_t>(r - 1)];
             if (copied && source.writtenTexts[k].known ? keepsCopy(source.writtenTexts[k], result, r)
-                                                       : keepsRow(*found.row, result, r))
+                                                       : keepsRow(found.row, result, r))
                 continue;
-            RowChange row(d, *found.row);
+            RowChange row(d, found.row);
             fill(row, result, true, r);
             if (row.differs()) {
                 ergeb.updateFields(found.id, row.changes());

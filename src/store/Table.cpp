@@ -786,6 +786,12 @@ QVariant Table::value(RowId id, int field) const
     return m_store.value(slot, field);
 }
 
+Row Table::copyOf(RowId id) const
+{
+    const int slot = slotOf(id);
+    return slot < 0 ? Row() : m_store.row(slot);
+}
+
 bool Table::isEmpty(RowId id, int field) const
 {
     const int slot = slotOf(id);

@@ -117,6 +117,8 @@ public:
     // The text of a text field without a copy; nullptr when the field is empty or holds no plain
     // text (then value() has it).
     const QString* text(RowId id, int field) const;
+    // A copy of a row made from its values, without keeping it; an empty row for an unknown id.
+    Row copyOf(RowId id) const;
     // Whether a field of a row is empty, and a whole number or flag held as one (not as text).
     bool isEmpty(RowId id, int field) const;
     bool integer(RowId id, int field, int& number) const;
@@ -227,6 +229,8 @@ public:
     const QString* text(int field) const { return m_table->text(m_id, field); }
     bool isEmpty(int field) const { return m_table->isEmpty(m_id, field); }
     bool integer(int field, int& number) const { return m_table->integer(m_id, field, number); }
+    // A copy of the whole row.
+    Row copy() const { return m_table->copyOf(m_id); }
 
 private:
     const Table* m_table = nullptr;
