@@ -336,8 +336,16 @@ bool FileGroup::openFile(const QString& chosen)
             removeTableFile(workingFile(id));
         for (const TableId id : DataModule::groupTables()) {
             const QString source = groupFile(id);
-            if (QFileInfo(source).isFile())
-                QFile::copy(source, m_base + DataModule::groupSuffixLetter(id) + QStringLiteral(".db"));
+            if (QFileInfo(source).isFile()) {
+                // Copied by the system (without passing the bytes through the program); a copy
+                // that fails shows when the working file is opened.
+                std::error_code error;
+                std::filesystem::copy_file(
+                    std::filesystem::path(source.toStdU16String()),
+                    std::filesystem::path(
+                        (m_base + DataModule::groupSuffixLetter(id) + QStringLiteral(".db")).toStdU16String()),
+                    std::filesystem::copy_options::overwrite_existing, error);
+            }
         }
     }
 

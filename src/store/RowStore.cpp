@@ -12,17 +12,17 @@ bool sameText(const QString& text, std::string_view utf8)
     if (text.size() > static_cast<qsizetype>(utf8.size()))
         return false;
     const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
-    bool ascii = true;
-    for (size_t i = 0; i < utf8.size() && ascii; ++i)
-        ascii = static_cast<unsigned char>(utf8[i]) < 0x80;
-    if (!ascii)
-        return text == QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    if (text.size() != static_cast<qsizetype>(utf8.size()))
-        return false;
-    for (size_t i = 0; i < utf8.size(); ++i)
-        if (chars[i] != static_cast<char16_t>(utf8[i]))
-            return false;
-    return true;
+    if (text.size() == static_cast<qsizetype>(utf8.size())) {
+        size_t i = 0;
+        while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80 &&
+               chars[i] == static_cast<char16_t>(utf8[i]))
+            ++i;
+        if (i == utf8.size())
+            return true;
+        if (static_cast<unsigned char>(utf8[i]) < 0x80)
+            return false; // differs in an ASCII character
+    }
+    return text == QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 } // namespace
@@ -46,7 +46,31 @@ void RowStore::clear()
     }
     m_other.clear();
     m_slots = 0;
+    m_prepared = 0;
     m_free.clear();
+}
+
+void RowStore::prepare(size_t rows)
+{
+    // Empty slots made at once, each column in one go; add() hands them out in turn.
+    if (rows <= static_cast<size_t>(m_prepared))
+        return;
+    for (Column& column : m_columns) {
+        switch (column.type) {
+        case FieldType::Text:
+            column.texts.resize(rows, kEmptyText);
+            break;
+        case FieldType::Int16:
+        case FieldType::Bool:
+            column.numbers.resize(rows, kEmptyNumber);
+            break;
+        case FieldType::Float:
+            column.reals.resize(rows, 0);
+            column.realStates.resize(rows, RealEmpty);
+            break;
+        }
+    }
+    m_prepared = static_cast<int>(rows);
 }
 
 void RowStore::reserve(size_t rows)
@@ -75,6 +99,8 @@ int RowStore::add()
         m_free.pop_back();
         return slot;
     }
+    if (m_slots < m_prepared)
+        return m_slots++;
     for (Column& column : m_columns) {
         switch (column.type) {
         case FieldType::Text:

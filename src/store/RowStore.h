@@ -32,6 +32,8 @@ public:
     // Forgets every row and text.
     void clear();
     void reserve(size_t rows);
+    // Makes room for this many slots at once (a file about to be read); add() takes them in turn.
+    void prepare(size_t rows);
 
     // A new slot with every field empty; a released slot is taken again first.
     int add();
@@ -100,6 +102,7 @@ private:
     std::vector<Column> m_columns;
     std::unordered_map<std::uint64_t, QVariant> m_other;
     int m_slots = 0;
+    int m_prepared = 0; // slots made but not handed out are those from m_slots on
     std::vector<int> m_free;
 };
 

@@ -363,7 +363,7 @@ void Table::load()
         auto count = m_db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(m_def.name)));
         const auto rows = count.step() ? static_cast<size_t>(std::max(0LL, count.columnInt64(0))) : 0;
         m_sequence.reserve(rows);
-        m_store.reserve(rows);
+        m_store.prepare(rows);
         if (!m_keyFields.empty())
             m_keyIndex.reserve(rows);
     }
