@@ -30,9 +30,9 @@ using store::Row;
 using store::Table;
 using store::TableId;
 
-// Sets a field of a row copy, normalised as the table stores it; true when the value changed.
 constexpr size_t kNone = static_cast<size_t>(-1);
 
+// Sets a field of a row copy, normalised as the table stores it; true when the value changed.
 bool assign(const store::TableDef& def, Row& row, int field, const QVariant& value)
 {
     const auto i = static_cast<size_t>(field);
