@@ -167,25 +167,25 @@ struct PrimaryTiming {
 
 struct SeglerFields {
     explicit SeglerFields(const store::TableDef& d)
-        : key(d.fieldIndex(QStringLiteral("SSNr")))
-        , nat(d.fieldIndex(QStringLiteral("Nat")))
-        , sailNumber(d.fieldIndex(QStringLiteral("SNr")))
-        , yacht(d.fieldIndex(QStringLiteral("YachtName")))
-        , name(d.fieldIndex(QStringLiteral("StmName")))
-        , firstName(d.fieldIndex(QStringLiteral("StmVName")))
-        , club(d.fieldIndex(QStringLiteral("StmClub")))
-        , boat(d.fieldIndex(QStringLiteral("Boot")))
-        , yardstick(d.fieldIndex(QStringLiteral("Ystck")))
-        , correction(d.fieldIndex(QStringLiteral("YstckK")))
-        , tmf(d.fieldIndex(QStringLiteral("ILC")))
-        , gph(d.fieldIndex(QStringLiteral("GPH")))
-        , plt(d.fieldIndex(QStringLiteral("PLT")))
-        , pld(d.fieldIndex(QStringLiteral("PLD")))
-        , seriesRank(d.fieldIndex(QStringLiteral("GesamtRg")))
+        : key(fieldAt(d, QStringLiteral("SSNr")))
+        , nat(fieldAt(d, QStringLiteral("Nat")))
+        , sailNumber(fieldAt(d, QStringLiteral("SNr")))
+        , yacht(fieldAt(d, QStringLiteral("YachtName")))
+        , name(fieldAt(d, QStringLiteral("StmName")))
+        , firstName(fieldAt(d, QStringLiteral("StmVName")))
+        , club(fieldAt(d, QStringLiteral("StmClub")))
+        , boat(fieldAt(d, QStringLiteral("Boot")))
+        , yardstick(fieldAt(d, QStringLiteral("Ystck")))
+        , correction(fieldAt(d, QStringLiteral("YstckK")))
+        , tmf(fieldAt(d, QStringLiteral("ILC")))
+        , gph(fieldAt(d, QStringLiteral("GPH")))
+        , plt(fieldAt(d, QStringLiteral("PLT")))
+        , pld(fieldAt(d, QStringLiteral("PLD")))
+        , seriesRank(fieldAt(d, QStringLiteral("GesamtRg")))
     {
         const char* names[] = {"PKl", "SK1", "SK2", "SK3", "SK4", "SK5"};
         for (size_t i = 0; i < classes.size(); ++i)
-            classes[i] = d.fieldIndex(QString::fromLatin1(names[i]));
+            classes[i] = fieldAt(d, QString::fromLatin1(names[i]));
     }
     int key, nat, sailNumber, yacht, name, firstName, club, boat, yardstick, correction, tmf, gph, plt, pld, seriesRank;
     std::array<int, 6> classes{};
@@ -193,17 +193,17 @@ struct SeglerFields {
 
 struct ErgebFields {
     explicit ErgebFields(const store::TableDef& d)
-        : wfx(d.fieldIndex(QStringLiteral("Wfx")))
-        , race(d.fieldIndex(QStringLiteral("Wf")))
-        , sailedRank(d.fieldIndex(QStringLiteral("GesegRang")))
-        , computedRank(d.fieldIndex(QStringLiteral("BerechRang")))
-        , stoppedTime(d.fieldIndex(QStringLiteral("GestopZeit")))
-        , individualStart(d.fieldIndex(QStringLiteral("ZielZeit")))
-        , correctedTime(d.fieldIndex(QStringLiteral("BerechZeit")))
-        , points(d.fieldIndex(QStringLiteral("WfPkt")))
-        , enteredPoints(d.fieldIndex(QStringLiteral("WiedgutPkt")))
-        , code(d.fieldIndex(QStringLiteral("DNF")))
-        , zfpCount(d.fieldIndex(QStringLiteral("ReserveS")))
+        : wfx(fieldAt(d, QStringLiteral("Wfx")))
+        , race(fieldAt(d, QStringLiteral("Wf")))
+        , sailedRank(fieldAt(d, QStringLiteral("GesegRang")))
+        , computedRank(fieldAt(d, QStringLiteral("BerechRang")))
+        , stoppedTime(fieldAt(d, QStringLiteral("GestopZeit")))
+        , individualStart(fieldAt(d, QStringLiteral("ZielZeit")))
+        , correctedTime(fieldAt(d, QStringLiteral("BerechZeit")))
+        , points(fieldAt(d, QStringLiteral("WfPkt")))
+        , enteredPoints(fieldAt(d, QStringLiteral("WiedgutPkt")))
+        , code(fieldAt(d, QStringLiteral("DNF")))
+        , zfpCount(fieldAt(d, QStringLiteral("ReserveS")))
     {}
     int wfx, race, sailedRank, computedRank, stoppedTime, individualStart, correctedTime, points, enteredPoints, code,
         zfpCount;
@@ -241,11 +241,11 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
     int finalRole = 0;
     bool ok = m_report.guard(260, [&] {
         const auto& d = klassen.def();
-        const int nr = d.fieldIndex(QStringLiteral("KlNr"));
-        const int resultType = d.fieldIndex(QStringLiteral("Erg_Art"));
-        const int starts = d.fieldIndex(QStringLiteral("StartZeit"));
-        const int statuses = d.fieldIndex(QStringLiteral("Gewert_Wf"));
-        const int scoring = d.fieldIndex(QStringLiteral("Wert_Art"));
+        const int nr = fieldAt(d, QStringLiteral("KlNr"));
+        const int resultType = fieldAt(d, QStringLiteral("Erg_Art"));
+        const int starts = fieldAt(d, QStringLiteral("StartZeit"));
+        const int statuses = fieldAt(d, QStringLiteral("Gewert_Wf"));
+        const int scoring = fieldAt(d, QStringLiteral("Wert_Art"));
         for (const auto& [id, row] : klassen.rows()) {
             const int n = row[static_cast<size_t>(nr)].toInt();
             if (n < 1 || n > 15)
@@ -342,7 +342,7 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
     // were read in the order of the race key.
     ok = m_report.guard(263, [&] {
         const ErgebFields ef(ergeb.def());
-        const int seglerKey = segler.def().fieldIndex(QStringLiteral("SSNr"));
+        const int seglerKey = fieldAt(segler.def(), QStringLiteral("SSNr"));
         QHash<QString, size_t> memberOf;
         memberOf.reserve(static_cast<qsizetype>(members.size()));
         for (size_t i = 0; i < members.size(); ++i)
@@ -430,11 +430,11 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
     if (scoringType == 'S' || scoringType == 'G') {
         ok = m_report.guard(261, [&] {
             const auto& d = wf.def();
-            const int nr = d.fieldIndex(QStringLiteral("KlNr"));
-            const int raceField = d.fieldIndex(QStringLiteral("WfNr"));
-            const int km = d.fieldIndex(QStringLiteral("BahnL"));
-            const int nm = d.fieldIndex(QStringLiteral("BahnLaenge"));
-            const int current = d.fieldIndex(QStringLiteral("StromG"));
+            const int nr = fieldAt(d, QStringLiteral("KlNr"));
+            const int raceField = fieldAt(d, QStringLiteral("WfNr"));
+            const int km = fieldAt(d, QStringLiteral("BahnL"));
+            const int nm = fieldAt(d, QStringLiteral("BahnLaenge"));
+            const int current = fieldAt(d, QStringLiteral("StromG"));
             // A later protocol of the same race overrides a value only where its field is filled;
             // a value that is no number is told to the user and counts as not entered.
             const auto take = [this](const Row& row, int field, std::optional<float>& value) {

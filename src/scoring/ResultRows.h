@@ -11,6 +11,11 @@
 
 namespace scoring {
 
+// The position of a field, as TableDef::fieldIndex gives it, from an index of the table's field
+// names made once per table definition: fieldIndex walks the fields comparing names, and a run
+// asks for some seventy positions.
+int fieldAt(const store::TableDef& def, const QString& name);
+
 // Whether a value is held (an empty field holds none). The type is read inline, without the call
 // QVariant::isValid makes: the scoring asks this for fields of every result row.
 inline bool holdsValue(const QVariant& value)

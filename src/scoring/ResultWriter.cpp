@@ -30,9 +30,9 @@ using store::Row;
 using store::Table;
 using store::TableId;
 
-// Sets a field of a row copy, normalised as the table stores it; true when the value changed.
 constexpr size_t kNone = static_cast<size_t>(-1);
 
+// Sets a field of a row copy, normalised as the table stores it; true when the value changed.
 bool assign(const store::TableDef& def, Row& row, int field, const QVariant& value)
 {
     const auto i = static_cast<size_t>(field);
@@ -282,7 +282,7 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
     // looked up again.
     const LoadedClass::Source& source = loaded.source;
     bool current = source.isCurrent(segler, ergeb);
-    const int seglerKey = segler.def().fieldIndex(QStringLiteral("SSNr"));
+    const int seglerKey = fieldAt(segler.def(), QStringLiteral("SSNr"));
     for (size_t i = 0; i < run.entries.size() && current; ++i) {
         const ScoringEntry& e = run.entries[i];
         current = e.loadIndex < source.entryRows.size() &&
@@ -296,9 +296,9 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
     std::array<bool, 16> sharing{};
     {
         const auto& d = segler.def();
-        const int rank = d.fieldIndex(QStringLiteral("GesamtRg"));
-        const int total = d.fieldIndex(QStringLiteral("GesamtPk"));
-        const int rl = d.fieldIndex(QStringLiteral("RLPk"));
+        const int rank = fieldAt(d, QStringLiteral("GesamtRg"));
+        const int total = fieldAt(d, QStringLiteral("GesamtPk"));
+        const int rl = fieldAt(d, QStringLiteral("RLPk"));
         const int totalWidth = d.fields[static_cast<size_t>(total)].width;
         const int rlWidth = d.fields[static_cast<size_t>(rl)].width;
         for (size_t i = 0; i < run.entries.size(); ++i) {
@@ -340,17 +340,17 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
     // Results of every counted race.
     {
         const auto& d = ergeb.def();
-        const int computedRank = d.fieldIndex(QStringLiteral("BerechRang"));
-        const int correctedTime = d.fieldIndex(QStringLiteral("BerechZeit"));
-        const int sailedTime = d.fieldIndex(QStringLiteral("GesegZeit"));
-        const int points = d.fieldIndex(QStringLiteral("WfPkt"));
-        const int classGroup = d.fieldIndex(QStringLiteral("PKlGr"));
-        const int key = d.fieldIndex(QStringLiteral("SSNr"));
-        const int wfx = d.fieldIndex(QStringLiteral("Wfx"));
-        const int race = d.fieldIndex(QStringLiteral("Wf"));
-        const int nat = d.fieldIndex(QStringLiteral("Nat"));
-        const int sailNumber = d.fieldIndex(QStringLiteral("SNr"));
-        const int sailedRank = d.fieldIndex(QStringLiteral("GesegRang"));
+        const int computedRank = fieldAt(d, QStringLiteral("BerechRang"));
+        const int correctedTime = fieldAt(d, QStringLiteral("BerechZeit"));
+        const int sailedTime = fieldAt(d, QStringLiteral("GesegZeit"));
+        const int points = fieldAt(d, QStringLiteral("WfPkt"));
+        const int classGroup = fieldAt(d, QStringLiteral("PKlGr"));
+        const int key = fieldAt(d, QStringLiteral("SSNr"));
+        const int wfx = fieldAt(d, QStringLiteral("Wfx"));
+        const int race = fieldAt(d, QStringLiteral("Wf"));
+        const int nat = fieldAt(d, QStringLiteral("Nat"));
+        const int sailNumber = fieldAt(d, QStringLiteral("SNr"));
+        const int sailedRank = fieldAt(d, QStringLiteral("GesegRang"));
         const auto width = [&d](int field) { return d.fields[static_cast<size_t>(field)].width; };
         // Texts that repeat down the rows are made once: ranks, points and the class number.
         const std::string classDigits = std::to_string(n);
@@ -498,11 +498,11 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
     // The class and the classes that share entries with it.
     {
         const auto& d = klassen.def();
-        const int nr = d.fieldIndex(QStringLiteral("KlNr"));
-        const int statuses = d.fieldIndex(QStringLiteral("Gewert_Wf"));
-        const int discards = d.fieldIndex(QStringLiteral("Anz_Strei"));
-        const int scored = d.fieldIndex(QStringLiteral("Gewert_Ok"));
-        const int primary = d.fieldIndex(QStringLiteral("PrimWert"));
+        const int nr = fieldAt(d, QStringLiteral("KlNr"));
+        const int statuses = fieldAt(d, QStringLiteral("Gewert_Wf"));
+        const int discards = fieldAt(d, QStringLiteral("Anz_Strei"));
+        const int scored = fieldAt(d, QStringLiteral("Gewert_Ok"));
+        const int primary = fieldAt(d, QStringLiteral("PrimWert"));
         std::vector<std::pair<store::RowId, Row>> updates;
         for (const auto& [id, stored] : klassen.rows()) {
             const int k = stored[static_cast<size_t>(nr)].toInt();
@@ -529,14 +529,14 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
     // Race protocols: running protocols become valid ones, counters are set for the counted races.
     {
         const auto& d = wf.def();
-        const int keyField = d.fieldIndex(QStringLiteral("KlWf"));
-        const int nr = d.fieldIndex(QStringLiteral("KlNr"));
-        const int raceNr = d.fieldIndex(QStringLiteral("WfNr"));
-        const int kind = d.fieldIndex(QStringLiteral("WfArt"));
-        const int counterFields[] = {d.fieldIndex(QStringLiteral("SegGemeldet")),
-                                     d.fieldIndex(QStringLiteral("SegGestartet")),
-                                     d.fieldIndex(QStringLiteral("SegGezeitet")), d.fieldIndex(QStringLiteral("PkDnf")),
-                                     d.fieldIndex(QStringLiteral("PkDna"))};
+        const int keyField = fieldAt(d, QStringLiteral("KlWf"));
+        const int nr = fieldAt(d, QStringLiteral("KlNr"));
+        const int raceNr = fieldAt(d, QStringLiteral("WfNr"));
+        const int kind = fieldAt(d, QStringLiteral("WfArt"));
+        const int counterFields[] = {fieldAt(d, QStringLiteral("SegGemeldet")),
+                                     fieldAt(d, QStringLiteral("SegGestartet")),
+                                     fieldAt(d, QStringLiteral("SegGezeitet")), fieldAt(d, QStringLiteral("PkDnf")),
+                                     fieldAt(d, QStringLiteral("PkDna"))};
         const QString valid = QStringLiteral("Gültige Wf");
         std::map<QString, std::pair<store::RowId, Row>> rows; // by key, -1 for a new row
         for (const auto& [id, stored] : wf.rows()) {

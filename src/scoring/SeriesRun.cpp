@@ -220,10 +220,10 @@ SeriesSettings SeriesRun::settingsFor(const LoadedClass& scored, const store::Cl
     if (header.isOpen() && !header.rows().empty()) {
         const store::Row& row = header.rows().begin()->second;
         const auto& d = header.def();
-        settings.individualYardstickCorrection = row[d.fieldIndex(QStringLiteral("IndYstK"))].toBool();
-        groups.kind = row[d.fieldIndex(QStringLiteral("GrupArt"))].toInt();
-        groups.goldCount = row[d.fieldIndex(QStringLiteral("GrupGoldZahl"))].toInt();
-        groups.silverClass = row[d.fieldIndex(QStringLiteral("GrupSilberKlNr"))].toInt();
+        settings.individualYardstickCorrection = row[fieldAt(d, QStringLiteral("IndYstK"))].toBool();
+        groups.kind = row[fieldAt(d, QStringLiteral("GrupArt"))].toInt();
+        groups.goldCount = row[fieldAt(d, QStringLiteral("GrupGoldZahl"))].toInt();
+        groups.silverClass = row[fieldAt(d, QStringLiteral("GrupSilberKlNr"))].toInt();
     }
     if (rules.groupScoring) {
         // The code base of a group split: the largest of its (at most four) group classes.
@@ -615,7 +615,7 @@ void SeriesRun::markFinalScored(store::FinalSeriesSettings finalSeries)
     m_report.guard(264, [&] {
         const auto& [id, stored] = *header.rows().begin();
         store::Row row = stored;
-        row[static_cast<size_t>(header.def().fieldIndex(QStringLiteral("ResB4")))] = true;
+        row[static_cast<size_t>(fieldAt(header.def(), QStringLiteral("ResB4")))] = true;
         finalSeries.finalScored = true;
         header.update(id, std::move(row));
         m_dm.markModified();
