@@ -1,6 +1,7 @@
 #include "RowStore.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace store {
 
@@ -23,6 +24,18 @@ bool sameText(const QString& text, std::string_view utf8)
             return false; // differs in an ASCII character
     }
     return text == QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The hash of a text's bytes; the short ones (ranks, points, nations) are taken as one number.
+size_t hashOf(std::string_view utf8)
+{
+    if (utf8.size() > sizeof(std::uint64_t))
+        return std::hash<std::string_view>{}(utf8);
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, utf8.data(), utf8.size());
+    bytes ^= static_cast<std::uint64_t>(utf8.size()) << 59;
+    bytes *= 0x9e3779b97f4a7c15ULL;
+    return static_cast<size_t>(bytes ^ (bytes >> 29));
 }
 
 } // namespace
@@ -260,7 +273,7 @@ std::uint32_t RowStore::listUtf8(Column& column, std::string_view utf8)
             table[i] = item;
         }
     }
-    const size_t hash = std::hash<std::string_view>{}(utf8);
+    const size_t hash = hashOf(utf8);
     const size_t mask = table.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         auto& item = table[i];
@@ -339,7 +352,8 @@ void RowStore::set(int slot, int field, const QVariant& value)
 void RowStore::setUtf8(int slot, int field, std::string_view utf8)
 {
     Column& column = m_columns[static_cast<size_t>(field)];
-    clearOther(slot, field);
+    if (!m_other.empty())
+        clearOther(slot, field);
     // Consecutive rows often repeat a value (the results of one entry follow each other).
     if (column.lastEntry == kEmptyText || utf8 != std::string_view(column.lastUtf8)) {
         column.lastEntry = listUtf8(column, utf8);
