@@ -86,25 +86,6 @@ void RowStore::prepare(size_t rows)
     m_prepared = static_cast<int>(rows);
 }
 
-void RowStore::reserve(size_t rows)
-{
-    for (Column& column : m_columns) {
-        switch (column.type) {
-        case FieldType::Text:
-            column.texts.reserve(rows);
-            break;
-        case FieldType::Int16:
-        case FieldType::Bool:
-            column.numbers.reserve(rows);
-            break;
-        case FieldType::Float:
-            column.reals.reserve(rows);
-            column.realStates.reserve(rows);
-            break;
-        }
-    }
-}
-
 int RowStore::add()
 {
     if (!m_free.empty()) {

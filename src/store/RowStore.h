@@ -31,7 +31,6 @@ public:
 
     // Forgets every row and text.
     void clear();
-    void reserve(size_t rows);
     // Makes room for this many slots at once (a file about to be read); add() takes them in turn.
     void prepare(size_t rows);
 
