@@ -10,6 +10,7 @@
 #include "platform/ConsoleFileDialogs.h"
 #include "platform/ConsolePrompter.h"
 #include "platform/ErrorReport.h"
+#include "platform/TextFile.h"
 #include "shell/MainSettings.h"
 #include "shell/SettingsLocator.h"
 #include "shell/SettingsStorage.h"
@@ -61,6 +62,9 @@ public:
         m_private.setAutoRemove(true);
         group.setWorkingFolder(m_private.path());
     }
+
+    // The folder of this run's own files, removed at its end.
+    QString privateFolder() const { return m_private.path(); }
 
     // False, with the message said, when this run got no private working folder.
     bool ready()
@@ -295,6 +299,11 @@ int importCsv(Session& s, const QString& source, const QString& target)
         s.prompter.warning(QStringLiteral("Die CSV-Datei mit den Regattadaten\r%1\rwurde nicht gefunden!").arg(source));
         return 1;
     }
+    QString error;
+    if (!platform::textfile::checkInput(source, &error)) {
+        s.prompter.error(error + QStringLiteral("\rEs wurde nichts importiert."));
+        return 1;
+    }
     s.group.newGroup();
     if (!s.group.isOpen())
         return 1;
@@ -399,14 +408,20 @@ int enter(Session& s, const QString& file, const QStringList& arguments)
         s.say(usage());
         return 2;
     }
+    // The file is read, and found to hold results, before the group is opened and locked.
     QStringList lines;
     if (!readResultFile(options->file, lines, error)) {
         s.say(error);
         return 1;
     }
+    const auto say = [&s](const QString& text) { s.say(text); };
+    if (!hasResultLine(lines, say)) {
+        s.say(QStringLiteral("Es wurde nichts gespeichert."));
+        return 1;
+    }
     if (!s.open(file))
         return 1;
-    const bool ok = enterResults(s.dm, s.prompter, *options, lines, [&s](const QString& text) { s.say(text); });
+    const bool ok = enterResults(s.dm, s.prompter, *options, lines, say);
     return s.finish(ok, file);
 }
 
@@ -431,16 +446,28 @@ int importEntries(Session& s, const QString& file, const QStringList& arguments,
         s.say(usage());
         return 2;
     }
+    // The entry file is looked at before the group is opened and locked: a pipe or a device would
+    // keep the group locked while the run waits for it.
+    if (!QFileInfo::exists(source)) {
+        s.prompter.warning(QStringLiteral("Die CSV-Datei mit den Meldedaten\r%1\rwurde nicht gefunden!").arg(source));
+        return 1;
+    }
+    QString error;
+    if (!platform::textfile::checkInput(source, &error)) {
+        s.prompter.error(error + QStringLiteral("\rEs wurde nichts importiert."));
+        return 1;
+    }
     // Without --mapping the general mapping file of the program's settings folder is used.
     QString clubsFile;
+    QString settingsFolder;
     if (!settingsHome.isEmpty()) {
         shell::DiskStorage storage(&s.prompter);
         shell::MainSettings settings(storage, shell::SettingsLocator::findMainFile(storage, settingsHome));
         settings.load();
         clubsFile = settings.folder(QStringLiteral("ClubLesen"));
+        settingsFolder = QFileInfo(settings.path()).absolutePath();
         if (mappingFile.isEmpty())
-            mappingFile =
-                QFileInfo(settings.path()).absolutePath() + QLatin1Char('/') + entry::ImportMapping::kGeneralFile;
+            mappingFile = settingsFolder + QLatin1Char('/') + entry::ImportMapping::kGeneralFile;
     }
     if (mappingFile.isEmpty() || !QFileInfo::exists(mappingFile)) {
         s.say(QStringLiteral("Die Ini-Datei zum Import der Meldedaten%1 wurde nicht gefunden.\nBitte geben Sie die "
@@ -449,7 +476,6 @@ int importEntries(Session& s, const QString& file, const QStringList& arguments,
         return 1;
     }
     entry::ImportMapping mapping;
-    QString error;
     if (!mapping.read(mappingFile, &error)) {
         s.prompter.error(error);
         return 1;
@@ -457,6 +483,23 @@ int importEntries(Session& s, const QString& file, const QStringList& arguments,
     if (!mapping.unknownKeys().isEmpty())
         s.say(QStringLiteral("Diese Einträge der Ini-Datei bezeichnen kein Feld und werden übergangen: %1")
                   .arg(mapping.unknownKeys().join(QStringLiteral(", "))));
+    // The clubs database of the DSV check: the one of the settings, as the window program opens it.
+    // Where the window program never ran, the default one it would make in its settings folder,
+    // made for this run from what the program ships.
+    if (clubsFile.isEmpty()) {
+        const QString beside = settingsFolder.isEmpty()
+                                   ? QString()
+                                   : settingsFolder + QLatin1Char('/') + entry::MasterDatabases::defaultClubsFile();
+        if (!beside.isEmpty() && QFileInfo::exists(beside)) {
+            clubsFile = beside;
+        } else if (entry::MasterDatabases::installDefaults(s.privateFolder(), &error)) {
+            clubsFile = s.privateFolder() + QLatin1Char('/') + entry::MasterDatabases::defaultClubsFile();
+            s.say(QStringLiteral("Ohne Einstellungen des Programms werden die DSV-Nummern mit der mitgelieferten "
+                                 "Club-Datei geprüft."));
+        } else {
+            s.say(error);
+        }
+    }
     if (!s.open(file))
         return 1;
     entry::MasterDatabases masters(s.dm, s.prompter, s.report);
@@ -481,7 +524,7 @@ int importEntries(Session& s, const QString& file, const QStringList& arguments,
     }
     s.prompter.information(import.summary());
     s.say(QStringLiteral("Neu: %1, aktualisiert: %2").arg(import.addedCount()).arg(import.updatedCount()));
-    const bool keep = protocol.isEmpty() ||
+    const bool keep = !import.discrepancies() ||
                       s.prompter.confirm(QStringLiteral(
                           "Beim Import wurden Unstimmigkeiten festgestellt (s. Fehlerprotokoll).\r"
                           "Sollen die importierten Meldedaten trotzdem gespeichert werden?")) == platform::Answer::Yes;
@@ -628,7 +671,9 @@ QString usage()
         "                                 Klassen werten, Ergebnisse speichern und als Tabelle zeigen\n"
         "  enter GRUPPE.R04 --class N --race R DATEI\n"
         "                                 Ergebnisse einer Wettfahrt aus DATEI eintragen, je Zeile\n"
-        "                                 Segel-Nr;Nat;Rang;Zeit;Code;Punkte;ZFP\n"
+        "                                 Segel-Nr;Nat;Rang;Zeit;Code;Punkte;ZFP;Name;Schlüssel\n"
+        "                                 (Name: Nachname des Steuermanns, Schlüssel: der Meldungs-\n"
+        "                                 Schlüssel; beide nur, wo Segel-Nr und Nat mehrdeutig sind)\n"
         "  list GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en]\n"
         "       (--text ORDNER | --html ORDNER)\n"
         "                                 Listen als Text- oder HTML-Dateien in ORDNER schreiben\n"

@@ -1,12 +1,12 @@
 #include "EnterCommand.h"
 
 #include "entry/ErgebnisseTab.h"
-#include "platform/Cp1252.h"
 #include "platform/Prompter.h"
+#include "platform/TextFile.h"
 #include "store/DataModule.h"
 
-#include <QFile>
-#include <QStringDecoder>
+#include <QFileInfo>
+#include <algorithm>
 #include <set>
 
 namespace cli {
@@ -64,6 +64,20 @@ QString currentCode(const QString& code)
     return code;
 }
 
+// Empty lines, and a heading line above the first result, carry no result.
+bool isSkipped(const QStringList& lines, int i)
+{
+    const QString text = lines[i].trimmed();
+    if (text.isEmpty())
+        return true;
+    if (!text.startsWith(QStringLiteral("Segel-Nr"), Qt::CaseInsensitive))
+        return false;
+    for (int j = 0; j < i; ++j)
+        if (!lines[j].trimmed().isEmpty())
+            return false;
+    return true;
+}
+
 std::optional<int> numberIn(const QString& text, int from, int to)
 {
     bool ok = false;
@@ -105,27 +119,31 @@ std::optional<EnterOptions> parseEnterOptions(const QStringList& arguments, QStr
 
 bool readResultFile(const QString& path, QStringList& lines, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(path);
+    if (!QFileInfo::exists(path)) {
+        error = QStringLiteral("Die Ergebnisdatei %1 wurde nicht gefunden.").arg(path);
         return false;
     }
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = platform::cp1252::decode(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    lines = text.split(QLatin1Char('\n'));
+    if (!platform::textfile::readLines(path, lines, &error)) {
+        error = platform::Prompter::displayText(error) + QStringLiteral("\nEs wurde nichts eingetragen.");
+        return false;
+    }
     return true;
+}
+
+bool hasResultLine(const QStringList& lines, const std::function<void(const QString&)>& say)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        if (!isSkipped(lines, i))
+            return true;
+    say(QStringLiteral("Die Ergebnisdatei enthält keine Ergebniszeile: es wurde nichts eingetragen."));
+    return false;
 }
 
 bool enterResults(store::DataModule& dm, platform::Prompter& prompter, const EnterOptions& options,
                   const QStringList& lines, const std::function<void(const QString&)>& say)
 {
+    if (!hasResultLine(lines, say))
+        return false;
     LinePrompter linePrompter(prompter);
     entry::ErgebnisseTab tab(dm, linePrompter);
     tab.EdEKlNrChange(QString::number(options.classNumber));
@@ -150,37 +168,81 @@ bool enterResults(store::DataModule& dm, platform::Prompter& prompter, const Ent
     // Read and resolve every line before anything changes.
     store::View& seg = dm.Seg();
     const store::Table& segler = dm.table(store::TableId::Segler);
-    const int snrField = segler.def().fieldIndex(QStringLiteral("SNr"));
-    const int natField = segler.def().fieldIndex(QStringLiteral("Nat"));
+    const store::TableDef& def = segler.def();
+    const int snrField = def.fieldIndex(QStringLiteral("SNr"));
+    const int natField = def.fieldIndex(QStringLiteral("Nat"));
+    const int nameField = def.fieldIndex(QStringLiteral("StmName"));
+    const int keyField = def.fieldIndex(QStringLiteral("SSNr"));
+    const int classField = def.fieldIndex(QStringLiteral("PKl"));
+    const auto widthOf = [&def](const char* field) {
+        return def.fields[static_cast<size_t>(def.fieldIndex(QString::fromLatin1(field)))].width;
+    };
     std::vector<Line> parsed;
     std::set<RowId> named;
     for (int i = 0; i < lines.size(); ++i) {
         const QString text = lines[i].trimmed();
-        if (text.isEmpty() || (i == 0 && text.startsWith(QStringLiteral("Segel-Nr"), Qt::CaseInsensitive)))
+        if (isSkipped(lines, i))
             continue;
         QStringList f = text.split(QLatin1Char(';'));
-        while (f.size() < 7)
+        while (f.size() < 9)
             f << QString();
         Line line{i + 1,          f[0].trimmed(), f[1].trimmed().toUpper(),
                   f[2].trimmed(), f[3].trimmed(), currentCode(f[4].trimmed().toUpper()),
                   f[5].trimmed(), f[6].trimmed()};
+        const QString helm = f[7].trimmed();
+        const QString key = f[8].trimmed();
         if (line.sailNumber.isEmpty())
             return refuse(line.number, QStringLiteral("Die Segel-Nr. fehlt."));
+        // A place is typed with up to three digits; a longer one is refused, never cut.
+        if (!line.rank.isEmpty() &&
+            std::all_of(line.rank.begin(), line.rank.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+            while (line.rank.size() > 1 && line.rank.front() == u'0')
+                line.rank.remove(0, 1);
+            if (line.rank.size() > widthOf("GesegRg"))
+                return refuse(line.number, QStringLiteral("Der eingegebene Rang  \"%1\"  ist zu groß! \rBitte nur "
+                                                          "Ränge bis max.  999  eingeben! ")
+                                               .arg(line.rank));
+        }
+        const std::pair<const QString*, const char*> lengths[] = {
+            {&line.rank, "GesegRg"}, {&line.time, "GestopZt"}, {&line.code, "DNF"}, {&line.points, "WiedGutPk"}};
+        for (const auto& [value, field] : lengths)
+            if (value->size() > widthOf(field))
+                return refuse(line.number, QStringLiteral("Der Wert  \"%1\"  ist zu lang (höchstens %2 Zeichen) und "
+                                                          "wird nicht gekürzt übernommen.")
+                                               .arg(*value)
+                                               .arg(widthOf(field)));
         std::vector<RowId> matches;
         for (const RowId id : seg.rowIds()) {
             const store::Row& row = *segler.row(id);
-            if (row[snrField].toString().trimmed().compare(line.sailNumber, Qt::CaseInsensitive) == 0 &&
-                (line.nat.isEmpty() || row[natField].toString().trimmed().compare(line.nat, Qt::CaseInsensitive) == 0))
+            const auto same = [&row](int field, const QString& wanted) {
+                return wanted.isEmpty() || row[field].toString().trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
+            };
+            if (same(snrField, line.sailNumber) && same(natField, line.nat) && same(nameField, helm) &&
+                same(keyField, key))
                 matches.push_back(id);
         }
         if (matches.empty())
-            return refuse(line.number, QStringLiteral("Die Segel-Nr. %1 wurde in der Klasse %2 nicht gefunden.")
-                                           .arg(line.sailNumber)
-                                           .arg(options.classNumber));
-        if (matches.size() > 1)
-            return refuse(
-                line.number,
-                QStringLiteral("Die Segel-Nr. %1 gibt es mehrfach; bitte die Nation angeben.").arg(line.sailNumber));
+            return refuse(line.number,
+                          QStringLiteral("Die Segel-Nr. %1%2 wurde in der Klasse %3 nicht gefunden.")
+                              .arg(line.sailNumber,
+                                   QString(line.nat.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(line.nat)) +
+                                       (helm.isEmpty() ? QString() : QStringLiteral(", Steuermann %1").arg(helm)) +
+                                       (key.isEmpty() ? QString() : QStringLiteral(", Schlüssel \"%1\"").arg(key)))
+                              .arg(options.classNumber));
+        if (matches.size() > 1) {
+            QStringList candidates;
+            for (const RowId id : matches) {
+                const store::Row& row = *segler.row(id);
+                candidates << QStringLiteral("%1 %2 %3 (Klasse %4, Schlüssel \"%5\")")
+                                  .arg(row[natField].toString().trimmed(), row[snrField].toString().trimmed(),
+                                       row[nameField].toString().trimmed(), row[classField].toString().trimmed(),
+                                       row[keyField].toString());
+            }
+            return refuse(line.number, QStringLiteral("Die Segel-Nr. %1 passt auf mehrere Boote: %2.\rBitte Nation, "
+                                                      "Steuermann-Name oder Schlüssel angeben "
+                                                      "(Segel-Nr;Nat;Rang;Zeit;Code;Punkte;ZFP;Name;Schlüssel).")
+                                           .arg(line.sailNumber, candidates.join(QStringLiteral("; "))));
+        }
         if (!named.insert(matches.front()).second)
             return refuse(line.number,
                           QStringLiteral("Das Boot %1 steht schon in einer früheren Zeile.").arg(line.sailNumber));

@@ -31,6 +31,29 @@ bool writeLines(const QString& path, const QStringList& lines, QString* error)
     return true;
 }
 
+bool checkInput(const QString& path, QString* error, qint64 maxBytes)
+{
+    const auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(QStringLiteral("Die Datei  \"%1\"  wurde nicht gefunden!").arg(path));
+    // Opening a pipe would wait for a writer that never comes; a device may never end.
+    if (!info.isFile())
+        return fail(
+            QStringLiteral("Die Datei  \"%1\"  ist keine gewöhnliche Datei und kann nicht gelesen werden!").arg(path));
+    if (info.size() > maxBytes)
+        return fail(QStringLiteral("Die Datei  \"%1\"  ist mit %2 MB zu groß und wird nicht gelesen!\rDas Programm "
+                                   "liest Textdateien bis %3 MB.")
+                        .arg(path)
+                        .arg((info.size() + 1024 * 1024 - 1) / (1024 * 1024))
+                        .arg(maxBytes / (1024 * 1024)));
+    return true;
+}
+
 bool readLines(const QString& path, QStringList& lines, QString* error)
 {
     const auto fail = [&](const QString& text) {
@@ -39,14 +62,15 @@ bool readLines(const QString& path, QStringList& lines, QString* error)
         return false;
     };
     const QFileInfo info(path);
-    // Opening a pipe would wait for a writer that never comes.
-    if (info.exists() && !info.isFile())
-        return fail(
-            QStringLiteral("Die Datei  \"%1\"  ist keine gewöhnliche Datei und kann nicht gelesen werden!").arg(path));
+    if (info.exists() && !checkInput(path, error))
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("Die Datei  \"%1\"  kann nicht gelesen werden!").arg(path));
-    QByteArray bytes = file.readAll();
+    // A file that grew since the check is read no further than the limit allows.
+    QByteArray bytes = file.read(kMaxInputBytes + 1);
+    if (bytes.size() > kMaxInputBytes)
+        return fail(QStringLiteral("Die Datei  \"%1\"  ist zu groß und wird nicht gelesen!").arg(path));
     const auto startsWith = [&](std::initializer_list<unsigned char> mark) {
         if (bytes.size() < static_cast<qsizetype>(mark.size()))
             return false;

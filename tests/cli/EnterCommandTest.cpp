@@ -1,3 +1,4 @@
+#include "PipeFeeder.h"
 #include "RegattaBuilder.h"
 #include "ScriptedFileDialogs.h"
 #include "ScriptedPrompter.h"
@@ -5,6 +6,7 @@
 #include "cli/BatchTool.h"
 #include "platform/Cp1252.h"
 #include "platform/ErrorReport.h"
+#include "platform/TextFile.h"
 #include "store/DataModule.h"
 #include "store/FileGroup.h"
 #include "store/Keys.h"
@@ -146,13 +148,33 @@ TEST_F(EnterCommand, ARefusedLineStoresNothing)
     };
     const Case cases[] = {
         {"unknown boat", "1003\n1002\n9999\n", {}, 1, "Zeile 3 abgelehnt: Die Segel-Nr. 9999 wurde in der Klasse 3"},
-        {"two boats 1001", "1001\n", {}, 1, "Zeile 1 abgelehnt: Die Segel-Nr. 1001 gibt es mehrfach"},
+        {"two boats 1001",
+         "1001\n",
+         {},
+         1,
+         "Zeile 1 abgelehnt: Die Segel-Nr. 1001 passt auf mehrere Boote: DEN 1001 Name 1001 DEN (Klasse 3, "
+         "Schlüssel \"00      1001DEN&&&0300\"); GER 1001 Name 1001 GER"},
         {"named twice", "1002\n1002\n", {}, 1, "Zeile 2 abgelehnt: Das Boot 1002 steht schon"},
         {"letter in rank", "1002;;1a\n", {}, 1, "Zeile 1 abgelehnt: \"1a\"  ist kein gültiger Rang!"},
         {"points beside DSQ", "1002;;1;;DSQ;3\n", {}, 1, "Zeile 1 abgelehnt: Hier können nur Werte"},
         {"unknown code", "1002;;;;XYZ\n", {}, 1, "Zeile 1 abgelehnt: Der eingegebener Wert \"XYZ\" ist ungültig!"},
         {"rank above the entries, no", "1002;;9\n", {}, 1, "Zeile 1 abgelehnt: Der eingegebene Rangplatz ist grösser"},
-        {"rank above the entries, --yes", "1002;;9\n", {s("--yes")}, 0, nullptr},
+        {"place of four digits, --yes",
+         "1002;;1234\n",
+         {s("--yes")},
+         1,
+         "Zeile 1 abgelehnt: Der eingegebene Rang  \"1234\"  ist zu groß!"},
+        {"code of four letters",
+         "1002;;;;DNFX\n",
+         {s("--yes")},
+         1,
+         "Zeile 1 abgelehnt: Der Wert  \"DNFX\"  ist zu lang (höchstens 3 Zeichen)"},
+        {"time of nine characters",
+         "1002;;;12:00:001\n",
+         {s("--yes")},
+         1,
+         "Zeile 1 abgelehnt: Der Wert  \"12:00:001\"  ist zu lang (höchstens 8 Zeichen)"},
+        {"rank above the entries, --yes", "1002;;0009\n", {s("--yes")}, 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,4 +208,119 @@ TEST_F(EnterCommand, ReadsWindows1252AndOlderCodesAndRefusesWrongCalls)
         runTool({s("enter"), group, s("--class"), s("4"), s("--race"), s("1"), dir.filePath(s("Wf1.txt"))});
     EXPECT_EQ(noClass.status, 1);
     EXPECT_TRUE(noClass.err.contains(s("Die Klassen-Nr. 4 existiert nicht!"))) << noClass.err.toStdString();
+}
+
+// Two boats of one class may share sail number and nation: a line names its boat by the helm's
+// last name or the entry key after the older fields; a line that still fits both is refused
+// naming them, and nothing is stored.
+TEST_F(EnterCommand, NamesABoatByHelmOrKeyWhereSailNumberAndNationAreShared)
+{
+    const QString alpha = store::keys::buildSSNr(s("2001"), s("GER"), 3, 0);
+    const QString beta = store::keys::buildSSNr(s("2001"), s("GER"), 3, 1);
+    {
+        ProgramFiles program;
+        ASSERT_TRUE(program.files.openFile(group));
+        scoring::test::RegattaBuilder b(program.dm);
+        b.addEntry(s("2001"), s("GER"), 3, {{"StmName", s("Alpha")}});
+        store::Table& t = program.dm.table(store::TableId::Segler);
+        store::Row row = *t.row(*t.findKey({alpha}));
+        row[0] = beta;
+        row[static_cast<size_t>(t.def().fieldIndex(s("StmName")))] = s("Beta");
+        t.insert(row);
+        program.dm.markModified();
+        program.files.save();
+        program.files.close();
+    }
+    struct Case {
+        const char* name;
+        const char* content;
+        int status;
+        const char* message; // for a refused line
+        int rows;            // result rows afterwards
+    };
+    const Case cases[] = {
+        {"sail number and nation only", "2001;GER;1\n", 1,
+         "Zeile 1 abgelehnt: Die Segel-Nr. 2001 passt auf mehrere Boote: GER 2001 Alpha (Klasse 3, Schlüssel "
+         "\"00      2001GER&&&0300\"); GER 2001 Beta (Klasse 3, Schlüssel \"00      2001GER&&&0301\").",
+         0},
+        {"unknown helm", "2001;GER;1;;;;;Gamma\n", 1,
+         "Zeile 1 abgelehnt: Die Segel-Nr. 2001 (GER), Steuermann Gamma wurde in der Klasse 3 nicht gefunden.", 0},
+        {"by the helm, any letter case", "2001;GER;1;;;;;beta\n2001;;2;;;;;ALPHA\n", 0, nullptr, 2},
+        {"by the key, in place of the earlier result", "2001;;3;;;;;;00      2001GER&&&0301\n", 0, nullptr, 2},
+        {"helm and key that do not fit together", "2001;;3;;;;;Alpha;00      2001GER&&&0301\n", 1,
+         "wurde in der Klasse 3 nicht gefunden", 2},
+        {"the same boat twice", "2001;;1;;;;;Beta\n2001;;2;;;;;;00      2001GER&&&0301\n", 1,
+         "Zeile 2 abgelehnt: Das Boot 2001 steht schon", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = enter(s(c.content));
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        if (c.message) {
+            EXPECT_TRUE(r.err.contains(s(c.message))) << r.err.toStdString();
+        }
+        EXPECT_EQ(resultRows(), c.rows);
+    }
+}
+
+// What is not a plain text file is refused before the group is opened (so the window program
+// holding the group does not matter), and a file without a single result line enters nothing.
+TEST_F(EnterCommand, RefusesInputsThatAreNoPlainTextFileAndFilesWithoutResults)
+{
+    QByteArray utf16("\xFF\xFE");
+    for (const QChar c : s("1002;;1\r\n"))
+        utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+    const QString big = dir.filePath(s("gross.txt"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(platform::textfile::kMaxInputBytes + 1)); // sparse: takes no room on disk
+    }
+#ifdef Q_OS_UNIX
+    const QString pipePath = dir.filePath(s("rohr.txt"));
+    testsupport::PipeFeeder pipe(pipePath, "1002;;1\n");
+    ASSERT_TRUE(pipe.made());
+#endif
+    struct Case {
+        const char* name;
+        QString path;
+        QByteArray content; // written to Wf1.txt when path is empty
+        const char* message;
+    };
+    const Case cases[] = {
+#ifdef Q_OS_UNIX
+        {"named pipe", pipePath, {}, "ist keine gewöhnliche Datei und kann nicht gelesen werden!"},
+        {"device", s("/dev/null"), {}, "ist keine gewöhnliche Datei und kann nicht gelesen werden!"},
+#endif
+        {"folder", dir.path(), {}, "ist keine gewöhnliche Datei und kann nicht gelesen werden!"},
+        {"too big", big, {}, "zu groß und wird nicht gelesen!"},
+        {"UTF-16", {}, utf16, "keine Textdatei in Windows-1252 (ANSI) oder UTF-8"},
+        {"empty", {}, QByteArray(""), "keine Ergebniszeile: es wurde nichts eingetragen."},
+        {"heading only",
+         {},
+         QByteArray("\r\nSegel-Nr;Nat;Rang;Zeit;Code;Punkte;ZFP\r\n\r\n"),
+         "keine Ergebniszeile: es wurde nichts eingetragen."},
+    };
+    // The window program holds the group: only the file's own reason may come out, and only
+    // where the file is readable does the group's lock refuse.
+    ProgramFiles program;
+    ASSERT_TRUE(program.files.openFile(group));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString path = c.path;
+        if (path.isEmpty()) {
+            path = dir.filePath(s("Wf1.txt"));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        const Result r = runTool({s("--yes"), s("enter"), group, s("--class"), s("3"), s("--race"), s("1"), path});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains(s(c.message))) << r.err.toStdString();
+    }
+    program.files.close();
+    EXPECT_EQ(resultRows(), 0);
+#ifdef Q_OS_UNIX
+    EXPECT_FALSE(pipe.opened());
+#endif
 }
