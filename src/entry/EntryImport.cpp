@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <vector>
@@ -51,6 +52,88 @@ int classNumberOf(const QString& text)
 bool isGerman(const QString& nat)
 {
     return nat == QLatin1String("GER") || nat == QLatin1String("G");
+}
+
+// A caption reduced to its letters, lower case and without accents: "Segel-Nr." and "segel nr"
+// give the same.
+QString captionKey(const QString& text)
+{
+    QString key;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D))
+        if (c.isLetter())
+            key += c.toLower();
+    return key;
+}
+
+// Words that column captions of entry lists are made of, in German and English, besides the
+// mapping's labels and the entry fields' names.
+const QSet<QString>& captionWords()
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> set;
+        const QString list = QStringLiteral(
+            "land lan nation nat nationalität landeskenner länderkennung country segel segelnr segelnummer "
+            "nr nummer no number sail sailno sailnumber name namen vorname nachname familienname firstname "
+            "lastname surname givenname steuermann steuerfrau steuerleute stm skipper helm helmsman crew "
+            "vorschoter vorschoterin vsch mannschaft verein club klub clubs vereinskürzel kürzel dsv dsvnr "
+            "mitgliedsnummer geburtstag geburtsdatum geb gebdatum datum jahrgang jg alter birth born boot "
+            "boote bootstyp bootsklasse bootsname boat typ type klasse kl klassen class primärklasse "
+            "wertungsklasse yacht yachtname yardstick yst ys korrektur grund strasse straße str plz ort "
+            "wohnort adresse anschrift telefon tel handy mobil phone email mail sonstiges bemerkung "
+            "bemerkungen hinweis meldung meldedatum startgeld bezahlt gruppe und des der die of the and");
+        for (const QString& word : list.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            set.insert(captionKey(word));
+        for (const ImportLabel& label : ImportMapping::labels()) {
+            set.insert(captionKey(label.label));
+            set.insert(captionKey(label.field));
+        }
+        return set;
+    }();
+    return words;
+}
+
+// A caption: the whole text, or each of its words, is a caption word ("Name Vorname",
+// "Segel-Nr", "1. Crew"); numbers count only as the ordinal of a crew member.
+bool isCaption(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (captionWords().contains(captionKey(trimmed)) && !captionKey(trimmed).isEmpty())
+        return true;
+    static const QRegularExpression separators(QStringLiteral("[\\s/,+&|]+"));
+    static const QRegularExpression ordinal(QStringLiteral("^[1-9]\\.$"));
+    const QStringList words = trimmed.split(separators, Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return false;
+    for (const QString& word : words) {
+        if (ordinal.match(word).hasMatch())
+            continue;
+        const QString key = captionKey(word);
+        if (key.isEmpty() ? std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); })
+                          : !captionWords().contains(key))
+            return false;
+    }
+    return true;
+}
+
+// A line of column captions: every field that is not empty is a caption, and at least the
+// sail-number column or two fields are; so "Land;Segel-Nr;Name;Vorname" or the mapping's own
+// labels, but no boat (whose sail number or class holds digits).
+bool isHeading(const QStringList& fields, const ImportMapping& mapping)
+{
+    int captions = 0;
+    for (const QString& field : fields) {
+        if (field.trimmed().isEmpty())
+            continue;
+        if (!isCaption(field))
+            return false;
+        ++captions;
+    }
+    if (captions >= 2)
+        return true;
+    for (const ImportMapping::Column& c : mapping.columns())
+        if (ImportMapping::labels()[static_cast<size_t>(c.labelIndex)].field == QLatin1String("SNr"))
+            return captions == 1 && c.column <= fields.size() && isCaption(fields[c.column - 1]);
+    return false;
 }
 
 QString matchKey(const QString& sail, const QString& surname, const QString& firstName)
@@ -124,12 +207,16 @@ QStringList EntryImport::protocol() const
 
 void EntryImport::note(const Line& line, const QString& message)
 {
-    m_protocol << QStringLiteral("%1\t%2\t%3\tZeile %4\t%5")
-                      .arg(line.sail, 10)
-                      .arg(line.country, line.surname)
-                      .arg(line.number)
-                      .arg(message);
+    inform(line, message);
     m_discrepancy = true;
+}
+
+void EntryImport::inform(const Line& line, const QString& message)
+{
+    m_protocol << QStringLiteral("%1\t%2\t%3\t%4\t%5")
+                      .arg(line.sail, 10)
+                      .arg(line.country, line.surname,
+                           line.number > 0 ? QStringLiteral("Zeile %1").arg(line.number) : QString(), message);
 }
 
 QString EntryImport::summary() const
@@ -178,6 +265,12 @@ EntryImport::Outcome EntryImport::run(const QString& path, const ImportMapping& 
     }
 
     // The whole file is read before anything is stored, so a file that cannot be read changes nothing.
+    // A pipe or a device is refused before it is opened: opening it could wait without end.
+    QString readError;
+    if (!platform::textfile::checkInput(path, &readError)) {
+        m_prompter.error(readError + kNothingImported);
+        return Outcome::Refused;
+    }
     QStringList lines;
     {
         QFile probe(path);
@@ -186,7 +279,6 @@ EntryImport::Outcome EntryImport::run(const QString& path, const ImportMapping& 
             return Outcome::Refused;
         }
     }
-    QString readError;
     if (!platform::textfile::readLines(path, lines, &readError)) {
         m_prompter.error(readError + kNothingImported);
         return Outcome::Refused;
@@ -237,6 +329,12 @@ EntryImport::Outcome EntryImport::run(const QString& path, const ImportMapping& 
             ctx.resultsOf[row[ctx.ergKey].toString()].push_back(id);
     }
 
+    if (m_checks && !ctx.dsvSuppressed && !ctx.clubsOpen &&
+        (mapping.isMapped(QStringLiteral("StmDSV")) || mapping.isMapped(QStringLiteral("VschDSV")) ||
+         mapping.isMapped(QStringLiteral("Vsch2DSV"))))
+        inform(Line(), QStringLiteral("Keine Club-Datei geöffnet: die DSV-Nummern wurden nicht mit den Clubs "
+                                      "verglichen"));
+
     m_ctx = &ctx;
     ctx.step = kStepFile;
     try {
@@ -247,12 +345,18 @@ EntryImport::Outcome EntryImport::run(const QString& path, const ImportMapping& 
             ++number;
             if (!boats && text.startsWith(QStringLiteral("##")))
                 continue;
-            boats = true;
-            ++m_boats;
             Line line;
             line.number = number;
             line.values = text.split(QLatin1Char(';'));
-            processLine(line);
+            // Spreadsheets and the online entry service put a line of column captions on top.
+            if (!boats && isHeading(line.values, mapping)) {
+                inform(line, QStringLiteral("Kopfzeile mit Spaltenüberschriften, nicht als Boot übernommen"));
+                continue;
+            }
+            boats = true;
+            ++m_boats;
+            if (!processLine(line))
+                --m_boats;
         }
         tx.commit();
     } catch (const std::exception&) {
@@ -286,7 +390,7 @@ void EntryImport::moveCrew(const QString& newKey, const QString& oldKey)
         crew.insert(row);
 }
 
-void EntryImport::processLine(Line& line)
+bool EntryImport::processLine(Line& line)
 {
     Context& ctx = *m_ctx;
     const auto& labels = ImportMapping::labels();
@@ -309,7 +413,8 @@ void EntryImport::processLine(Line& line)
     }
     line.country = natColumn ? line.value(natColumn).left(3) : QString();
     line.sail = sailColumn ? line.value(sailColumn) : QString();
-    if (line.sail.isEmpty() || line.sail == QLatin1String(" "))
+    const bool sailMissing = line.sail.isEmpty() || line.sail == QLatin1String(" ");
+    if (sailMissing)
         line.sail = kMissingSail;
     line.sail = line.sail.left(10);
     const QString classText = classColumn ? line.value(classColumn).left(2) : QString();
@@ -321,6 +426,8 @@ void EntryImport::processLine(Line& line)
     if (line.surname.isEmpty())
         line.surname = kMissingName;
     line.firstName = firstColumn ? line.value(firstColumn).left(15) : QString();
+    if (sailMissing)
+        note(line, QStringLiteral("Segel-Nr fehlt: als \"%1\" übernommen").arg(kMissingSail));
 
     if (ctx.mapping.highestColumn() > line.values.size())
         note(line, QStringLiteral("Die Zeile hat nur %1 Felder, die Ini-Datei erwartet %2")
@@ -328,19 +435,23 @@ void EntryImport::processLine(Line& line)
                        .arg(ctx.mapping.highestColumn()));
 
     // Key composition: a classed duplicate loses its class, an unclassed one counts up.
+    // False when all 100 keys of the sail number and country are taken.
     const auto compose = [&] {
         line.classedDuplicate = false;
         int counter = 0;
         QString candidate;
-        for (int tries = 0; tries < 100; ++tries) {
+        for (;;) {
             candidate =
                 QStringLiteral("00") + line.sail.rightJustified(10, QLatin1Char(' ')) +
                 (line.country.isEmpty() ? QStringLiteral("###") : line.country.leftJustified(3, QLatin1Char('#'))) +
                 QStringLiteral("&&&") + line.cls + store::keys::twoDigits(counter);
-            if (!ctx.keys.contains(candidate.toUpper()))
-                break;
+            if (!ctx.keys.contains(candidate.toUpper())) {
+                line.key = candidate;
+                return true;
+            }
             if (line.cls == QLatin1String("00")) {
-                counter = (counter + 1) % 100;
+                if (++counter > 99)
+                    break;
             } else {
                 note(line,
                      QStringLiteral("Segel-Nr und Landeskenner in der Klasse \"%1\" bereits vorhanden").arg(line.cls));
@@ -349,7 +460,9 @@ void EntryImport::processLine(Line& line)
                 counter = 0;
             }
         }
-        line.key = candidate;
+        note(line, QStringLiteral("Segel-Nr und Landeskenner sind ohne Klasse schon 100-mal vergeben (Zähler 00 bis "
+                                  "99): die Zeile wurde nicht übernommen"));
+        return false;
     };
 
     // Matching.
@@ -368,12 +481,14 @@ void EntryImport::processLine(Line& line)
             line.cls = entryClass;
         line.key = oldKey;
         if (line.cls != entryClass) {
-            compose();
+            if (!compose())
+                return false;
             if (line.classedDuplicate)
                 row[ctx.pkl] = QVariant();
         }
     } else {
-        compose();
+        if (!compose())
+            return false;
         row.resize(static_cast<size_t>(ctx.segler.def().fieldCount()));
         for (const char* mark : {"CheckIn", "SegelAnw", "MeldeKarte"})
             row[static_cast<size_t>(ctx.segler.def().fieldIndex(QString::fromLatin1(mark)))] = false;
@@ -520,6 +635,7 @@ void EntryImport::processLine(Line& line)
         moveCrew(line.key, QString());
         ++m_added;
     }
+    return true;
 }
 
 } // namespace entry

@@ -61,8 +61,11 @@ public:
 
 private:
     struct Line;
-    void processLine(Line& line);
+    // False when the line could not be stored (the protocol says why).
+    bool processLine(Line& line);
+    // A protocol entry that is a discrepancy, and one that only informs.
     void note(const Line& line, const QString& message);
+    void inform(const Line& line, const QString& message);
     void moveCrew(const QString& newKey, const QString& oldKey);
 
     store::DataModule& m_dm;

@@ -124,6 +124,13 @@ bool MasterDatabases::autoOpenOne(bool clubs)
                                .arg(kind, QDir::toNativeSeparators(path)));
         return false;
     }
+    // A pipe or a device in its place could keep the program waiting.
+    if (!QFileInfo(path).isFile()) {
+        m_prompter.warning(QStringLiteral("Die %1\r\"%2\"\rist keine gewöhnliche Datei und kann nicht geöffnet "
+                                          "werden!\rBitte öffnen Sie die gewünschte %1 mit dem Öffnen-Dialog.")
+                               .arg(kind, QDir::toNativeSeparators(path)));
+        return false;
+    }
     for (store::View* v : m_dm.viewsOf(id))
         v->postIfEditing();
     if (table.isOpen()) {

@@ -1,6 +1,7 @@
 #include "entry/EntryImport.h"
 
 #include "EntryFixture.h"
+#include "PipeFeeder.h"
 #include "platform/Cp1252.h"
 #include "platform/ErrorReport.h"
 
@@ -227,8 +228,13 @@ TEST_F(EntryImportTest, ReimportUpdatesEntriesInsteadOfAddingThemAgain)
     EntryImport run(dm, prompter, report);
     ASSERT_EQ(run.run(first, mapping), EntryImport::Outcome::Imported);
     EXPECT_EQ(run.addedCount(), 4);
-    // The empty line is an entry without sail number and name; a "##" line after the first boat is a boat.
+    // The empty line is an entry without sail number and name, which the protocol names; a "##"
+    // line after the first boat is a boat.
     EXPECT_EQ(field(QStringLiteral("SNr FEHLT"), "StmName"), QStringLiteral("NAME FEHLT"));
+    EXPECT_EQ(run.protocol().filter(QStringLiteral("Segel-Nr fehlt")),
+              QStringList{QStringLiteral(" SNr FEHLT\t\tNAME FEHLT\tZeile 3\tSegel-Nr fehlt: als \"SNr FEHLT\" "
+                                         "übernommen")});
+    EXPECT_TRUE(run.discrepancies());
     EXPECT_EQ(field(QStringLiteral("55"), "Nat"), QStringLiteral("## "));
 
     // A result of the first entry, to follow its key when its class changes.
@@ -277,7 +283,7 @@ TEST_F(EntryImportTest, SameSailNumberInOneClassUnderAnotherNameLosesItsClass)
     EXPECT_EQ(keys,
               QStringList({QStringLiteral("00       123GER&&&0100/1"), QStringLiteral("00       123GER&&&0000/"),
                            QStringLiteral("00       123GER&&&0001/"), QStringLiteral("00       123GER&&&0002/")}));
-    const QStringList protocol = run.protocol();
+    const QStringList protocol = run.protocol().filter(QStringLiteral("Zeile"));
     ASSERT_EQ(protocol.size(), 1);
     EXPECT_EQ(protocol[0], QStringLiteral("       123\tGER\tOtto\tZeile 2\tSegel-Nr und Landeskenner in der Klasse "
                                           "\"01\" bereits vorhanden"));
@@ -315,8 +321,8 @@ TEST_F(EntryImportTest, ARefusedOrFailedFileStoresNothingAndKeepsWhatWasStored)
     EXPECT_EQ(run.run(dir.filePath(QStringLiteral("fehlt.csv")), mapping), EntryImport::Outcome::FileMissing);
     EXPECT_TRUE(prompter.saw(QStringLiteral("Die CSV-Datei mit den Meldedaten\r")));
 
-    // All 100 keys of sail number 9 without class are taken: the last line cannot be stored, and the
-    // lines before it are given up as well.
+    // All 100 keys of sail number 9 without class are taken: that line is not stored, and the
+    // protocol names it; the lines around it are imported.
     store::Table& segler = dm.table(store::TableId::Segler);
     for (int i = 0; i < 100; ++i) {
         store::Row row(static_cast<size_t>(segler.def().fieldCount()));
@@ -327,17 +333,21 @@ TEST_F(EntryImportTest, ARefusedOrFailedFileStoresNothingAndKeepsWhatWasStored)
     }
     const int before = segler.rowCount();
     prompter.clear();
-    EXPECT_EQ(run.run(writeLines({QStringLiteral("GER;1;1;Alt;Anna;;;;;Geändert"),
-                                  QStringLiteral("GER;3;1;Neu;Nina;;;;;"), QStringLiteral("GER;9;;Zuviel;Zoe;;;;;")},
+    ASSERT_EQ(run.run(writeLines({QStringLiteral("GER;1;1;Alt;Anna;;;;;Geändert"),
+                                  QStringLiteral("GER;9;;Zuviel;Zoe;;;;;"), QStringLiteral("GER;3;1;Neu;Nina;;;;;")},
                                  QStringLiteral("voll.csv")),
                       mapping),
-              EntryImport::Outcome::Failed);
-    EXPECT_TRUE(prompter.saw(QStringLiteral("Fehler-Nr.:  803")));
-    EXPECT_EQ(segler.rowCount(), before);
-    EXPECT_EQ(field(QStringLiteral("1"), "Boot"), QString());
-    EXPECT_EQ(field(QStringLiteral("3"), "StmName"), QStringLiteral("<keine Meldung>"));
-    EXPECT_EQ(countRows(store::TableId::Crew), 1);
-    EXPECT_FALSE(dm.isModified());
+              EntryImport::Outcome::Imported);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(
+        run.protocol().filter(QStringLiteral("Zuviel")),
+        QStringList{QStringLiteral("         9\tGER\tZuviel\tZeile 2\tSegel-Nr und Landeskenner sind ohne Klasse "
+                                   "schon 100-mal vergeben (Zähler 00 bis 99): die Zeile wurde nicht übernommen")});
+    EXPECT_TRUE(run.discrepancies());
+    EXPECT_EQ(run.boatCount(), 2);
+    EXPECT_EQ(segler.rowCount(), before + 1);
+    EXPECT_EQ(field(QStringLiteral("1"), "Boot"), QStringLiteral("Geändert"));
+    EXPECT_EQ(field(QStringLiteral("3"), "StmName"), QStringLiteral("Neu"));
 }
 
 TEST_F(EntryImportTest, ProtocolPrintoutAndNoGroup)
@@ -346,14 +356,17 @@ TEST_F(EntryImportTest, ProtocolPrintoutAndNoGroup)
     ASSERT_EQ(run.run(writeLines({QStringLiteral("GER;5;9;Zett;Zoe"), QStringLiteral("GER;4;9;Ahr;Ali")}), mapping),
               EntryImport::Outcome::Imported);
     const QStringList printout = run.printout();
-    ASSERT_EQ(printout.size(), 4 + 4);
+    ASSERT_EQ(printout.size(), 4 + 5);
     EXPECT_EQ(printout[0], QStringLiteral("FEHLERPROTOKOLL - Meldedatenimport"));
     EXPECT_EQ(printout[1], QString(8, QLatin1Char('\t')) + run.runTimeText());
     EXPECT_EQ(printout[2], QStringLiteral("  Seg-Nr\tLand\tSegler\t\tHinweis"));
     EXPECT_EQ(printout[3], QStringLiteral(" "));
-    // Sorted: sail number 4 before 5.
-    EXPECT_TRUE(printout[4].startsWith(QStringLiteral("         4\tGER\tAhr\tZeile 2\t")));
-    EXPECT_TRUE(printout[7].startsWith(QStringLiteral("         5\tGER\tZett\tZeile 1\t")));
+    // Sorted: what concerns the whole run first (here: no clubs database is open to look the DSV
+    // numbers up in), then sail number 4 before 5.
+    EXPECT_EQ(printout[4], QStringLiteral("          \t\t\t\tKeine Club-Datei geöffnet: die DSV-Nummern wurden "
+                                          "nicht mit den Clubs verglichen"));
+    EXPECT_TRUE(printout[5].startsWith(QStringLiteral("         4\tGER\tAhr\tZeile 2\t")));
+    EXPECT_TRUE(printout[8].startsWith(QStringLiteral("         5\tGER\tZett\tZeile 1\t")));
 
     // A mapping without any column imports nothing.
     prompter.clear();
@@ -364,3 +377,88 @@ TEST_F(EntryImportTest, ProtocolPrintoutAndNoGroup)
     dm.closeViews(store::TableId::Segler);
     EXPECT_EQ(run.run(dir.filePath(QStringLiteral("meldungen.csv")), mapping), EntryImport::Outcome::NoGroup);
 }
+
+// Spreadsheets and the online entry service put a line of column captions on top of the boats:
+// it is no boat, and the protocol says it was skipped. Lines that only look alike are boats.
+TEST_F(EntryImportTest, AHeadingLineIsSkippedWithAProtocolLine)
+{
+    struct Case {
+        const char* name;
+        QStringList lines;
+        int boats;
+        int heading; // line number of the skipped heading, 0 for none
+    };
+    const Case cases[] = {
+        {"spreadsheet captions",
+         {QStringLiteral("Land;Segel-Nr;Klasse;Name;Vorname;Geb.-Datum;Verein;DSV-Nr.;Yardstick;Bootstyp"),
+          QStringLiteral("GER;12;1;Meier;Hans;;;;;")},
+         1,
+         1},
+        {"the mapping's own labels after a ## line",
+         {QStringLiteral("## Meldeliste"),
+          QStringLiteral("Landeskenner;Segel-Nr;Primärklassen-Nr;Steuermann-Name;Steuermann-Vorname"),
+          QStringLiteral("GER;12;1;Meier;Hans;;;;;")},
+         1,
+         2},
+        {"compound and English captions",
+         {QStringLiteral("Nation;Sail No;Class;Name, Vorname;;1. Crew;Club;E-Mail"), QStringLiteral("GER;12;1;Meier")},
+         1,
+         1},
+        {"a boat whose names are caption words", {QStringLiteral("GER;12;1;Klasse;Name;;;;;")}, 1, 0},
+        {"a boat without sail number", {QStringLiteral("GER;;1;Meier;Hans;;;;;")}, 1, 0},
+        {"captions below the first boat",
+         {QStringLiteral("GER;12;1;Meier;Hans"), QStringLiteral("Land;Segel-Nr")},
+         2,
+         0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryImport run(dm, prompter, report);
+        const int before = countRows(store::TableId::Segler);
+        ASSERT_EQ(run.run(writeLines(c.lines, QStringLiteral("k%1.csv").arg(++n)), mapping),
+                  EntryImport::Outcome::Imported);
+        EXPECT_EQ(run.boatCount(), c.boats);
+        const QStringList skipped = run.protocol().filter(QStringLiteral("Kopfzeile"));
+        if (c.heading) {
+            EXPECT_EQ(skipped, QStringList{QStringLiteral("          \t\t\tZeile %1\tKopfzeile mit "
+                                                          "Spaltenüberschriften, nicht als Boot übernommen")
+                                               .arg(c.heading)});
+            EXPECT_EQ(field(QStringLiteral("Segel-Nr"), "SSNr"), QStringLiteral("<keine Meldung>"));
+        } else {
+            EXPECT_TRUE(skipped.isEmpty()) << skipped.join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_LE(countRows(store::TableId::Segler), before + c.boats);
+    }
+    // The skipped heading alone is no discrepancy.
+    EntryImport run(dm, prompter, report);
+    ASSERT_EQ(run.run(writeLines({QStringLiteral("Land;Segel-Nr;Name"), QStringLiteral("GER;77;1;Ohne;Fehl;;;;;")},
+                                 QStringLiteral("ruhig.csv")),
+                      mapping),
+              EntryImport::Outcome::Imported);
+    EXPECT_EQ(run.protocol().filter(QStringLiteral("Kopfzeile")).size(), 1);
+    EXPECT_FALSE(run.protocolWanted());
+}
+
+#ifdef Q_OS_UNIX
+// A named pipe or a device chosen as the entry file is refused before it is opened: opening a
+// pipe waits for a writer, a device may never end. Nothing is stored.
+TEST_F(EntryImportTest, APipeOrDeviceIsRefusedBeforeItIsOpened)
+{
+    testsupport::PipeFeeder pipe(dir.filePath(QStringLiteral("rohr.csv")), "GER;66;1;Rohr;Rita;;;;;\n");
+    ASSERT_TRUE(pipe.made());
+    dm.setModified(false);
+    for (const QString& path : {dir.filePath(QStringLiteral("rohr.csv")), QStringLiteral("/dev/null"), dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        prompter.clear();
+        EntryImport run(dm, prompter, report);
+        EXPECT_EQ(run.run(path, mapping), EntryImport::Outcome::Refused);
+        EXPECT_TRUE(prompter.saw(QStringLiteral("ist keine gewöhnliche Datei")))
+            << prompter.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(prompter.saw(QStringLiteral("Es wurde nichts importiert.")));
+    }
+    EXPECT_FALSE(pipe.opened());
+    EXPECT_EQ(countRows(store::TableId::Segler), 0);
+    EXPECT_FALSE(dm.isModified());
+}
+#endif

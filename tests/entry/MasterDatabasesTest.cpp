@@ -1,6 +1,7 @@
 #include "entry/MasterDatabases.h"
 
 #include "EntryFixture.h"
+#include "PipeFeeder.h"
 #include "platform/ErrorReport.h"
 
 #include <QFile>
@@ -46,4 +47,17 @@ TEST_F(EntryFixture, DefaultMastersAreInstalledAndOpenedWithWarningsForMissingFi
     masters.autoOpenBoats();
     EXPECT_TRUE(prompter.saw(QStringLiteral("entspricht  n i c h t  dem Format einer Bootedatei !")));
     EXPECT_FALSE(dm.Bo().isActive());
+
+#ifdef Q_OS_UNIX
+    // A named pipe in place of the file is refused without being opened.
+    testsupport::PipeFeeder pipe(dir.filePath(QStringLiteral("Rohr.db")), "SQLite format 3");
+    ASSERT_TRUE(pipe.made());
+    masters.setClubsFile(dir.filePath(QStringLiteral("Rohr.db")));
+    prompter.clear();
+    masters.autoOpenClubs();
+    EXPECT_TRUE(prompter.saw(QStringLiteral("ist keine gewöhnliche Datei und kann nicht geöffnet werden!")))
+        << prompter.texts().join(QStringLiteral("|")).toStdString();
+    EXPECT_FALSE(pipe.opened());
+    EXPECT_FALSE(dm.Cl().isActive());
+#endif
 }
