@@ -435,21 +435,56 @@ void StammTab::masterToEntries()
                 return true;
         return false;
     };
+    // The entry of the same sailor (names ignoring case), or -1.
+    const auto entryOf = [&](const QString& name, const QString& first) -> store::RowId {
+        for (const auto& [entry, row] : table.rows())
+            if (row[nameField].toString().compare(name, Qt::CaseInsensitive) == 0 &&
+                row[firstField].toString().compare(first, Qt::CaseInsensitive) == 0)
+                return entry;
+        return -1;
+    };
+
+    // A sailor who is entered already loses his classes, and with them his places in their
+    // rankings: that is asked first, naming them; "Nein" changes nothing.
+    QStringList entered;
+    for (const store::RowId id : m_masterSelection) {
+        if (!master.gotoRow(id))
+            continue;
+        const store::RowId found =
+            entryOf(master.text(QStringLiteral("StmName")), master.text(QStringLiteral("StmVName")));
+        if (found < 0)
+            continue;
+        const store::Row& row = *table.row(found);
+        QStringList classes;
+        for (const char* field : {"PKl", "SK1", "SK2", "SK3", "SK4", "SK5"}) {
+            const QString cls = row[table.def().fieldIndex(QString::fromLatin1(field))].toString().trimmed();
+            if (!cls.isEmpty() && !classes.contains(cls))
+                classes << cls;
+        }
+        const QString nat = row[table.def().fieldIndex(QStringLiteral("Nat"))].toString().trimmed();
+        const QString sail = row[table.def().fieldIndex(QStringLiteral("SNr"))].toString().trimmed();
+        entered << QStringLiteral("   %1 %2, Segel-Nr %3%4")
+                       .arg(row[nameField].toString(), row[firstField].toString(),
+                            nat.isEmpty() ? sail : nat + QLatin1Char(' ') + sail,
+                            classes.isEmpty() ? QStringLiteral(", ohne Klasse")
+                                              : QStringLiteral(", Klasse %1").arg(classes.join(QStringLiteral(", "))));
+    }
+    if (!entered.isEmpty() &&
+        m_prompter.confirm(QStringLiteral("Diese Segler sind schon gemeldet:\r%1\r\rIhre Meldungen werden mit den "
+                                          "Stammdaten überschrieben und verlieren alle Klassen,\rund damit ihre "
+                                          "Plätze in den Ranglisten dieser Klassen.\r\rSollen die Stammdaten trotzdem "
+                                          "übernommen werden?")
+                               .arg(entered.join(QLatin1Char('\r'))),
+                           platform::Buttons::YesNo) != platform::Answer::Yes)
+        return;
+
     for (const store::RowId id : std::vector<store::RowId>(m_masterSelection)) {
         if (!master.gotoRow(id))
             continue;
         QString oldKey;
         bool stored = m_report.guard(765, [&] {
-            const QString name = master.text(QStringLiteral("StmName"));
-            const QString first = master.text(QStringLiteral("StmVName"));
-            store::RowId found = -1;
-            for (const auto& [entry, row] : table.rows()) {
-                if (row[nameField].toString().compare(name, Qt::CaseInsensitive) == 0 &&
-                    row[firstField].toString().compare(first, Qt::CaseInsensitive) == 0) {
-                    found = entry;
-                    break;
-                }
-            }
+            const store::RowId found =
+                entryOf(master.text(QStringLiteral("StmName")), master.text(QStringLiteral("StmVName")));
             const QString sail = master.text(QStringLiteral("SNr"));
             const QString nat = master.text(QStringLiteral("Nat"));
             int counter = 0;

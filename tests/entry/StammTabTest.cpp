@@ -225,8 +225,25 @@ TEST_F(StammTabTest, MasterSailorsBecomeEntriesAndATransferAgainRekeysTheEntry)
     EXPECT_FALSE(tab.commandEnabled(QStringLiteral("ActStammToSe")));
     tab.setMode(StammTab::Mode::Select);
     tab.setMasterSelection(all);
+    // Bert is entered already and would lose his class: asked first, naming him; "Nein" changes
+    // nothing, Anna is not entered either.
+    prompter.queue(platform::Answer::No);
     tab.runCommand(QStringLiteral("ActStammToSe"));
-    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].buttons, platform::Buttons::YesNo);
+    EXPECT_TRUE(prompter.messages()[0].text.startsWith(
+        QStringLiteral("Diese Segler sind schon gemeldet:\r   Kunz Bert, Segel-Nr GER 815, Klasse 2\r")))
+        << prompter.messages()[0].text.toStdString();
+    EXPECT_FALSE(dm.isModified());
+    EXPECT_EQ(dm.table(store::TableId::Segler).rowCount(), 1);
+    EXPECT_EQ(entryText(bert, "PKl"), QStringLiteral("2"));
+    EXPECT_TRUE(renamed.isEmpty());
+
+    prompter.clear();
+    prompter.queue(platform::Answer::Yes);
+    tab.runCommand(QStringLiteral("ActStammToSe"));
+    EXPECT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.unansweredQuestions(), 0);
     EXPECT_TRUE(dm.isModified());
 
     const store::Table& entries = dm.table(store::TableId::Segler);
@@ -246,6 +263,7 @@ TEST_F(StammTabTest, MasterSailorsBecomeEntriesAndATransferAgainRekeysTheEntry)
 
     // Once more: the existing entries take the next counter.
     tab.setMasterSelection(all);
+    prompter.queue(platform::Answer::Yes);
     tab.masterToEntries();
     EXPECT_EQ(entries.rowCount(), 2);
     EXPECT_EQ(entryText(bert, "SSNr"), store::keys::buildSSNr(QStringLiteral("815"), QStringLiteral("GER"), 0, 1));
