@@ -1,5 +1,6 @@
 #include "GroupsCommand.h"
 
+#include "platform/Prompter.h"
 #include "scoring/groups/GroupSplitter.h"
 #include "store/DataModule.h"
 
@@ -118,9 +119,23 @@ bool runGroupsStep(store::DataModule& dm, platform::Prompter& prompter, platform
         return splitter.splitFinal(rows, gold, silver, count);
     }
     case GroupsOptions::Step::Random:
-        return !splitter.racesSailed() && splitter.fillRandomQualification(rows, seed);
     case GroupsOptions::Step::Reset:
-        return splitter.reset(rows);
+        // The window offers both only before the first group race; here the user is told why not.
+        if (splitter.racesSailed()) {
+            prompter.error(QStringLiteral("In der Gruppenwertung (Klassen %1) wurden schon Wettfahrten gesegelt.\r%2 "
+                                          "geht nur vor dem ersten Start.")
+                               .arg(scoring::GroupClasses::joined(classes.groups),
+                                    options.step == GroupsOptions::Step::Random
+                                        ? QStringLiteral("Das Auslosen der Quali-Spalte")
+                                        : QStringLiteral("Das Löschen der Gruppeneinteilung")));
+            return false;
+        }
+        if (rows.empty()) {
+            prompter.error(QStringLiteral("Es gibt keine Meldungen für die Gruppenwertung."));
+            return false;
+        }
+        return options.step == GroupsOptions::Step::Random ? splitter.fillRandomQualification(rows, seed)
+                                                           : splitter.reset(rows);
     }
     return false;
 }

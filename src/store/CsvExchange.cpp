@@ -489,8 +489,25 @@ public:
 
     int rowLines() const { return m_rowLines; }
     bool storedAny() const { return m_stored > 0; }
+    // The texts longer than their field, which the store cuts: line, field, the text as read.
+    const QStringList& cutTexts() const { return m_cut; }
 
 private:
+    void noteCut(const View& view, int field, const QString& value)
+    {
+        const FieldDef& def = view.def().fields[static_cast<size_t>(field)];
+        if (def.type == FieldType::Text && def.width > 0 && value.size() > def.width)
+            m_cut << QStringLiteral("Zeile %1, %2 \"%3\" (%4 Zeichen, gespeichert: \"%5\")")
+                         .arg(m_line)
+                         .arg(def.name, value)
+                         .arg(value.size())
+                         .arg(value.left(def.width));
+    }
+    void noteCut(const View& view, const QString& field, const QString& value)
+    {
+        noteCut(view, view.def().fieldIndex(field), value);
+    }
+
     template <typename Fn> bool step(int number, Fn&& f)
     {
         return m_report.guard(number, [&] {
@@ -524,6 +541,8 @@ private:
             } else if (&view == &m_data.Ergeb() && (isField(c, "BerechRang") || isField(c, "DNF"))) {
                 value = currentCode(value);
             }
+            if (c.kind == T)
+                noteCut(view, field, value);
             if (!view.setValue(field, parseValue(value, c.kind, fieldName(c))))
                 throw StoreError(QStringLiteral("Der Wert von %1 wurde nicht angenommen").arg(fieldName(c)));
         }
@@ -557,8 +576,11 @@ private:
             throw StoreError(QStringLiteral("Es kann keine Klasse angelegt werden"));
         inRow(view, [&] {
             const std::span<const Column> columns(kKlaColumns, kNoteColumn);
-            if (readFields(view, fields, columns) == kNoteColumn)
-                setField(view, QStringLiteral("KlHinweis"), withoutFirstSemicolon(fields.rest()));
+            if (readFields(view, fields, columns) == kNoteColumn) {
+                const QString note = withoutFirstSemicolon(fields.rest());
+                noteCut(view, QStringLiteral("KlHinweis"), note);
+                setField(view, QStringLiteral("KlHinweis"), note);
+            }
             requireKey(view, "KlNr");
             post(view);
         });
@@ -578,6 +600,7 @@ private:
         if (!view.gotoRow(m_noteRow) || !view.edit())
             throw StoreError(QStringLiteral("Der Klassenhinweis kann nicht gespeichert werden"));
         inRow(view, [&] {
+            noteCut(view, QStringLiteral("KlHinweis"), m_note);
             setField(view, QStringLiteral("KlHinweis"), m_note);
             post(view);
         });
@@ -634,6 +657,7 @@ private:
     RowId m_noteRow = -1;
     QString m_note;
     std::map<const Column*, std::vector<int>> m_indexes;
+    QStringList m_cut;
 };
 
 } // namespace
@@ -752,6 +776,7 @@ bool CsvExchange::importGroup()
 bool CsvExchange::importFrom(const QString& path)
 {
     m_error.clear();
+    m_cutTexts.clear();
     if (!groupOpen()) {
         m_error = kNoGroup;
         return false;
@@ -805,6 +830,18 @@ bool CsvExchange::importFrom(const QString& path)
     });
     if (importer.storedAny())
         m_data.markModified();
+    m_cutTexts = importer.cutTexts();
+    if (!m_cutTexts.isEmpty()) {
+        // Each cut text by its line and field; a long list is shortened on screen.
+        constexpr qsizetype kShown = 20;
+        QStringList shown = m_cutTexts.mid(0, kShown);
+        if (m_cutTexts.size() > kShown)
+            shown << QStringLiteral("... und %1 weitere").arg(m_cutTexts.size() - kShown);
+        m_prompter.warning(QStringLiteral("%1 Texte der CSV-Datei sind länger als ihr Feld und wurden gekürzt "
+                                          "gespeichert:\r%2")
+                               .arg(m_cutTexts.size())
+                               .arg(shown.join(QLatin1Char('\r'))));
+    }
     if (!ok) {
         m_error = m_report.lastError();
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 class ErrorReport;
@@ -35,6 +36,9 @@ public:
 
     // Why the last export or import failed (for the batch tool's log); empty after success.
     const QString& errorString() const { return m_error; }
+    // The texts of the last import that were longer than their field and were stored cut, each
+    // with its line and field (shown to the user as a warning after the import).
+    const QStringList& cutTexts() const { return m_cutTexts; }
 
     // The dialogs' folders, kept in the settings file under CSVExportDatei and CSVImportDatei.
     const QString& exportFolder() const { return m_exportFolder; }
@@ -56,6 +60,7 @@ private:
     QString m_exportFolder;
     QString m_importFolder;
     QString m_error;
+    QStringList m_cutTexts;
 };
 
 } // namespace store

@@ -1,5 +1,6 @@
 #include "cli/BatchTool.h"
 
+#include "PipeFeeder.h"
 #include "RegattaBuilder.h"
 #include "ScriptedFileDialogs.h"
 #include "ScriptedPrompter.h"
@@ -1098,4 +1099,137 @@ TEST(BatchTool, ImportEntriesSavesOnlyWhatTheUserWouldKeep)
     EXPECT_EQ(badMapping.status, 1);
     EXPECT_TRUE(badMapping.err.contains(QStringLiteral("keine gültige Spalten-Nr")));
     EXPECT_EQ(entries(), 4);
+}
+
+// The entry file is looked at before the group is opened and locked: a named pipe or a device is
+// refused at once (here while the window program holds the group, whose lock would refuse
+// otherwise), and nothing waits on it with the group locked.
+TEST(BatchTool, ImportEntriesRefusesAPipeOrDeviceBeforeTheGroupIsLocked)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath(QStringLiteral("Meldungen.R04"));
+    ASSERT_EQ(runTool({QStringLiteral("new"), group}).status, 0);
+    const QString mapping = dir.filePath(QStringLiteral("map.ini"));
+    {
+        QFile file(mapping);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[MeldeDatenfelder in der CSV-Datei]\nSegel-Nr=1\nSteuermann-Name=2\n");
+    }
+#ifdef Q_OS_UNIX
+    testsupport::PipeFeeder pipe(dir.filePath(QStringLiteral("rohr.csv")), "11;Rohr\n");
+    ASSERT_TRUE(pipe.made());
+#endif
+    ProgramFiles program;
+    ASSERT_TRUE(program.files.openFile(group));
+    const QString inputs[] = {
+#ifdef Q_OS_UNIX
+        dir.filePath(QStringLiteral("rohr.csv")),
+        QStringLiteral("/dev/null"),
+#endif
+        dir.path(),
+    };
+    for (const QString& input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        const Result r =
+            runTool({QStringLiteral("import-entries"), group, input, QStringLiteral("--mapping"), mapping});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("ist keine gewöhnliche Datei und kann nicht gelesen werden!")))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Es wurde nichts importiert.")));
+    }
+    // The mapping file is checked alike.
+    const Result badMapping = runTool(
+        {QStringLiteral("import-entries"), group, mapping, QStringLiteral("--mapping"), QStringLiteral("/dev/null")});
+    EXPECT_EQ(badMapping.status, 1);
+    EXPECT_TRUE(badMapping.err.contains(QStringLiteral("keine gewöhnliche Datei"))) << badMapping.err.toStdString();
+    program.files.close();
+#ifdef Q_OS_UNIX
+    EXPECT_FALSE(pipe.opened());
+#endif
+}
+
+// Where the window program never ran (no settings), the DSV numbers are still looked up: in the
+// clubs database the program ships, as the window program makes it at its first start.
+TEST(BatchTool, ImportEntriesWithoutSettingsChecksTheDsvNumbersWithTheShippedClubs)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath(QStringLiteral("Meldungen.R04"));
+    ASSERT_EQ(runTool({QStringLiteral("new"), group}).status, 0);
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    };
+    const QString mapping = write(QStringLiteral("map.ini"), "[MeldeDatenfelder in der CSV-Datei]\nLandeskenner=1\n"
+                                                             "Segel-Nr=2\nSteuermann-Name=3\nSteuermann-Club=4\n"
+                                                             "Steuermann-DSV-Nr=5\n");
+    const QString entries =
+        write(QStringLiteral("m.csv"), "Land;Segel-Nr;Name;Club;DSV-Nr\nGER;11;Nord;SCN;N001\nGER;12;West;YCW;N999\n");
+    const QStringList call{QStringLiteral("import-entries"), group, entries, QStringLiteral("--mapping"), mapping};
+    for (const QString& home : {QString(), dir.filePath(QStringLiteral("nie-gestartet"))}) {
+        SCOPED_TRACE(home.toStdString());
+        const Result r = runTool(call, home);
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("mit der mitgelieferten Club-Datei geprüft"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("        12\tGER\tWest\tZeile 3\tDSV-Nr \"N999\" wurde in Club-Datei "
+                                                  "nicht gefunden")))
+            << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("Nord\tZeile 2"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Kopfzeile mit Spaltenüberschriften"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("von  2  Booten  importiert!"))) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("nie-gestartet"))));
+}
+
+// Texts of the exchange file longer than their field are stored cut, and the user is told which.
+TEST(BatchTool, ImportCsvNamesTheTextsItCuts)
+{
+    QTemporaryDir dir;
+    QFile in(sample());
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QStringList lines = platform::cp1252::decode(in.readAll()).split(QStringLiteral("\r\n"));
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < lines.size() && at < 0; ++i)
+        if (lines[i].startsWith(QStringLiteral("#Seg;")))
+            at = i;
+    ASSERT_GE(at, 0);
+    QStringList fields = lines[at].split(QLatin1Char(';'));
+    const QString longName = QStringLiteral("Freiherr-von-Langenstein-Hohenberg"); // 34 of 20 characters
+    fields[6] = longName;                                                          // StmName
+    lines[at] = fields.join(QLatin1Char(';'));
+    const QString csv = dir.filePath(QStringLiteral("Lang.csv"));
+    QFile out(csv);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(platform::cp1252::encode(lines.join(QStringLiteral("\r\n"))));
+    out.close();
+
+    const Result r = runTool({QStringLiteral("import-csv"), csv, dir.filePath(QStringLiteral("Lang.R04"))});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("1 Texte der CSV-Datei sind länger als ihr Feld und wurden gekürzt "
+                                              "gespeichert:\nZeile %1, StmName \"%2\" (34 Zeichen, gespeichert: "
+                                              "\"%3\")")
+                                   .arg(at + 1)
+                                   .arg(longName, longName.left(20))))
+        << r.err.toStdString();
+}
+
+// Drawing the qualification column or clearing the split is refused on the sample, whose group
+// classes have sailed races; the user is told why, and nothing changes.
+TEST(BatchTool, GroupsRandomAndResetSayWhyTheyAreRefused)
+{
+    QTemporaryDir dir;
+    const QString group = dir.filePath(QStringLiteral("Beispiel.R04"));
+    ASSERT_EQ(runTool({QStringLiteral("import-csv"), sample(), group}).status, 0);
+    const QString before = runTool({QStringLiteral("info"), group}).out;
+    for (const char* step : {"random", "reset"}) {
+        SCOPED_TRACE(step);
+        const Result r = runTool({QStringLiteral("--yes"), QStringLiteral("groups"), group, QString::fromLatin1(step)});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("In der Gruppenwertung (Klassen 6  und  7) wurden schon Wettfahrten "
+                                                  "gesegelt.")))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("geht nur vor dem ersten Start.")));
+    }
+    EXPECT_EQ(runTool({QStringLiteral("info"), group}).out, before);
 }
