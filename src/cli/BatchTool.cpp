@@ -500,6 +500,14 @@ int importEntries(Session& s, const QString& file, const QStringList& arguments,
             s.say(error);
         }
     }
+    // A pipe or device named as clubs database is not opened at all; the protocol then says
+    // that the DSV numbers were not looked up.
+    if (!clubsFile.isEmpty() && QFileInfo::exists(clubsFile) && !QFileInfo(clubsFile).isFile()) {
+        s.prompter.warning(QStringLiteral("Die Clubsdatei\r\"%1\"\rist keine gewöhnliche Datei und wird nicht "
+                                          "geöffnet.")
+                               .arg(clubsFile));
+        clubsFile.clear();
+    }
     if (!s.open(file))
         return 1;
     entry::MasterDatabases masters(s.dm, s.prompter, s.report);

@@ -1149,13 +1149,15 @@ TEST(BatchTool, ImportEntriesRefusesAPipeOrDeviceBeforeTheGroupIsLocked)
 }
 
 // Where the window program never ran (no settings), the DSV numbers are still looked up: in the
-// clubs database the program ships, as the window program makes it at its first start.
-TEST(BatchTool, ImportEntriesWithoutSettingsChecksTheDsvNumbersWithTheShippedClubs)
+// clubs database the program ships, as the window program makes it at its first start. Where the
+// settings name a clubs database that cannot be opened, the protocol says the look-up was not made.
+TEST(BatchTool, ImportEntriesChecksTheDsvNumbersWithTheShippedClubsOrSaysItDidNot)
 {
     QTemporaryDir dir;
     const QString group = dir.filePath(QStringLiteral("Meldungen.R04"));
     ASSERT_EQ(runTool({QStringLiteral("new"), group}).status, 0);
     const auto write = [&](const QString& name, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(dir.filePath(name)).absolutePath());
         QFile file(dir.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
@@ -1166,20 +1168,56 @@ TEST(BatchTool, ImportEntriesWithoutSettingsChecksTheDsvNumbersWithTheShippedClu
                                                              "Steuermann-DSV-Nr=5\n");
     const QString entries =
         write(QStringLiteral("m.csv"), "Land;Segel-Nr;Name;Club;DSV-Nr\nGER;11;Nord;SCN;N001\nGER;12;West;YCW;N999\n");
-    const QStringList call{QStringLiteral("import-entries"), group, entries, QStringLiteral("--mapping"), mapping};
-    for (const QString& home : {QString(), dir.filePath(QStringLiteral("nie-gestartet"))}) {
-        SCOPED_TRACE(home.toStdString());
-        const Result r = runTool(call, home);
-        EXPECT_EQ(r.status, 1) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("mit der mitgelieferten Club-Datei geprüft"))) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("        12\tGER\tWest\tZeile 3\tDSV-Nr \"N999\" wurde in Club-Datei "
-                                                  "nicht gefunden")))
+    // Program settings whose clubs database is a named pipe, and others where it is missing.
+    const auto settings = [&](const char* name, const QString& clubs) {
+        const QString home = dir.filePath(QString::fromLatin1(name));
+        const QString folder = home + QStringLiteral("/Einstellungen");
+        write(QString::fromLatin1(name) + QStringLiteral("/IniDateiOrdner.ini"),
+              "[Gemeinsamer]\r\nOrdner=" + folder.toLocal8Bit() + "/\r\nErsterStart=0\r\n");
+        write(QString::fromLatin1(name) + QStringLiteral("/Einstellungen/luvora.ini"),
+              "[Verzeichnis]\r\nClubLesen=" + clubs.toLocal8Bit() + "\r\n");
+        return home;
+    };
+    const QString missing = settings("fehlt", dir.filePath(QStringLiteral("weg/Clubs.db")));
+#ifdef Q_OS_UNIX
+    testsupport::PipeFeeder pipe(dir.filePath(QStringLiteral("Rohr.db")), "SQLite format 3");
+    ASSERT_TRUE(pipe.made());
+    const QString piped = settings("rohr", dir.filePath(QStringLiteral("Rohr.db")));
+#endif
+    const QString checked = QStringLiteral("        12\tGER\tWest\tZeile 3\tDSV-Nr \"N999\" wurde in Club-Datei nicht "
+                                           "gefunden");
+    const QString notChecked = QStringLiteral("Keine Club-Datei geöffnet: die DSV-Nummern wurden nicht mit den Clubs "
+                                              "verglichen");
+    const struct {
+        const char* name;
+        QString home;
+        bool shipped;
+    } cases[] = {
+        {"no settings folder", QString(), true},
+        {"the program never ran", dir.filePath(QStringLiteral("nie-gestartet")), true},
+        {"clubs database missing", missing, false},
+#ifdef Q_OS_UNIX
+        {"clubs database a named pipe", piped, false},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r =
+            runTool({QStringLiteral("import-entries"), group, entries, QStringLiteral("--mapping"), mapping}, c.home);
+        // Only the unknown DSV number is a discrepancy, which keeps the group unsaved without --yes.
+        EXPECT_EQ(r.status, c.shipped ? 1 : 0) << r.err.toStdString();
+        EXPECT_EQ(r.err.contains(QStringLiteral("mit der mitgelieferten Club-Datei geprüft")), c.shipped)
             << r.err.toStdString();
+        EXPECT_EQ(r.err.contains(checked), c.shipped) << r.err.toStdString();
+        EXPECT_EQ(r.err.contains(notChecked), !c.shipped) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains(QStringLiteral("Nord\tZeile 2"))) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("Kopfzeile mit Spaltenüberschriften"))) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("von  2  Booten  importiert!"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("von  2  Booten  "))) << r.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("nie-gestartet"))));
+#ifdef Q_OS_UNIX
+    EXPECT_FALSE(pipe.opened());
+#endif
 }
 
 // Texts of the exchange file longer than their field are stored cut, and the user is told which.
