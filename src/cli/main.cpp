@@ -1,10 +1,12 @@
 #include "BatchTool.h"
+#include "shell/CommandLine.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -36,5 +38,10 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("luvora-cli"));
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
+    // The version is the window program's.
+    if (arguments == QStringList{QStringLiteral("--version")}) {
+        std::printf("%s\n", shell::CommandLine::versionText().toLocal8Bit().constData());
+        return 0;
+    }
     return cli::run(arguments, stdout, stderr, settingsHome());
 }

@@ -183,7 +183,8 @@ std::vector<ActionSpec> build()
              "Listendruck|Den Druck der Listen und Text-Dateien einstellen.", R::Group),
         make("OptHtml", M::Optionen, "&HTML-Datei", none, "HTML-Datei|Den Kopf der HTML-Listen einstellen.", R::Group),
 
-        make("HelpContents", M::Hilfe, "Luvora-&Hilfe", none, "Online-Hilfe|Online-Hilfe für Luvora.", R::Always),
+        make("HelpContents", M::Hilfe, "Luvora-&Hilfe", {QStringLiteral("F1")}, "Online-Hilfe|Online-Hilfe für Luvora.",
+             R::Always),
         make("HelpAbout", M::Hilfe, "Inf&o...", none, "Info|Programm-Name und Version anzeigen.", R::Always),
 
         // Toolbar only.

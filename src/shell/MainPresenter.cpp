@@ -5,10 +5,12 @@
 #include "platform/Launcher.h"
 #include "platform/Prompter.h"
 
+#include <QFileInfo>
+
 namespace shell {
 
 const QString MainPresenter::kCaption = QStringLiteral("Luvora Version 4.6a");
-const QString MainPresenter::kHelpFile = QStringLiteral("Luvora46Hilfe.chm");
+const QString MainPresenter::kHelpFile = QStringLiteral("Hilfe/index.html");
 
 MainPresenter::MainPresenter(ShellPorts ports, ProgramInfo program)
     : m_ports(ports)
@@ -22,6 +24,7 @@ MainPresenter::MainPresenter(ShellPorts ports, ProgramInfo program)
 {
     m_program.folder = pathtext::asFolder(m_program.folder);
     m_program.home = pathtext::asFolder(m_program.home.isEmpty() ? m_program.folder : m_program.home);
+    m_program.data = pathtext::asFolder(m_program.data.isEmpty() ? m_program.folder : m_program.data);
     m_group->setNewRegattaDefaults([this](store::View& header) { fillNewRegatta(header); });
     connect(m_group.get(), &store::FileGroup::titleChanged, this, &MainPresenter::stateChanged);
     connect(m_group.get(), &store::FileGroup::openChanged, this, &MainPresenter::stateChanged);
@@ -232,20 +235,71 @@ void MainPresenter::trigger(const QString& name)
     emit stateChanged();
 }
 
+QString MainPresenter::helpPage() const
+{
+    const TabId tab = m_workspace.current();
+    const bool masterTab = tab == TabId::Stammdaten || tab == TabId::Clubs || tab == TabId::Boote;
+    if (!m_group->isOpen() && !masterTab)
+        return QStringLiteral("index.html");
+    switch (tab) {
+    case TabId::Klassen:
+    case TabId::Segler:
+        return QStringLiteral("klassen-meldungen.html");
+    case TabId::Ergebnisse:
+    case TabId::WfProtokoll:
+        return QStringLiteral("regattatag.html");
+    case TabId::Wertung:
+        return QStringLiteral("wertung.html");
+    case TabId::Gruppen:
+    case TabId::Finale:
+        return QStringLiteral("gruppen-finale.html");
+    case TabId::Drucken:
+        return QStringLiteral("listen.html");
+    case TabId::Stammdaten:
+    case TabId::Clubs:
+    case TabId::Boote:
+        return QStringLiteral("stammdaten.html");
+    }
+    return QStringLiteral("index.html");
+}
+
 void MainPresenter::showHelp()
 {
-    const QString path = m_program.folder + kHelpFile;
-    if (!m_ports.storage.exists(path)) {
+    const QString index = m_program.data + kHelpFile;
+    if (!m_ports.storage.exists(index)) {
         m_ports.prompter.warning(QStringLiteral("Die Online-Hilfe für Luvora \r\"%1\"\rwurde nicht gefunden!\rDies "
                                                 "Programm wird im gleichen Verzeichnis wie %2 erwartet.")
-                                     .arg(path, m_program.fileName));
+                                     .arg(index, m_program.fileName));
         return;
     }
+    // A chapter missing from an older guide opens its table of contents.
+    QString path = pathtext::folderOf(index) + helpPage();
+    if (!m_ports.storage.exists(path))
+        path = index;
     if (!m_ports.launcher.open(path))
         m_ports.prompter.warning(
             QStringLiteral("Die Online-Hilfe für Luvora \r\"%1\"\rkonnte nicht geöffnet werden!\rBitte prüfen Sie, "
                            "ob ein Programm zum Anzeigen dieser Datei eingerichtet ist.")
                 .arg(path));
+}
+
+bool MainPresenter::openGroupFile(const QString& path)
+{
+    if (!path.endsWith(QStringLiteral(".r04"), Qt::CaseInsensitive)) {
+        m_ports.prompter.warning(QStringLiteral("Die Datei  \"%1\"\rist keine Datei-Gruppe von Luvora (*.R04) und wird "
+                                                "nicht geöffnet!")
+                                     .arg(path));
+        return false;
+    }
+    // The dialog offers existing files only; a name typed on the command line may name none (or
+    // lie in a folder that does not exist, where the lock would be refused with a puzzling reason).
+    if (!QFileInfo::exists(path)) {
+        m_ports.prompter.warning(QStringLiteral("Die Datei  \"%1\"\rwurde nicht gefunden!").arg(path));
+        return false;
+    }
+    const bool opened = m_group->openFile(path);
+    emit stateChanged();
+    return opened;
 }
 
 bool MainPresenter::requestQuit()

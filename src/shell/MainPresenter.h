@@ -39,6 +39,7 @@ struct ProgramInfo {
     QString folder;   // the executable's folder (help file, sample data)
     QString fileName; // the executable's file name
     QString home;     // the program's folder, or the user's configuration folder where that is not writable
+    QString data;     // the folder of the shipped sample data and user guide; the program's folder if empty
 };
 
 // What the main window shows: which commands and menus are enabled, the title, and what the
@@ -51,8 +52,9 @@ struct ProgramInfo {
 class MainPresenter : public QObject, public store::GroupHooks {
     Q_OBJECT
 public:
-    static const QString kCaption;  // "Luvora Version 4.6a"
-    static const QString kHelpFile; // "Luvora46Hilfe.chm"
+    static const QString kCaption; // "Luvora Version 4.6a"
+    // The user guide: one page per chapter in the data folder's "Hilfe".
+    static const QString kHelpFile; // "Hilfe/index.html"
 
     // The work of other parts around the group and the program's end.
     struct Extensions {
@@ -107,7 +109,13 @@ public:
     void setCommand(const QString& name, std::function<void()> command);
     bool hasCommand(const QString& name) const { return m_commands.contains(name); }
 
+    // Opens the user guide at the chapter of the tab that is shown.
     void showHelp();
+    // The guide's page of a tab ("regattatag.html" for Ergebnisse, ...); "index.html" without a group.
+    QString helpPage() const;
+    // Opens the group named on the command line as "Öffnen..." opens the chosen file (locking it,
+    // offering to recover it); a file that is no regatta file group is refused with a message.
+    bool openGroupFile(const QString& path);
     // The quit sequence; true when the program may end.
     bool requestQuit();
     // Writes the folders and what the extensions keep into the settings file.

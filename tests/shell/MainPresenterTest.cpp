@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 #include "shell/ActionCatalog.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace shell;
@@ -169,22 +170,35 @@ TEST_F(MainPresenterTest, TitleFollowsTheGroup)
     EXPECT_EQ(shell.windowTitle(), s("Luvora Version 4.6a"));
 }
 
-TEST_F(MainPresenterTest, HelpOpensTheHelpFileOrSaysWhereItIsExpected)
+TEST_F(MainPresenterTest, HelpOpensTheGuideOrSaysWhereItIsExpected)
 {
     shell.trigger(s("HelpContents"));
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages()[0].kind, platform::MessageKind::Warning);
     EXPECT_TRUE(prompter.saw(s("Die Online-Hilfe für Luvora \r\"")));
-    EXPECT_TRUE(prompter.saw(s("Luvora46Hilfe.chm\"\rwurde nicht gefunden!\rDies Programm wird im gleichen "
+    EXPECT_TRUE(prompter.saw(s("Hilfe/index.html\"\rwurde nicht gefunden!\rDies Programm wird im gleichen "
                                "Verzeichnis wie luvora erwartet.")));
     EXPECT_TRUE(launcher.opened.isEmpty());
 
-    QFile help(path(s("Luvora46Hilfe.chm")));
-    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
-    help.close();
+    const auto makePage = [&](const char* name) {
+        QDir().mkpath(path(s("Hilfe")));
+        QFile page(path(s("Hilfe/") + s(name)));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    };
+    makePage("index.html");
+    // Without a group the guide opens at its table of contents.
     shell.trigger(s("HelpContents"));
     ASSERT_EQ(launcher.opened.size(), 1);
-    EXPECT_TRUE(launcher.opened[0].endsWith(s("Luvora46Hilfe.chm")));
+    EXPECT_EQ(launcher.opened[0], path(s("Hilfe/index.html")));
+
+    // On the Klassen tab of an open group at its chapter; a guide without that chapter at its contents.
+    savedGroup();
+    ASSERT_EQ(shell.helpPage(), s("klassen-meldungen.html"));
+    shell.trigger(s("HelpContents"));
+    EXPECT_EQ(launcher.opened.value(1), path(s("Hilfe/index.html")));
+    makePage("klassen-meldungen.html");
+    shell.trigger(s("HelpContents"));
+    EXPECT_EQ(launcher.opened.value(2), path(s("Hilfe/klassen-meldungen.html")));
 }
 
 TEST_F(MainPresenterTest, CommandsOfLaterPartsSayTheyAreNotThereYet)
