@@ -114,12 +114,13 @@ set(CPACK_PACKAGE_VERSION 4.6a)
 set(CPACK_PACKAGE_VENDOR "Luvora")
 set(CPACK_PACKAGE_CONTACT "Luvora maintainers <maintainers@users.noreply.c-seed-b7bce692.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "scoring of sailing regattas (German user interface)")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Luvora scores sailing regattas for a race office, from the first entry to the prize-giving:\n"
-    "scoring classes, entries and crews, race results with finish order and protocol, series\n"
-    "scoring with discards, handicaps, groups and finals, and the lists a regatta needs as\n"
-    "text, HTML and print. The window program luvora has a German user interface; the batch\n"
-    "tool luvora-cli runs the same work from scripts.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Luvora scores sailing regattas for a race office, from the first entry to\n"
+    "the prize-giving: scoring classes, entries and crews, race results with\n"
+    "finish order and protocol, series scoring with discards, handicaps, groups\n"
+    "and finals, and the lists a regatta needs as text, HTML and print. The window\n"
+    "program luvora has a German user interface; the batch tool luvora-cli runs\n"
+    "the same work from scripts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
