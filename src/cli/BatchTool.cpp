@@ -34,6 +34,9 @@ namespace {
 
 using platform::ConsolePrompter;
 
+// Step number of the error report while a race is entered from a file.
+constexpr int kEnterStep = 303;
+
 struct Options {
     QString command;
     QStringList files;
@@ -385,11 +388,9 @@ int score(Session& s, const QString& file, const QStringList& arguments, std::FI
         std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), out);
         std::fflush(out);
     } else if (!options->json.isEmpty()) {
-        store::OutputWriter writer(s.prompter);
-        if (!writer.write(options->json, json, QString())) {
-            s.say(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(options->json));
+        // Says why when it fails; the file keeps what it had.
+        if (!store::OutputWriter(s.prompter).write(options->json, json, QString()))
             return 1;
-        }
     }
     return ok ? 0 : 1;
 }
@@ -411,7 +412,11 @@ int enter(Session& s, const QString& file, const QStringList& arguments)
     }
     if (!s.open(file))
         return 1;
-    const bool ok = enterResults(s.dm, s.prompter, *options, lines, [&s](const QString& text) { s.say(text); });
+    // A store error (a full disk) is reported like any other and ends the run without a change.
+    bool ok = false;
+    s.report.guard(kEnterStep, [&] {
+        ok = enterResults(s.dm, s.prompter, *options, lines, [&s](const QString& text) { s.say(text); });
+    });
     return s.finish(ok, file);
 }
 
