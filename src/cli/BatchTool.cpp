@@ -7,6 +7,7 @@
 #include "ScoreCommand.h"
 #include "entry/EntryImport.h"
 #include "entry/MasterDatabases.h"
+#include "output/ListContext.h"
 #include "platform/ConsoleFileDialogs.h"
 #include "platform/ConsolePrompter.h"
 #include "platform/ErrorReport.h"
@@ -17,10 +18,10 @@
 #include "store/CsvExchange.h"
 #include "store/DataModule.h"
 #include "store/FileGroup.h"
+#include "store/OutputWriter.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdint>
@@ -34,14 +35,15 @@ namespace {
 
 using platform::ConsolePrompter;
 
+// Step number of the error report while a race is entered from a file.
+constexpr int kEnterStep = 303;
+
 struct Options {
     QString command;
     QStringList files;
     QStringList scoreArguments;
     ConsolePrompter::Policy policy = ConsolePrompter::Policy::Default;
 };
-
-const QString kOverwrite = QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?");
 
 // Everything one command needs: the ports for the console and a data module with its file group.
 // A new group is made in a folder of its own for this run, so that runs side by side, or a
@@ -154,24 +156,11 @@ public:
     // existing file only when the overwrite question is answered yes. False (said why) to stop.
     bool mayWrite(const QString& path)
     {
-        const QFileInfo info(path);
-        if (group.isFileOfAnOpenGroup(path)) {
-            prompter.error(QStringLiteral("Die Datei  \"%1\"  gehört zu einer geöffneten Datei-Gruppe und wird nicht "
-                                          "überschrieben!")
-                               .arg(info.absoluteFilePath()));
-            return false;
-        }
-        if (!info.exists())
-            return true;
-        if (!info.isFile()) {
-            prompter.error(QStringLiteral("\"%1\"  ist keine gewöhnliche Datei und wird nicht überschrieben!")
-                               .arg(info.absoluteFilePath()));
-            return false;
-        }
-        if (prompter.ask(platform::MessageKind::Warning, kOverwrite, platform::Buttons::YesNo) == platform::Answer::Yes)
-            return true;
-        say(QStringLiteral("Die Datei %1 wurde nicht geschrieben.").arg(info.absoluteFilePath()));
-        return false;
+        store::OutputWriter writer(prompter);
+        const auto permission = writer.mayWrite(path);
+        if (permission == store::OutputWriter::Permission::Declined)
+            say(QStringLiteral("Die Datei %1 wurde nicht geschrieben.").arg(QFileInfo(path).absoluteFilePath()));
+        return permission == store::OutputWriter::Permission::Granted;
     }
 
 private:
@@ -199,16 +188,35 @@ int newGroup(Session& s, const QString& target)
     return 0;
 }
 
+// A stored text as the terminal shows it: a control character would move the cursor, clear the
+// screen or turn the line round, so it is written visibly instead, as ^M for CR, ^? for DEL and
+// <U+202E> for the characters beyond.
+QString visible(const QString& text)
+{
+    QString shown;
+    for (const QChar c : text) {
+        if (!output::isHiddenCharacter(c))
+            shown += c;
+        else if (c.unicode() < 0x20)
+            shown += QLatin1Char('^') + QChar(c.unicode() + 0x40);
+        else if (c.unicode() == 0x7F)
+            shown += QStringLiteral("^?");
+        else
+            shown += QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return shown;
+}
+
 void printInfo(Session& s, QTextStream& out)
 {
     store::View& header = s.dm.Regatta();
     header.first();
-    out << "Datei-Gruppe:  " << s.group.fileName() << '\n';
-    out << "Regatta:       " << header.text(QStringLiteral("RegName")) << '\n';
-    out << "Datum:         " << header.text(QStringLiteral("RegDatum")) << '\n';
-    out << "Wettfahrtltr.: " << header.text(QStringLiteral("WfLeiter")) << '\n';
+    out << "Datei-Gruppe:  " << visible(s.group.fileName()) << '\n';
+    out << "Regatta:       " << visible(header.text(QStringLiteral("RegName"))) << '\n';
+    out << "Datum:         " << visible(header.text(QStringLiteral("RegDatum"))) << '\n';
+    out << "Wettfahrtltr.: " << visible(header.text(QStringLiteral("WfLeiter"))) << '\n';
     if (!header.text(QStringLiteral("SchiedsrName")).isEmpty())
-        out << "Schiedsrichter:" << ' ' << header.text(QStringLiteral("SchiedsrName")) << '\n';
+        out << "Schiedsrichter:" << ' ' << visible(header.text(QStringLiteral("SchiedsrName"))) << '\n';
 
     // Entries per class (primary and secondary) and the races of each class that have results.
     const store::Table& segler = s.dm.table(store::TableId::Segler);
@@ -258,9 +266,9 @@ void printInfo(Session& s, QTextStream& out)
             races << QString::number(r);
         out << QStringLiteral("%1  %2 %3    %4  %5  %6\n")
                    .arg(n, 2)
-                   .arg(klass.text(QStringLiteral("KlName")), -25)
-                   .arg(klass.text(QStringLiteral("Kl_Art")), -1)
-                   .arg(klass.text(QStringLiteral("Pkt_System")), -3)
+                   .arg(visible(klass.text(QStringLiteral("KlName"))), -25)
+                   .arg(visible(klass.text(QStringLiteral("Kl_Art"))), -1)
+                   .arg(visible(klass.text(QStringLiteral("Pkt_System"))), -3)
                    .arg(counts[n], 9)
                    .arg(races.isEmpty() ? QStringLiteral("-") : races.join(QStringLiteral(", ")));
         klass.next();
@@ -389,11 +397,9 @@ int score(Session& s, const QString& file, const QStringList& arguments, std::FI
         std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), out);
         std::fflush(out);
     } else if (!options->json.isEmpty()) {
-        QSaveFile target(options->json);
-        if (!target.open(QIODevice::WriteOnly) || target.write(json) != json.size() || !target.commit()) {
-            s.say(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(options->json));
+        // Says why when it fails; the file keeps what it had.
+        if (!store::OutputWriter(s.prompter).write(options->json, json, QString()))
             return 1;
-        }
     }
     return ok ? 0 : 1;
 }
@@ -421,7 +427,9 @@ int enter(Session& s, const QString& file, const QStringList& arguments)
     }
     if (!s.open(file))
         return 1;
-    const bool ok = enterResults(s.dm, s.prompter, *options, lines, say);
+    // A store error (a full disk) is reported like any other and ends the run without a change.
+    bool ok = false;
+    s.report.guard(kEnterStep, [&] { ok = enterResults(s.dm, s.prompter, *options, lines, say); });
     return s.finish(ok, file);
 }
 
@@ -548,52 +556,27 @@ int importEntries(Session& s, const QString& file, const QStringList& arguments,
     return 0;
 }
 
-// Writes text or HTML lists of the classes into a folder, each result list after its re-score.
-// The group itself is not changed.
-int list(Session& s, const QString& file, const QStringList& arguments, std::FILE* out, const QString& settingsHome)
+// The clubs database of the program's settings, which the lists read the full club names from
+// as the Drucken tab does.
+void openClubs(entry::MasterDatabases& masters, const std::optional<shell::MainSettings>& settings)
 {
-    QString error;
-    auto options = parseListOptions(arguments, error);
-    if (!options) {
-        s.say(error);
-        s.say(usage());
-        return 2;
-    }
-    if (!s.open(file))
-        return 1;
-    takeRunSettings(s, settingsHome, *options);
-    QTextStream stream(out);
-    const bool ok = writeLists(s.dm, s.prompter, s.report, *options, stream);
-    stream.flush();
-    s.closeDiscarding();
-    return ok ? 0 : 1;
+    if (!settings)
+        return;
+    const QString clubs = settings->folder(QStringLiteral("ClubLesen"));
+    if (clubs.isEmpty())
+        return;
+    masters.setClubsFile(clubs);
+    masters.autoOpenClubs();
 }
 
-// The organising club of the program's settings, for the page headers of the printed lists.
-output::PageSettings pageSettings(const std::optional<shell::MainSettings>& found)
-{
-    output::PageSettings page;
-    if (!found)
-        return page;
-    const shell::MainSettings& settings = *found;
-    const shell::ClubData club = settings.club();
-    page.organizer = club.name;
-    page.racingArea = club.area;
-    page.fontSizes = settings.fontSizes();
-    page.abbreviation = club.abbreviation;
-    page.street = club.street;
-    page.town = club.town;
-    page.phone = club.phone;
-    page.graphicsFolder = settings.graphicsFolder();
-    return page;
-}
-
-// Prints the result lists of the classes into one PDF file, each after its re-score.
-// The group itself is not changed.
-int print(Session& s, const QString& file, const QStringList& arguments, std::FILE* out, const QString& settingsHome)
+// Writes text or HTML lists of the classes into a folder (list), or prints their result lists
+// into one PDF file (print), each result list after its re-score, with the program's settings and
+// clubs database as the Drucken tab has them. The group itself is not changed.
+int lists(Session& s, const QString& file, const QStringList& arguments, std::FILE* out, const QString& settingsHome,
+          bool printing)
 {
     QString error;
-    auto options = parseListOptions(arguments, error, true);
+    auto options = parseListOptions(arguments, error, printing);
     if (!options) {
         s.say(error);
         s.say(usage());
@@ -603,11 +586,14 @@ int print(Session& s, const QString& file, const QStringList& arguments, std::FI
         return 1;
     shell::DiskStorage storage(&s.prompter);
     const auto settings = readSettings(storage, settingsHome);
-    options->currentFactor = currentFactorSetting(settings);
-    options->qualificationClass = qualificationClassSetting(settings);
+    entry::MasterDatabases masters(s.dm, s.prompter, s.report);
+    openClubs(masters, settings);
     QTextStream stream(out);
-    const bool ok = printLists(s.dm, s.prompter, s.report, *options, pageSettings(settings), stream);
+    const shell::MainSettings* program = settings ? &*settings : nullptr;
+    const bool ok = printing ? printLists(s.dm, s.prompter, s.report, *options, program, stream)
+                             : writeLists(s.dm, s.prompter, s.report, *options, program, stream);
     stream.flush();
+    masters.closeAll();
     s.closeDiscarding();
     return ok ? 0 : 1;
 }
@@ -757,9 +743,11 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
     if (options.command == QLatin1String("enter"))
         return need(1) ? enter(session, groupPath(options.files[0]), options.scoreArguments) : 2;
     if (options.command == QLatin1String("list"))
-        return need(1) ? list(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
+        return need(1) ? lists(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome, false)
+                       : 2;
     if (options.command == QLatin1String("print"))
-        return need(1) ? print(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
+        return need(1) ? lists(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome, true)
+                       : 2;
     if (options.command == QLatin1String("import-entries"))
         return need(1) ? importEntries(session, groupPath(options.files[0]), options.scoreArguments, settingsHome) : 2;
     if (options.command == QLatin1String("final"))

@@ -4,6 +4,7 @@
 #include "output/print/ResultReport.h"
 #include "output/report/PageRenderer.h"
 #include "platform/Prompter.h"
+#include "shell/ListSettings.h"
 #include "store/DataModule.h"
 
 #include <QDir>
@@ -130,11 +131,10 @@ std::optional<ListOptions> parseListOptions(const QStringList& arguments, QStrin
 }
 
 bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
-                const ListOptions& options, QTextStream& out)
+                const ListOptions& options, const shell::MainSettings* settings, QTextStream& out)
 {
     output::ListProducer producer(dm, prompter, report);
-    producer.seriesRun().setCurrentFactorSource([&options] { return options.currentFactor; });
-    producer.seriesRun().setQualificationClass(options.qualificationClass);
+    shell::useProgramSettings(producer, [settings] { return settings; });
     const store::ClassSettings& classes = dm.classSettings();
     QList<int> chosen = options.classes;
     const bool all = chosen.isEmpty();
@@ -179,12 +179,10 @@ bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
 }
 
 bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
-                const ListOptions& options, const output::PageSettings& page, QTextStream& out)
+                const ListOptions& options, const shell::MainSettings* settings, QTextStream& out)
 {
     output::ListProducer producer(dm, prompter, report);
-    producer.seriesRun().setCurrentFactorSource([&options] { return options.currentFactor; });
-    producer.seriesRun().setQualificationClass(options.qualificationClass);
-    producer.setPageSettings([&page] { return page; });
+    shell::useProgramSettings(producer, [settings] { return settings; });
     const store::ClassSettings& classes = dm.classSettings();
     QList<int> chosen;
     bool ok = true;
@@ -221,7 +219,11 @@ bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
         return false;
     }
     const QByteArray pdf = output::report::PageRenderer::pdf(pages, QStringLiteral("Ergebnisliste"));
-    if (pdf.isEmpty() || !producer.writeFile(options.folder, pdf, output::FileKind::Pdf))
+    if (pdf.isEmpty()) {
+        prompter.error(QStringLiteral("Fehler beim Schreiben der PDF-Datei! "));
+        return false;
+    }
+    if (!producer.writeFile(options.folder, pdf, output::FileKind::Pdf))
         return false;
     out << QFileInfo(options.folder).absoluteFilePath() << '\n';
     return ok;

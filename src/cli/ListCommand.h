@@ -14,6 +14,10 @@ class ErrorReport;
 class Prompter;
 } // namespace platform
 
+namespace shell {
+class MainSettings;
+}
+
 namespace store {
 class DataModule;
 }
@@ -29,9 +33,7 @@ struct ListOptions {
     std::optional<int> status;
     std::optional<output::Language> language;
     output::FileKind kind = output::FileKind::Text;
-    QString folder;             // list: the folder of the files; print: the PDF file
-    QString currentFactor;      // from the program's settings, as for `score`
-    int qualificationClass = 0; // from the program's settings, as for `score`
+    QString folder; // list: the folder of the files; print: the PDF file
 };
 
 // Reads the options that follow the group; nullopt with a German error text for a wrong call.
@@ -39,13 +41,14 @@ struct ListOptions {
 std::optional<ListOptions> parseListOptions(const QStringList& arguments, QString& error, bool printing = false);
 
 // Writes the lists of the chosen classes into the folder, each result list after its re-score;
-// prints the path of every written file to out. True when every chosen class was written.
+// prints the path of every written file to out. True when every chosen class was written. settings
+// are the program's (nullptr without any), read as the Drucken tab reads them.
 bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
-                const ListOptions& options, QTextStream& out);
+                const ListOptions& options, const shell::MainSettings* settings, QTextStream& out);
 
 // Prints the lists of the chosen classes into one PDF file, each after its re-score, and prints
 // the path of the file to out. True when the file was written with every chosen class.
 bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
-                const ListOptions& options, const output::PageSettings& page, QTextStream& out);
+                const ListOptions& options, const shell::MainSettings* settings, QTextStream& out);
 
 } // namespace cli

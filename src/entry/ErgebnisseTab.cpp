@@ -18,6 +18,9 @@ using store::View;
 namespace {
 
 constexpr int kListedEnd = 2000;
+// Step numbers of the error report: loading a race for entry, storing a result.
+constexpr int kLoadRaceStep = 301;
+constexpr int kStoreResultStep = 302;
 
 QString rightAligned(const QString& text)
 {
@@ -45,6 +48,7 @@ QString withoutBlanks(QString text)
 ErgebnisseTab::ErgebnisseTab(store::DataModule& dm, platform::Prompter& prompter)
     : m_dm(dm)
     , m_prompter(prompter)
+    , m_report(prompter)
     , m_rules(dm, prompter, m_session)
     , m_checks(dm, prompter, m_session, m_rules)
     , m_loader(dm, m_session, m_rules, m_checks)
@@ -338,10 +342,11 @@ bool ErgebnisseTab::openRace(int race, bool reopen)
     m_dm.marks().resultGridLoaded = false;
     const RaceLock lock = raceLock(m_dm, m_prompter, race, m_session.groupChosen, reopen);
     m_session.groupMode = lock == RaceLock::OpenInGroups;
-    if (lock == RaceLock::Refused) {
+    const auto refuse = [&] {
         if (!reopen)
             m_raceText.clear();
         m_session.race = 0;
+        m_session.loading = false;
         seg.disableControls();
         m_dm.filterEntriesByWorkMark(1, 1); // nothing listed
         seg.enableControls();
@@ -349,9 +354,14 @@ bool ErgebnisseTab::openRace(int race, bool reopen)
         refreshPanel();
         emit changed();
         return false;
-    }
+    };
+    if (lock == RaceLock::Refused)
+        return refuse();
     m_session.race = race;
-    loadRace();
+    // Loading writes every entry's working fields; a full disk refuses that with the error report
+    // (the transaction is rolled back) instead of ending the program.
+    if (!m_report.guard(kLoadRaceStep, [this] { loadRace(); }))
+        return refuse();
     if (m_session.groupMode && !reopen)
         m_prompter.information(QStringLiteral("Die Gruppeneinteilung entspricht jetzt wieder der, in der die Wettfahrt "
                                               " %1  gesegelt wurde.\r\rSie können nun die Ergebnisse dieser Wettfahrt "
@@ -522,7 +532,8 @@ bool ErgebnisseTab::postResult()
     View& seg = m_dm.Seg();
     if (!seg.isActive() || !seg.isEditing())
         return true;
-    const bool stored = seg.post();
+    bool stored = false;
+    m_report.guard(kStoreResultStep, [&] { stored = seg.post(); });
     refreshPanel();
     emit changed();
     if (!stored) {

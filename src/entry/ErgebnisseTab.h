@@ -3,6 +3,7 @@
 #include "MultiClassDialog.h"
 #include "ViewTableModel.h"
 #include "WorkspaceTab.h"
+#include "platform/ErrorReport.h"
 #include "results/BulkResults.h"
 #include "results/FinishOrder.h"
 #include "results/RaceLoader.h"
@@ -162,6 +163,7 @@ private:
 
     store::DataModule& m_dm;
     platform::Prompter& m_prompter;
+    platform::ErrorReport m_report;
     ResultSession m_session;
     ResultRules m_rules;
     ResultChecks m_checks;

@@ -5,6 +5,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Prompter.h"
 #include "store/DataModule.h"
+#include "store/OutputWriter.h"
 #include "store/StoreError.h"
 
 #include <QDir>
@@ -237,6 +238,10 @@ void MasterFileTab::newFile()
         return;
     }
     const QString path = *chosen;
+    if (!store::OutputWriter(m_prompter).check(path)) {
+        emit changed();
+        return;
+    }
     if (QFileInfo::exists(path) &&
         m_prompter.ask(platform::MessageKind::Warning,
                        QStringLiteral("Die Datei  \"%1\"  existiert bereits!  \rÜberschreiben?").arg(shown(path)),
@@ -307,6 +312,10 @@ void MasterFileTab::saveAs()
     }
     const QString path = *chosen;
     const QString current = m_dm.table(tableId()).isOpen() ? m_dm.table(tableId()).path() : currentFile();
+    if (!store::OutputWriter(m_prompter).check(path)) {
+        emit changed();
+        return;
+    }
     if (QFileInfo::exists(path) &&
         m_prompter.ask(platform::MessageKind::Warning,
                        QStringLiteral("Die Datei  \"%1\"  existiert bereits!  \rÜberschreiben?").arg(shown(path)),

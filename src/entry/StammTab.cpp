@@ -1,16 +1,16 @@
 #include "StammTab.h"
 
+#include "platform/Cp1252.h"
 #include "platform/ErrorReport.h"
 #include "platform/FileDialogs.h"
 #include "platform/Prompter.h"
-#include "platform/TextFile.h"
 #include "store/Keys.h"
+#include "store/OutputWriter.h"
 #include "store/StoreError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace entry {
@@ -244,6 +244,8 @@ void StammTab::saveAs()
 bool StammTab::saveAsTo(const QString& path, bool newFileMode, const QString& newFile)
 {
     const bool self = newFileMode && samePath(path, newFile);
+    if (!self && !store::OutputWriter(m_prompter).check(path))
+        return false;
     if (QFileInfo::exists(path) && !self &&
         m_prompter.ask(platform::MessageKind::Warning, kOverwrite, platform::Buttons::YesNo) != platform::Answer::Yes)
         return false;
@@ -546,8 +548,8 @@ void StammTab::exportGrid()
     // A spreadsheet is written in today's format, whose files end in ".xlsx".
     if (kind == QLatin1Char('x') && suffix != QLatin1String("xlsx"))
         path = QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".xlsx"));
-    if (QFileInfo::exists(path) &&
-        m_prompter.ask(platform::MessageKind::Warning, kOverwrite, platform::Buttons::YesNo) != platform::Answer::Yes)
+    store::OutputWriter writer(m_prompter);
+    if (writer.mayWrite(path) != store::OutputWriter::Permission::Granted)
         return;
     const platform::Answer which =
         m_prompter.confirm(QStringLiteral("Sie können wählen:\rNur die  m a r k i e r t e n  oder  a l l e  Zeilen "
@@ -571,17 +573,18 @@ void StammTab::exportGrid()
     bool written = true;
     m_report.guard(770, [&] {
         if (kind == QLatin1Char('t')) {
-            written = platform::textfile::writeLines(path, gridexport::text(table, rows, columns), nullptr);
+            QByteArray bytes;
+            for (const QString& line : gridexport::text(table, rows, columns))
+                bytes += platform::cp1252::encode(line) + "\r\n";
+            written = writer.write(path, bytes, gridexport::notWritten(path));
         } else if (kind == QLatin1Char('h')) {
-            QSaveFile file(path);
-            written = file.open(QIODevice::WriteOnly) &&
-                      file.write(gridexport::html(table, rows, columns, QStringLiteral("Segler-Stammdaten"))) >= 0 &&
-                      file.commit();
+            written = writer.write(path, gridexport::html(table, rows, columns, QStringLiteral("Segler-Stammdaten")),
+                                   gridexport::notWritten(path));
         } else if (kind == QLatin1Char('x')) {
             written = gridexport::xlsx(path, table, rows, columns, QStringLiteral("Segler-Stammdaten"));
         }
     });
-    if (!written)
+    if (!written && kind == QLatin1Char('x'))
         m_prompter.warning(gridexport::notWritten(path));
 }
 

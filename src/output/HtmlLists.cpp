@@ -525,7 +525,14 @@ QString htmlEscaped(const QString& text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar ch : text) {
+    // By code point: a character beyond the Basic Multilingual Plane (an emoji) is one reference,
+    // not two of its halves.
+    for (const char32_t code : text.toUcs4()) {
+        if (code > 0xFFFF) {
+            out += QStringLiteral("&#%1;").arg(static_cast<uint>(code));
+            continue;
+        }
+        const QChar ch(static_cast<char16_t>(code));
         switch (ch.unicode()) {
         case '&':
             out += QStringLiteral("&amp;");

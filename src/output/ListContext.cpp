@@ -321,6 +321,15 @@ QString ListContext::pointsSystemLine() const
     return label(25) + (bonusPoints() ? QStringLiteral("Bonuspunkt-System") : QStringLiteral("Low-Point-System"));
 }
 
+bool isHiddenCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    // Control characters (C0, DEL, C1) and the marks, embeddings, overrides and isolates that turn
+    // the direction of the text around, so that a name would show otherwise than it is.
+    return c.category() == QChar::Other_Control || u == 0x061C || u == 0x200E || u == 0x200F ||
+           (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
 QString listFileName(int listType, const QString& className, const QString& extension)
 {
     const char* prefix = listType == listtype::kCertificates ? "Urk_"
@@ -328,7 +337,7 @@ QString listFileName(int listType, const QString& className, const QString& exte
                                                              : "Erg_";
     QString name = QLatin1String(prefix) + className + extension;
     for (QChar& c : name)
-        if (QStringLiteral("\"*/:<>?\\|").contains(c) || c.unicode() < 0x20)
+        if (QStringLiteral("\"*/:<>?\\|").contains(c) || isHiddenCharacter(c))
             c = QLatin1Char(' ');
     return name;
 }

@@ -164,9 +164,13 @@ private:
 // blanks removed; a single blank becomes empty.
 QString personNameByRule(const QString& firstName, const QString& lastName, int rule);
 
+// Control characters (also DEL and C1) and the characters that turn the direction of a text
+// (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069): they do not show as what they do.
+bool isHiddenCharacter(QChar c);
+
 // "Erg_" / "Mel_" / "Urk_" + class name + extension; the characters a file name may not hold
-// (" * / : < > ? \ |) become blanks, and so do control characters, so that a class name never
-// names another folder.
+// (" * / : < > ? \ |) become blanks, and so do the hidden characters above, so that a class name
+// never names another folder nor shows a name other than the file's.
 QString listFileName(int listType, const QString& className, const QString& extension);
 
 // Fixed-point text with a comma; -1 stays "-1".

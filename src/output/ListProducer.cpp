@@ -2,9 +2,7 @@
 
 #include "platform/Prompter.h"
 #include "store/DataModule.h"
-
-#include <QFileInfo>
-#include <QSaveFile>
+#include "store/OutputWriter.h"
 
 namespace output {
 
@@ -59,25 +57,13 @@ std::optional<ProducedList> ListProducer::produce(int classNumber, ListRequest& 
 
 bool ListProducer::writeFile(const QString& path, const QByteArray& bytes, FileKind kind)
 {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        m_prompter.error(QStringLiteral("\"%1\"  ist keine gewöhnliche Datei und wird nicht überschrieben!")
-                             .arg(info.absoluteFilePath()));
+    store::OutputWriter writer(m_prompter);
+    if (writer.mayWrite(path) != store::OutputWriter::Permission::Granted)
         return false;
-    }
-    if (info.exists() &&
-        m_prompter.ask(platform::MessageKind::Warning,
-                       QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?"),
-                       platform::Buttons::YesNo) != platform::Answer::Yes)
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        m_prompter.error(kind == FileKind::Text   ? QStringLiteral("Fehler beim Öffnen der Text-Datei! ")
-                         : kind == FileKind::Html ? QStringLiteral("Fehler beim Öffnen der HTML-Datei! ")
-                                                  : QStringLiteral("Fehler beim Schreiben der PDF-Datei! "));
-        return false;
-    }
-    return true;
+    return writer.write(path, bytes,
+                        kind == FileKind::Text   ? QStringLiteral("Fehler beim Öffnen der Text-Datei! ")
+                        : kind == FileKind::Html ? QStringLiteral("Fehler beim Öffnen der HTML-Datei! ")
+                                                 : QStringLiteral("Fehler beim Schreiben der PDF-Datei! "));
 }
 
 } // namespace output

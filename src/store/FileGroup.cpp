@@ -2,12 +2,12 @@
 
 #include "SqliteDb.h"
 #include "StoreError.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <filesystem>
 #include <system_error>
 
@@ -163,7 +163,11 @@ bool FileGroup::lockGroup(GroupLock& lock, const QString& base, const QString& s
     return false;
 }
 
-bool FileGroup::isFileOfAnOpenGroup(const QString& path) const
+namespace {
+
+// The base of the group a file belongs to by its name (group, working, lock or save file, or a
+// companion of one); empty for any other file.
+QString groupBaseOf(const QString& path)
 {
     const QFileInfo info(path);
     QString name = info.fileName();
@@ -173,9 +177,22 @@ bool FileGroup::isFileOfAnOpenGroup(const QString& path) const
     static const QRegularExpression kGroupName(QStringLiteral("^(.+)(\\.[RKSEWC]04|[RKSEWC]\\.db|\\.lck|\\.sav~)$"),
                                                QRegularExpression::CaseInsensitiveOption);
     const auto match = kGroupName.match(name);
-    if (!match.hasMatch())
+    return match.hasMatch() ? QDir(info.absolutePath()).filePath(match.captured(1)) : QString();
+}
+
+} // namespace
+
+bool FileGroup::isFileOfALockedGroup(const QString& path)
+{
+    const QString base = groupBaseOf(path);
+    return !base.isEmpty() && QFileInfo::exists(resolveCase(GroupLock::lockFile(base)));
+}
+
+bool FileGroup::isFileOfAnOpenGroup(const QString& path) const
+{
+    const QString base = groupBaseOf(path);
+    if (base.isEmpty())
         return false;
-    const QString base = QDir(info.absolutePath()).filePath(match.captured(1));
     if (isOpen() && samePath(base, m_base))
         return true;
     return QFileInfo::exists(resolveCase(GroupLock::lockFile(base)));
@@ -526,9 +543,8 @@ bool FileGroup::storeGroupFiles(const QString& targetBase, bool dropCrew)
             lines << QLatin1Char('+') + QFileInfo(p.target).fileName();
         for (const QString& r : removals)
             lines << QLatin1Char('-') + QFileInfo(r).fileName();
-        QSaveFile record(saveRecord(targetBase));
-        ok = record.open(QIODevice::WriteOnly) && record.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n') >= 0 &&
-             record.commit() && syncFile(saveRecord(targetBase));
+        ok = platform::writeWholeFile(saveRecord(targetBase), lines.join(QLatin1Char('\n')).toUtf8() + '\n') &&
+             syncFile(saveRecord(targetBase));
         if (!ok)
             QFile::remove(saveRecord(targetBase));
     }

@@ -86,6 +86,8 @@ public:
     // True when writing to path would destroy a file of a group that is open, here or in another
     // program: a group or working file of it, its lock file or a file of an unfinished save.
     bool isFileOfAnOpenGroup(const QString& path) const;
+    // The same for the groups of every program: a file of a group whose lock file lies beside it.
+    static bool isFileOfALockedGroup(const QString& path);
 
     const QString& workingFolder() const { return m_workingFolder; }
     void setWorkingFolder(const QString& folder) { m_workingFolder = folder; }

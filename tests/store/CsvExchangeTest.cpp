@@ -728,7 +728,8 @@ TEST_F(CsvExchangeTest, ImportReadsWindows1252AndUtf8AndRefusesWhatItCannotRead)
     EXPECT_TRUE(g->prompter.saw(u("ist keine gewöhnliche Datei und kann nicht gelesen werden!")));
     g->prompter.clear();
     EXPECT_FALSE(g->csv.exportTo(file("Rohr.csv")));
-    EXPECT_EQ(g->prompter.texts(), QStringList{kCannotCreate});
+    ASSERT_EQ(g->prompter.texts().size(), 1);
+    EXPECT_TRUE(g->prompter.saw(u("ist keine gewöhnliche Datei und wird nicht überschrieben!")));
 #endif
 }
 
@@ -1026,7 +1027,9 @@ TEST_F(CsvExchangeTest, ExportDialogNamesTheFileAndAsksBeforeOverwriting)
     a->prompter.clear();
     a->dialogs.queue(file("gibt-es-nicht/Herbst.csv"));
     a->csv.exportGroup(groupFile);
-    EXPECT_EQ(a->prompter.texts(), QStringList{kCannotCreate});
+    // The message of the program, then why.
+    ASSERT_EQ(a->prompter.texts().size(), 1);
+    EXPECT_TRUE(a->prompter.texts()[0].startsWith(kCannotCreate + QLatin1Char('\r')));
     EXPECT_EQ(a->prompter.messages()[0].kind, MessageKind::Error);
 }
 

@@ -43,6 +43,7 @@
 #include "shell/FinaleTabHooks.h"
 #include "shell/GridViewFile.h"
 #include "shell/GruppenTabHooks.h"
+#include "shell/ListSettings.h"
 #include "shell/WertungTabHooks.h"
 #include "store/rules/MasterRules.h"
 
@@ -240,21 +241,7 @@ void MainForm::installDrucken()
     m_drucken = std::make_unique<output::DruckenTab>(m_presenter.dataModule(), m_presenter.prompter(),
                                                      m_presenter.errorReport(), m_presenter.dialogs());
     output::ListProducer& producer = m_drucken->producer();
-    producer.seriesRun().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
-    producer.seriesRun().setQualificationClassSource([this] { return m_presenter.settings().qualificationClass(); });
-    producer.setPageSettings([this] {
-        const ClubData club = m_presenter.settings().club();
-        output::PageSettings page;
-        page.organizer = club.name;
-        page.racingArea = club.area;
-        page.fontSizes = m_presenter.settings().fontSizes();
-        page.abbreviation = club.abbreviation;
-        page.street = club.street;
-        page.town = club.town;
-        page.phone = club.phone;
-        page.graphicsFolder = m_presenter.settings().graphicsFolder();
-        return page;
-    });
+    useProgramSettings(producer, [this] { return &m_presenter.settings(); });
     // "&Vorschau" and "D&rucken": the preview window and the printer of "Drucker einrichten".
     m_pageOutput = std::make_unique<output::ui::QtPageOutput>(this, [this]() -> QPrinter& { return printer(); });
     m_printedReports = std::make_unique<output::print::PrintedReports>(
