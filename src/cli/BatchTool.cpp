@@ -336,6 +336,13 @@ int qualificationClassSetting(const std::optional<shell::MainSettings>& settings
     return settings ? settings->qualificationClass() : 0;
 }
 
+// The team discards as the Drucken tab keeps them, unless the call gave them.
+void takeTeamDiscards(const std::optional<shell::MainSettings>& settings, std::optional<int>& discards)
+{
+    if (!discards && settings && settings->teamDiscards() >= 0)
+        discards = std::min(settings->teamDiscards(), 3);
+}
+
 // What every scoring run of a command reads from the program's settings.
 template <typename Options> void takeRunSettings(Session& s, const QString& settingsHome, Options& options)
 {
@@ -343,6 +350,7 @@ template <typename Options> void takeRunSettings(Session& s, const QString& sett
     const auto settings = readSettings(storage, settingsHome);
     options.currentFactor = currentFactorSetting(settings);
     options.qualificationClass = qualificationClassSetting(settings);
+    takeTeamDiscards(settings, options.teamDiscards);
 }
 
 // Scores the classes as batch runs, saves the group and prints the tables (and the JSON).
@@ -554,6 +562,7 @@ int print(Session& s, const QString& file, const QStringList& arguments, std::FI
     const auto settings = readSettings(storage, settingsHome);
     options->currentFactor = currentFactorSetting(settings);
     options->qualificationClass = qualificationClassSetting(settings);
+    takeTeamDiscards(settings, options->teamDiscards);
     QTextStream stream(out);
     const bool ok = printLists(s.dm, s.prompter, s.report, *options, pageSettings(settings), stream);
     stream.flush();
@@ -624,16 +633,19 @@ QString usage()
         "  info GRUPPE.R04                Kopfdaten, Klassen mit Meldungen und Wettfahrten zeigen\n"
         "  export-csv GRUPPE.R04 DATEI.csv   Datei-Gruppe als CSV-Austauschdatei schreiben\n"
         "  import-csv DATEI.csv GRUPPE.R04   CSV-Austauschdatei als neue Datei-Gruppe speichern\n"
-        "  score GRUPPE.R04 [--class N]... [--races LISTE] [--discards K] [--json DATEI|-]\n"
-        "                                 Klassen werten, Ergebnisse speichern und als Tabelle zeigen\n"
+        "  score GRUPPE.R04 [--class N]... [--races LISTE] [--discards K] [--team-discards D]\n"
+        "       [--json DATEI|-]          Klassen werten, Ergebnisse speichern und als Tabelle zeigen\n"
+        "                                 (Klassen mit Teamwertung auch ihre Teams)\n"
         "  enter GRUPPE.R04 --class N --race R DATEI\n"
         "                                 Ergebnisse einer Wettfahrt aus DATEI eintragen, je Zeile\n"
         "                                 Segel-Nr;Nat;Rang;Zeit;Code;Punkte;ZFP\n"
         "  list GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en]\n"
-        "       (--text ORDNER | --html ORDNER)\n"
+        "       [--team-discards D] (--text ORDNER | --html ORDNER)\n"
         "                                 Listen als Text- oder HTML-Dateien in ORDNER schreiben\n"
-        "  print GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] --pdf DATEI\n"
+        "  print GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en]\n"
+        "       [--team-discards D] --pdf DATEI\n"
         "                                 Ergebnislisten der Klassen gedruckt in eine PDF-Datei schreiben\n"
+        "                                 (Listentyp 240: Teamwertung der Klassen mit Teamwertung)\n"
         "  final GRUPPE.R04 --race R --final-class N --fleet-classes A[,B[,C]] [--boats N]\n"
         "       [--multiplier 1|1,5|2] [--fleet-overall N] [--overall N]   (Frage: --yes)\n"
         "  final GRUPPE.R04 --cancel | --fleet-final held|not-held\n"

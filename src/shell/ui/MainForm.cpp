@@ -264,6 +264,10 @@ void MainForm::installDrucken()
         m_printedReports->savePdf(pages, name);
     });
     m_drucken->setReports(m_printedReports.get());
+    // The team discards are kept in the settings from one start of the program to the next.
+    m_drucken->setTeamDiscards(std::max(0, m_presenter.settings().teamDiscards()));
+    m_presenter.extensions().atQuit.push_back(
+        [this](MainSettings& settings) { settings.setTeamDiscards(m_drucken->teamDiscards()); });
     installTab(TabId::Drucken, m_drucken->createTabRules(), new output::ui::DruckenPage(*m_drucken));
 }
 
