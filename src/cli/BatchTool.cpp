@@ -3,6 +3,7 @@
 #include "EnterCommand.h"
 #include "FinalCommand.h"
 #include "GroupsCommand.h"
+#include "KangarooCommand.h"
 #include "ListCommand.h"
 #include "ScoreCommand.h"
 #include "entry/EntryImport.h"
@@ -570,6 +571,27 @@ int print(Session& s, const QString& file, const QStringList& arguments, std::FI
     return ok ? 0 : 1;
 }
 
+// Writes the start list of the kangaroo class; the group itself is not changed.
+int kangaroo(Session& s, const QString& file, const QStringList& arguments, std::FILE* out, const QString& settingsHome)
+{
+    QString error;
+    const auto options = parseKangarooOptions(arguments, error);
+    if (!options) {
+        s.say(error);
+        s.say(usage());
+        return 2;
+    }
+    if (!s.open(file))
+        return 1;
+    shell::DiskStorage storage(&s.prompter);
+    const auto settings = readSettings(storage, settingsHome);
+    QTextStream stream(out);
+    const bool ok = writeKangarooList(s.dm, s.prompter, *options, pageSettings(settings), stream);
+    stream.flush();
+    s.closeDiscarding();
+    return ok ? 0 : 1;
+}
+
 // Plans and takes over the final of a championship, undoes the planning, or marks the fleet final,
 // as the Finale tab does; saves the group only when that was done. The qualification class goes
 // into the program's settings, where every later scoring run finds it.
@@ -651,6 +673,8 @@ QString usage()
         "  final GRUPPE.R04 --cancel | --fleet-final held|not-held\n"
         "                                 Finale einer Meisterschaft planen und übernehmen, zurücksetzen\n"
         "                                 oder das nicht gesegelte Flottenfinale kennzeichnen\n"
+        "  kangaroo GRUPPE.R04 --duration hh:mm [--race R] (--pdf DATEI | --text DATEI)\n"
+        "                                 Känguruh-Startliste der Känguruh-Klasse schreiben\n"
         "  import-entries GRUPPE.R04 DATEI.csv [--mapping DATEI.ini]\n"
         "                                 Meldungen aus einer CSV-Datei übernehmen; Fehlerprotokoll auf\n"
         "                                 der Standardfehlerausgabe, gespeichert wird mit Unstimmigkeiten\n"
@@ -679,7 +703,7 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
         else if ((options.command == QLatin1String("score") || options.command == QLatin1String("enter") ||
                   options.command == QLatin1String("list") || options.command == QLatin1String("print") ||
                   options.command == QLatin1String("import-entries") || options.command == QLatin1String("final") ||
-                  options.command == QLatin1String("groups")) &&
+                  options.command == QLatin1String("groups") || options.command == QLatin1String("kangaroo")) &&
                  !options.files.isEmpty())
             options.scoreArguments << argument;
         else
@@ -719,6 +743,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
         return need(1) ? list(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
     if (options.command == QLatin1String("print"))
         return need(1) ? print(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
+    if (options.command == QLatin1String("kangaroo"))
+        return need(1) ? kangaroo(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
     if (options.command == QLatin1String("import-entries"))
         return need(1) ? importEntries(session, groupPath(options.files[0]), options.scoreArguments, settingsHome) : 2;
     if (options.command == QLatin1String("final"))

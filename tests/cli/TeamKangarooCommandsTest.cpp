@@ -144,4 +144,47 @@ TEST_F(TeamAndKangarooCommands, PrintAndListWriteTheTeamListOfTheTeamClasses)
     EXPECT_TRUE(QFile::exists(dir.filePath(s("Team_Opti B Teams.htm"))));
 }
 
+// The start list of class 14 at 01:30: the zero boat (Europe, 118) first, the three boats of 110
+// (8 x 5400 / 118 = 366.1 s) by their right-aligned sail numbers.
+TEST_F(TeamAndKangarooCommands, KangarooWritesTheStartListOfTheKangarooClass)
+{
+    const QString text = dir.filePath(s("Start.txt"));
+    const Result written =
+        run({s("kangaroo"), group, s("--duration"), s("01:30"), s("--race"), s("2"), s("--text"), text});
+    ASSERT_EQ(written.status, 0) << written.err.toStdString();
+    EXPECT_TRUE(written.out.contains(text));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(s("\r\n"));
+    ASSERT_GE(lines.size(), 16);
+    EXPECT_EQ(lines[0], s("Känguruh-Startliste"));
+    EXPECT_EQ(lines[1], s("Wertungsklasse:  14 - Känguruh-Jollen"));
+    EXPECT_EQ(lines[3], s("Wettfahrt:\t2"));
+    EXPECT_EQ(lines[4], s("Yardstick des Nullbootes:\t118"));
+    EXPECT_EQ(lines[5], s("Geplante Wettfahrtlänge (hh:mm):\t01:30"));
+    EXPECT_TRUE(lines[8].startsWith(s("118\t00:00:00\t1377\t\tEurope\t"))) << lines[8].toStdString();
+    QStringList tens;
+    for (int i = 11; i <= 13; ++i)
+        tens << lines[i].section(QLatin1Char('\t'), 0, 2);
+    EXPECT_EQ(tens, (QStringList{s("110\t00:06:06\t88"), s("110\t00:06:06\t512"), s("110\t00:06:06\t4380")}));
+    EXPECT_TRUE(lines[15].startsWith(s("103\t00:11:26\t5790\t"))) << lines[15].toStdString();
+
+    // Durations that give no start list are refused before anything is opened.
+    const Result zero = run({s("kangaroo"), group, s("--duration"), s("00:00"), s("--text"), text});
+    EXPECT_EQ(zero.status, 2);
+    EXPECT_TRUE(zero.err.contains(s("Eine geplante Dauer von 00:00 ergibt keine Startzeiten")));
+    const Result minutes = run({s("kangaroo"), group, s("--duration"), s("00:60"), s("--text"), text});
+    EXPECT_EQ(minutes.status, 2);
+    EXPECT_TRUE(minutes.err.contains(s("Der Minutenwert darf 59 nicht übersteigen!")));
+    EXPECT_EQ(run({s("kangaroo"), group, s("--duration"), s("01:30")}).status, 2);
+
+    if (QStandardPaths::findExecutable(s("pdftotext")).isEmpty())
+        return;
+    const QString pdf = dir.filePath(s("Start.pdf"));
+    ASSERT_EQ(run({s("kangaroo"), group, s("--duration"), s("01:30"), s("--pdf"), pdf}).status, 0);
+    const QString printed = pdfText(pdf);
+    EXPECT_TRUE(printed.contains(s("Känguruh-Startliste")));
+    EXPECT_TRUE(printed.contains(QRegularExpression(s("118 +00:00:00 +1377")))) << printed.toStdString();
+}
+
 } // namespace

@@ -131,8 +131,11 @@ KangarooList kangarooStarts(const std::vector<KangarooBoat>& boats, int duration
     std::stable_sort(list.lines.begin(), list.lines.end(), [&texts](const KangarooLine& a, const KangarooLine& b) {
         if (a.yardstick != b.yardstick)
             return a.yardstick > b.yardstick;
-        for (const auto field :
-             {&KangarooLine::sailNumber, &KangarooLine::yachtName, &KangarooLine::boatType, &KangarooLine::helmsman})
+        // The sail numbers are right-aligned: their blanks must count, which a locale's collation
+        // may pass over.
+        if (const int c = compareIgnoringCase(a.sailNumber, b.sailNumber); c != 0)
+            return c < 0;
+        for (const auto field : {&KangarooLine::yachtName, &KangarooLine::boatType, &KangarooLine::helmsman})
             if (const int c = texts(a.*field, b.*field); c != 0)
                 return c < 0;
         return false;

@@ -58,8 +58,8 @@ std::optional<int> kangarooDuration(std::string_view text);
 // Seconds as "hh:mm:ss", the hours with at least two digits.
 std::string kangarooTimeText(int seconds);
 
-// Compares two texts for the sort of the start list; negative, 0 or positive. The window program
-// compares them in the user's locale without regard to case.
+// Compares two texts for the sort of the start list (yacht name, boat type, helmsman); negative, 0 or
+// positive. The window program compares them in the user's locale without regard to case.
 using TextCompare = std::function<int(const std::string&, const std::string&)>;
 
 // The start list of a kangaroo start of the planned duration (seconds, above 0): the boat with the
