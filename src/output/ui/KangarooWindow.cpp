@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -143,6 +144,17 @@ bool KangarooWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_EdUWfDauer && event->type() == QEvent::FocusOut)
         m_d.EdUWfDauerExit();
+    // Enter in the duration field checks it and computes the list, also when the duration was
+    // only just made valid.
+    if (watched == m_EdUWfDauer && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_d.EdUWfDauerExit();
+            if (m_d.startEnabled())
+                m_d.BtnStartClick();
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 
