@@ -3,6 +3,7 @@
 #include "EnterCommand.h"
 #include "FinalCommand.h"
 #include "GroupsCommand.h"
+#include "KangarooCommand.h"
 #include "ListCommand.h"
 #include "ScoreCommand.h"
 #include "entry/EntryImport.h"
@@ -12,6 +13,7 @@
 #include "platform/ConsolePrompter.h"
 #include "platform/ErrorReport.h"
 #include "platform/TextFile.h"
+#include "shell/ListSettings.h"
 #include "shell/MainSettings.h"
 #include "shell/SettingsLocator.h"
 #include "shell/SettingsStorage.h"
@@ -353,6 +355,13 @@ int qualificationClassSetting(const std::optional<shell::MainSettings>& settings
     return settings ? settings->qualificationClass() : 0;
 }
 
+// The team discards as the Drucken tab keeps them, unless the call gave them.
+void takeTeamDiscards(const std::optional<shell::MainSettings>& settings, std::optional<int>& discards)
+{
+    if (!discards && settings && settings->teamDiscards() >= 0)
+        discards = std::min(settings->teamDiscards(), 3);
+}
+
 // What every scoring run of a command reads from the program's settings.
 template <typename Options> void takeRunSettings(Session& s, const QString& settingsHome, Options& options)
 {
@@ -360,6 +369,7 @@ template <typename Options> void takeRunSettings(Session& s, const QString& sett
     const auto settings = readSettings(storage, settingsHome);
     options.currentFactor = currentFactorSetting(settings);
     options.qualificationClass = qualificationClassSetting(settings);
+    takeTeamDiscards(settings, options.teamDiscards);
 }
 
 // Scores the classes as batch runs, saves the group and prints the tables (and the JSON).
@@ -588,12 +598,35 @@ int lists(Session& s, const QString& file, const QStringList& arguments, std::FI
     const auto settings = readSettings(storage, settingsHome);
     entry::MasterDatabases masters(s.dm, s.prompter, s.report);
     openClubs(masters, settings);
+    takeTeamDiscards(settings, options->teamDiscards);
     QTextStream stream(out);
     const shell::MainSettings* program = settings ? &*settings : nullptr;
     const bool ok = printing ? printLists(s.dm, s.prompter, s.report, *options, program, stream)
                              : writeLists(s.dm, s.prompter, s.report, *options, program, stream);
     stream.flush();
     masters.closeAll();
+    s.closeDiscarding();
+    return ok ? 0 : 1;
+}
+
+// Writes the start list of the kangaroo class; the group itself is not changed.
+int kangaroo(Session& s, const QString& file, const QStringList& arguments, std::FILE* out, const QString& settingsHome)
+{
+    QString error;
+    const auto options = parseKangarooOptions(arguments, error);
+    if (!options) {
+        s.say(error);
+        s.say(usage());
+        return 2;
+    }
+    if (!s.open(file))
+        return 1;
+    shell::DiskStorage storage(&s.prompter);
+    const auto settings = readSettings(storage, settingsHome);
+    QTextStream stream(out);
+    const bool ok = writeKangarooList(s.dm, s.prompter, *options,
+                                      settings ? shell::pageSettings(*settings) : output::PageSettings{}, stream);
+    stream.flush();
     s.closeDiscarding();
     return ok ? 0 : 1;
 }
@@ -661,23 +694,28 @@ QString usage()
         "  info GRUPPE.R04                Kopfdaten, Klassen mit Meldungen und Wettfahrten zeigen\n"
         "  export-csv GRUPPE.R04 DATEI.csv   Datei-Gruppe als CSV-Austauschdatei schreiben\n"
         "  import-csv DATEI.csv GRUPPE.R04   CSV-Austauschdatei als neue Datei-Gruppe speichern\n"
-        "  score GRUPPE.R04 [--class N]... [--races LISTE] [--discards K] [--json DATEI|-]\n"
-        "                                 Klassen werten, Ergebnisse speichern und als Tabelle zeigen\n"
+        "  score GRUPPE.R04 [--class N]... [--races LISTE] [--discards K] [--team-discards D]\n"
+        "       [--json DATEI|-]          Klassen werten, Ergebnisse speichern und als Tabelle zeigen\n"
+        "                                 (Klassen mit Teamwertung auch ihre Teams)\n"
         "  enter GRUPPE.R04 --class N --race R DATEI\n"
         "                                 Ergebnisse einer Wettfahrt aus DATEI eintragen, je Zeile\n"
         "                                 Segel-Nr;Nat;Rang;Zeit;Code;Punkte;ZFP;Name;Schlüssel\n"
         "                                 (Name: Nachname des Steuermanns, Schlüssel: der Meldungs-\n"
         "                                 Schlüssel; beide nur, wo Segel-Nr und Nat mehrdeutig sind)\n"
         "  list GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en]\n"
-        "       (--text ORDNER | --html ORDNER)\n"
+        "       [--team-discards D] (--text ORDNER | --html ORDNER)\n"
         "                                 Listen als Text- oder HTML-Dateien in ORDNER schreiben\n"
-        "  print GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] --pdf DATEI\n"
+        "  print GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en]\n"
+        "       [--team-discards D] --pdf DATEI\n"
         "                                 Ergebnislisten der Klassen gedruckt in eine PDF-Datei schreiben\n"
+        "                                 (Listentyp 240: Teamwertung der Klassen mit Teamwertung)\n"
         "  final GRUPPE.R04 --race R --final-class N --fleet-classes A[,B[,C]] [--boats N]\n"
         "       [--multiplier 1|1,5|2] [--fleet-overall N] [--overall N]   (Frage: --yes)\n"
         "  final GRUPPE.R04 --cancel | --fleet-final held|not-held\n"
         "                                 Finale einer Meisterschaft planen und übernehmen, zurücksetzen\n"
         "                                 oder das nicht gesegelte Flottenfinale kennzeichnen\n"
+        "  kangaroo GRUPPE.R04 --duration hh:mm [--race R] (--pdf DATEI | --text DATEI)\n"
+        "                                 Känguruh-Startliste der Känguruh-Klasse schreiben\n"
         "  import-entries GRUPPE.R04 DATEI.csv [--mapping DATEI.ini]\n"
         "                                 Meldungen aus einer CSV-Datei übernehmen; Fehlerprotokoll auf\n"
         "                                 der Standardfehlerausgabe, gespeichert wird mit Unstimmigkeiten\n"
@@ -706,7 +744,7 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
         else if ((options.command == QLatin1String("score") || options.command == QLatin1String("enter") ||
                   options.command == QLatin1String("list") || options.command == QLatin1String("print") ||
                   options.command == QLatin1String("import-entries") || options.command == QLatin1String("final") ||
-                  options.command == QLatin1String("groups")) &&
+                  options.command == QLatin1String("groups") || options.command == QLatin1String("kangaroo")) &&
                  !options.files.isEmpty())
             options.scoreArguments << argument;
         else
@@ -748,6 +786,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
     if (options.command == QLatin1String("print"))
         return need(1) ? lists(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome, true)
                        : 2;
+    if (options.command == QLatin1String("kangaroo"))
+        return need(1) ? kangaroo(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
     if (options.command == QLatin1String("import-entries"))
         return need(1) ? importEntries(session, groupPath(options.files[0]), options.scoreArguments, settingsHome) : 2;
     if (options.command == QLatin1String("final"))

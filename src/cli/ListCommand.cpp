@@ -24,6 +24,35 @@ std::optional<int> number(const QString& text, int from, int to)
     return n;
 }
 
+// The team list is made of the classes marked for team scoring only: every class means every such
+// class; a class named without the mark is refused as the Drucken tab refuses it. False when one
+// was refused or none is left.
+bool teamClasses(const store::ClassSettings& classes, const ListOptions& options, bool all, QList<int>& chosen,
+                 platform::Prompter& prompter)
+{
+    if (options.listType != output::listtype::kTeamResults)
+        return true;
+    bool ok = true;
+    QList<int> kept;
+    for (const int n : chosen) {
+        if (!classes.isDefined(n) || classes[n].teamScoring) {
+            kept << n;
+        } else if (!all) {
+            prompter.error(QStringLiteral("Klasse %1: Diese Klasse ist nicht als \"Teamwertung\" gekennzeichnet!\r"
+                                          "Bitte setzen Sie dieses Kennzeichen in der Funktion \"Klassen\".")
+                               .arg(n));
+            ok = false;
+        }
+    }
+    if (kept.isEmpty() && all) {
+        prompter.error(QStringLiteral("Keine Klasse ist als \"Teamwertung\" gekennzeichnet!\r"
+                                      "Bitte setzen Sie dieses Kennzeichen in der Funktion \"Klassen\"."));
+        ok = false;
+    }
+    chosen = kept;
+    return ok;
+}
+
 } // namespace
 
 std::optional<ListOptions> parseListOptions(const QStringList& arguments, QString& error, bool printing)
@@ -78,6 +107,12 @@ std::optional<ListOptions> parseListOptions(const QStringList& arguments, QStrin
                 error = QStringLiteral("Ungültige Sprache \"%1\": de oder en.").arg(value);
                 return std::nullopt;
             }
+        } else if (a == QLatin1String("--team-discards")) {
+            options.teamDiscards = number(value, 0, 3);
+            if (!options.teamDiscards) {
+                error = QStringLiteral("Ungültige Anzahl Team-Streicher \"%1\": gültig sind 0 bis 3.").arg(value);
+                return std::nullopt;
+            }
         } else if (printing && a == QLatin1String("--pdf")) {
             options.kind = output::FileKind::Pdf;
             options.folder = value;
@@ -102,7 +137,7 @@ std::optional<ListOptions> parseListOptions(const QStringList& arguments, QStrin
     }
     if (printing && !output::print::hasPrintedLayout(options.listType)) {
         error = QStringLiteral("Für den Listentyp %1 gibt es noch keine gedruckte Liste; gedruckt werden die "
-                               "Listentypen 131, 233, 235, 238, 245 und 246.")
+                               "Listentypen 131, 233, 235, 238, 240, 245 und 246.")
                     .arg(options.listType);
         return std::nullopt;
     }
@@ -142,12 +177,12 @@ bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
         for (int n = 1; n <= store::ClassSettings::kClasses; ++n)
             if (classes.isDefined(n))
                 chosen << n;
+    bool ok = teamClasses(classes, options, all, chosen, prompter);
     if (!QDir().mkpath(options.folder)) {
         prompter.error(QStringLiteral("Der Ordner %1 konnte nicht angelegt werden.").arg(options.folder));
         return false;
     }
     const QDir folder(options.folder);
-    bool ok = true;
     for (const int n : chosen) {
         if (!classes.isDefined(n)) {
             prompter.error(QStringLiteral("Die Klassen-Nr. %1 existiert nicht!").arg(n));
@@ -161,6 +196,7 @@ bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
         if (options.status)
             request.status = static_cast<output::ResultStatus>(*options.status);
         request.language = options.language;
+        request.teamDiscards = options.teamDiscards.value_or(0);
         const auto list = producer.produce(n, request, options.kind);
         if (!list) {
             // Every class by default: a class without results is passed over (after its warning).
@@ -200,10 +236,14 @@ bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
             if (classes.isDefined(n))
                 chosen << n;
     std::sort(chosen.begin(), chosen.end());
+    ok = teamClasses(classes, options, all, chosen, prompter) && ok;
+    if (chosen.isEmpty())
+        return false;
     output::ListRequest request;
     request.listType = options.listType;
     request.race = options.race;
     request.language = options.language;
+    request.teamDiscards = options.teamDiscards.value_or(0);
     std::optional<output::ResultStatus> status;
     if (options.status)
         status = static_cast<output::ResultStatus>(*options.status);
@@ -218,7 +258,9 @@ bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
                                       "geschrieben."));
         return false;
     }
-    const QByteArray pdf = output::report::PageRenderer::pdf(pages, QStringLiteral("Ergebnisliste"));
+    const QByteArray pdf = output::report::PageRenderer::pdf(
+        pages, options.listType == output::listtype::kTeamResults ? QStringLiteral("Gesamt-Ergebnis für Teamwertung")
+                                                                  : QStringLiteral("Ergebnisliste"));
     if (pdf.isEmpty()) {
         prompter.error(QStringLiteral("Fehler beim Schreiben der PDF-Datei! "));
         return false;

@@ -24,8 +24,9 @@ class DataModule;
 
 namespace cli {
 
-// `list GROUP.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] (--text DIR | --html DIR)`
-// `print GROUP.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] --pdf FILE`
+// `list GROUP.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] [--team-discards D]
+//       (--text DIR | --html DIR)`
+// `print GROUP.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] [--team-discards D] --pdf FILE`
 struct ListOptions {
     int listType = 0;
     QList<int> classes; // empty: every class
@@ -34,6 +35,8 @@ struct ListOptions {
     std::optional<output::Language> language;
     output::FileKind kind = output::FileKind::Text;
     QString folder; // list: the folder of the files; print: the PDF file
+    // The team list's discards: --team-discards, else the program's settings (`TeamStreicher`), else 0.
+    std::optional<int> teamDiscards;
 };
 
 // Reads the options that follow the group; nullopt with a German error text for a wrong call.

@@ -177,6 +177,8 @@ private:
     bool resultList() const { return isResultList(m_listType) && m_listType != listtype::kCertificates; }
     void writeFiles(FileKind kind);
     void runReport(bool print);
+    // The team list: every chosen class has more boats in each team than the team discards.
+    bool teamCheck();
 
     store::DataModule& m_dm;
     platform::Prompter& m_prompter;

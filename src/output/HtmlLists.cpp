@@ -1,5 +1,6 @@
 #include "output/ListWriters.h"
 #include "output/RaceCells.h"
+#include "output/TeamList.h"
 #include "platform/Cp1252.h"
 #include "scoring/ClassRun.h"
 
@@ -33,6 +34,7 @@ public:
         m_columns += width;
     }
     int columns() const { return m_columns; }
+    void addColumns(int n) { m_columns += n; }
     const QStringList& lines() const { return m_lines; }
 
 private:
@@ -632,6 +634,9 @@ QByteArray htmlPage(const ListContext& c, const scoring::ClassRun* run, ListRequ
         title = QStringLiteral("Ergebnisliste für Presse: ");
     else
         title = request.status == ResultStatus::Final ? c.label(29) : c.label(28);
+    const bool teamList = type == listtype::kTeamResults;
+    if (teamList)
+        title = c.label(118);
     if (s.single)
         title += c.label(60) + QString::number(request.race) + QStringLiteral(":  ");
     title += c.setting().name + boatsText;
@@ -672,10 +677,18 @@ QByteArray htmlPage(const ListContext& c, const scoring::ClassRun* run, ListRequ
     headerBlock(page, c, title, scoringLine, scoringShown, stamp, settings);
     page.line(QStringLiteral("<DIV class=list>"));
     page.line(QStringLiteral("<TABLE align=center border=0 cellspacing=1 cellpadding=2 width=100%>"));
-    if (entryList)
+    if (entryList) {
         entryTable(page, c, request);
-    else
+    } else if (teamList) {
+        // The team list has no race data: only the remark of the end blocks.
+        request.endBlocks &= Remark;
+        int columns = 0;
+        for (const QString& row : teamHtmlRows(c, *run, teamScoring(c, *run, request.teamDiscards), &columns))
+            page.line(row);
+        page.addColumns(columns);
+    } else {
         resultTable(page, c, *run, request, races, s, rows);
+    }
     page.line(QStringLiteral("</Table>"));
     page.line(QStringLiteral("</DIV>"));
     if (!entryList && !s.prize) {

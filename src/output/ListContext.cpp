@@ -33,7 +33,7 @@ bool hasTextForm(int listType)
     using namespace listtype;
     return listType == kEntryList || listType == kSingleRace || listType == kThreeRaces || listType == kFourRaces ||
            listType == kFourRacesYardstick || listType == kSixRaces || listType == kFifteenRaces ||
-           listType == kCertificates;
+           listType == kCertificates || listType == kTeamResults;
 }
 
 bool hasHtmlForm(int listType)
@@ -332,9 +332,10 @@ bool isHiddenCharacter(QChar c)
 
 QString listFileName(int listType, const QString& className, const QString& extension)
 {
-    const char* prefix = listType == listtype::kCertificates ? "Urk_"
-                         : listType == listtype::kEntryList  ? "Mel_"
-                                                             : "Erg_";
+    const char* prefix = listType == listtype::kCertificates  ? "Urk_"
+                         : listType == listtype::kEntryList   ? "Mel_"
+                         : listType == listtype::kTeamResults ? "Team_"
+                                                              : "Erg_";
     QString name = QLatin1String(prefix) + className + extension;
     for (QChar& c : name)
         if (QStringLiteral("\"*/:<>?\\|").contains(c) || isHiddenCharacter(c))

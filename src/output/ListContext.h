@@ -24,6 +24,7 @@ inline constexpr int kSingleRace = 131;
 inline constexpr int kThreeRaces = 233;
 inline constexpr int kFourRaces = 235;
 inline constexpr int kFourRacesYardstick = 238;
+inline constexpr int kTeamResults = 240;
 inline constexpr int kSixRaces = 245;
 inline constexpr int kFifteenRaces = 246;
 inline constexpr int kCertificates = 248;
@@ -53,6 +54,7 @@ struct ListRequest {
     bool withoutClubs = false;        // prize-giving list without club and DSV columns
     bool homeTown = false;            // press list with the helmsman's home town
     std::optional<Language> language; // instead of the regatta's `Sprache`
+    int teamDiscards = 0;             // team list: "Streicher für Teamwertung", 0 to 3
 };
 
 // The print settings stored with a class: result status (`Erg_Status`, other values than 1 and 2

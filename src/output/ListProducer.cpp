@@ -1,5 +1,6 @@
 #include "output/ListProducer.h"
 
+#include "output/TeamList.h"
 #include "platform/Prompter.h"
 #include "store/DataModule.h"
 #include "store/OutputWriter.h"
@@ -36,6 +37,12 @@ std::optional<ProducedList> ListProducer::produce(int classNumber, ListRequest& 
             return std::nullopt;
     }
     const ListContext context(m_dm, classNumber, request.language);
+    std::optional<scoring::TeamScoring> teams;
+    if (request.listType == listtype::kTeamResults) {
+        teams = prepareTeams(context, *run, request.teamDiscards, m_prompter);
+        if (!teams)
+            return std::nullopt;
+    }
     ProducedList list;
     list.classNumber = classNumber;
     if (kind == FileKind::Text) {
@@ -45,6 +52,8 @@ std::optional<ProducedList> ListProducer::produce(int classNumber, ListRequest& 
             lines = entryTextList(context, request);
         else if (request.listType == listtype::kCertificates)
             lines = certificateData(context, *run);
+        else if (teams)
+            lines = teamTextList(context, *run, *teams, request);
         else
             lines = resultsTextList(context, *run, request);
         list.bytes = textFileBytes(lines);

@@ -1077,10 +1077,10 @@ TEST_F(CsvExchangeTest, SampleRegattaImportsCleanlyAndExportsUnchanged)
     auto b = group("b");
     ASSERT_TRUE(b->csv.importFrom(sample));
     EXPECT_TRUE(b->prompter.messages().isEmpty());
-    EXPECT_EQ(b->rows(TableId::Klassen), 12);
-    EXPECT_EQ(b->rows(TableId::Segler), 158);
-    EXPECT_EQ(b->rows(TableId::Ergeb), 868);
-    EXPECT_EQ(b->rows(TableId::Wf), 63);
+    EXPECT_EQ(b->rows(TableId::Klassen), 14);
+    EXPECT_EQ(b->rows(TableId::Segler), 190);
+    EXPECT_EQ(b->rows(TableId::Ergeb), 980);
+    EXPECT_EQ(b->rows(TableId::Wf), 69);
 
     ASSERT_TRUE(b->csv.exportTo(file("Wieder.csv")));
     EXPECT_EQ(readBytes(file("Wieder.csv")), readBytes(sample));

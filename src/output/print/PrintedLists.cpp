@@ -1,5 +1,6 @@
 #include "output/print/PrintedLists.h"
 
+#include "output/TeamList.h"
 #include "output/print/ResultReport.h"
 #include "store/DataModule.h"
 
@@ -17,7 +18,14 @@ std::optional<report::PageModel> PrintedLists::classPages(int classNumber, ListR
     // The pictures are looked up once per run of the lists, so a missing one is reported once.
     if (!m_pictures)
         m_pictures = loadPictures(context, page.graphicsFolder, m_producer.prompter());
-    const auto report = resultReport(context, *run, request, page, m_producer.now(), *m_pictures);
+    std::optional<scoring::TeamScoring> teams;
+    if (request.listType == listtype::kTeamResults) {
+        teams = prepareTeams(context, *run, request.teamDiscards, m_producer.prompter());
+        if (!teams)
+            return std::nullopt;
+    }
+    const auto report =
+        resultReport(context, *run, request, page, m_producer.now(), *m_pictures, teams ? &*teams : nullptr);
     return report->paginate();
 }
 

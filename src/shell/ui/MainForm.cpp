@@ -31,9 +31,12 @@
 #include "entry/ui/StartTimeWindow.h"
 #include "entry/ui/WfProtokollPage.h"
 #include "output/DruckenTab.h"
+#include "output/KangarooDialog.h"
+#include "output/print/KangarooReport.h"
 #include "output/print/PrintedReports.h"
 #include "output/print/ProtocolReport.h"
 #include "output/ui/DruckenPage.h"
+#include "output/ui/KangarooWindow.h"
 #include "output/ui/ReportPreview.h"
 #include "platform/Clock.h"
 #include "platform/ui/WaitCursor.h"
@@ -251,7 +254,27 @@ void MainForm::installDrucken()
         m_printedReports->savePdf(pages, name);
     });
     m_drucken->setReports(m_printedReports.get());
+    // The team discards are kept in the settings from one start of the program to the next.
+    m_drucken->setTeamDiscards(std::max(0, m_presenter.settings().teamDiscards()));
+    m_presenter.setCommand(QStringLiteral("KaenguruhStart"), [this] { openKangarooStart(); });
+    m_presenter.extensions().atQuit.push_back(
+        [this](MainSettings& settings) { settings.setTeamDiscards(m_drucken->teamDiscards()); });
     installTab(TabId::Drucken, m_drucken->createTabRules(), new output::ui::DruckenPage(*m_drucken));
+}
+
+// "Känguruh-Startliste erstellen...": the dialog keeps its duration and race in the settings; its
+// preview and printing are those of the Drucken tab.
+void MainForm::openKangarooStart()
+{
+    output::print::KangarooPrinter printer(*m_pageOutput, [this] { return m_drucken->producer().pageSettings(); });
+    output::KangarooDialog dialog(m_presenter.dataModule(), m_presenter.prompter(), m_presenter.errorReport(), printer);
+    MainSettings& settings = m_presenter.settings();
+    if (!dialog.open({settings.kangarooDuration(), settings.kangarooRace(), settings.kangarooDurationUnit()}))
+        return;
+    output::ui::KangarooWindow window(dialog, this);
+    window.exec();
+    const output::KangarooSettings kept = dialog.close();
+    settings.setKangaroo(kept.duration, kept.race, kept.durationValid);
 }
 
 void MainForm::installEntryEditors()
