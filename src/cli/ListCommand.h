@@ -21,7 +21,7 @@ class DataModule;
 namespace cli {
 
 // `list GROUP.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] (--text DIR | --html DIR)`
-// `print GROUP.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] --pdf FILE`
+// `print GROUP.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] [list choices] --pdf FILE`
 struct ListOptions {
     int listType = 0;
     QList<int> classes; // empty: every class
@@ -32,6 +32,18 @@ struct ListOptions {
     QString folder;             // list: the folder of the files; print: the PDF file
     QString currentFactor;      // from the program's settings, as for `score`
     int qualificationClass = 0; // from the program's settings, as for `score`
+    // The choices of the Drucken tab for the lists of the registration desk, the race committee
+    // and the prize-giving (print only).
+    output::CheckInFilter checkIn = output::CheckInFilter::All;          // --segler alle|mit|ohne
+    int pageColumns = 0;                                                 // --spalten auto|1|2|3
+    int emptyLines = 0;                                                  // --leerzeilen N
+    std::optional<int> finishRows;                                       // --zieleinlauf N
+    output::EntryColumns entryColumns = output::EntryColumns::ClubNames; // --drucken-von
+    output::BoatSelection boats = output::BoatSelection::All;            // --boote alle|drittel|N
+    int firstBoats = 1;
+    bool withoutClubs = false; // --ohne-club
+    bool homeTown = false;     // --wohnort
+    QStringList entries;       // --entries KEY,...: receipts
 };
 
 // Reads the options that follow the group; nullopt with a German error text for a wrong call.

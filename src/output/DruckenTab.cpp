@@ -615,6 +615,10 @@ void DruckenTab::runReport(bool print)
     job.request = m_request;
     job.request.listType = m_listType;
     job.request.race = m_raceText.toInt();
+    job.request.checkIn = static_cast<CheckInFilter>(m_checkIn);
+    job.request.pageColumns = m_columns;
+    job.request.emptyLines = m_emptyLines;
+    job.request.finishRows = m_finishRows;
     job.copies = m_copies;
     for (const int n : chosenClasses())
         if (!resultList() || raceCountCheck(n))

@@ -1,5 +1,7 @@
 #include "output/print/PrintedLists.h"
 
+#include "output/print/OfficeLists.h"
+#include "output/print/OfficeSheets.h"
 #include "output/print/ResultReport.h"
 #include "store/DataModule.h"
 
@@ -24,6 +26,9 @@ std::optional<report::PageModel> PrintedLists::classPages(int classNumber, ListR
 report::PageModel PrintedLists::pages(const QList<int>& classes, const ListRequest& request,
                                       std::optional<ResultStatus> status, int* skipped)
 {
+    // The lists of the registration desk, the race committee and the prize-giving are sheets.
+    if (hasOfficeLayout(request.listType))
+        return officePages(m_producer, m_dm, classes, request, skipped);
     m_pictures.reset();
     report::PageModel all;
     bool first = true;

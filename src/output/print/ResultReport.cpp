@@ -1,6 +1,7 @@
 #include "output/print/ResultReport.h"
 
 #include "output/RaceCells.h"
+#include "output/print/OfficeSheets.h"
 #include "output/report/TextFitter.h"
 #include "platform/Prompter.h"
 #include "scoring/ClassRun.h"
@@ -1158,7 +1159,7 @@ bool hasPrintedLayout(int listType)
 {
     return listType == listtype::kSingleRace || listType == listtype::kThreeRaces || listType == listtype::kFourRaces ||
            listType == listtype::kFourRacesYardstick || listType == listtype::kSixRaces ||
-           listType == listtype::kFifteenRaces;
+           listType == listtype::kFifteenRaces || hasOfficeLayout(listType);
 }
 
 std::unique_ptr<report::Report> resultReport(const ListContext& context, const scoring::ClassRun& run,
