@@ -554,9 +554,19 @@ int print(Session& s, const QString& file, const QStringList& arguments, std::FI
     const auto settings = readSettings(storage, settingsHome);
     options->currentFactor = currentFactorSetting(settings);
     options->qualificationClass = qualificationClassSetting(settings);
+    // The full club names come from the clubs database of the program's settings, as in the window.
+    entry::MasterDatabases masters(s.dm, s.prompter, s.report);
+    if (settings) {
+        const QString clubs = settings->folder(QStringLiteral("ClubLesen"));
+        if (!clubs.isEmpty() && QFileInfo::exists(clubs)) {
+            masters.setClubsFile(clubs);
+            masters.autoOpenClubs();
+        }
+    }
     QTextStream stream(out);
     const bool ok = printLists(s.dm, s.prompter, s.report, *options, pageSettings(settings), stream);
     stream.flush();
+    masters.closeAll();
     s.closeDiscarding();
     return ok ? 0 : 1;
 }

@@ -611,6 +611,13 @@ void DruckenTab::runReport(bool print)
         emit focusRace();
         return;
     }
+    // The first N boats of the prize-giving lists are at most the class's entries.
+    if ((m_listType == kPrizeGiving || m_listType == kPress) && m_request.boats == BoatSelection::FirstN &&
+        m_currentClass != 0) {
+        const int entries = m_dm.classSettings()[m_currentClass].entryCount;
+        if (entries > 0 && m_request.firstBoats > entries)
+            m_request.firstBoats = entries;
+    }
     ReportJob job;
     job.request = m_request;
     job.request.listType = m_listType;

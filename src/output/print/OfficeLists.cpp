@@ -2,6 +2,7 @@
 
 #include "output/print/OfficeSheets.h"
 #include "output/print/SheetReport.h"
+#include "scoring/ClassRun.h"
 #include "store/DataModule.h"
 
 namespace output::print {
@@ -61,11 +62,23 @@ report::PageModel officePages(ListProducer& producer, store::DataModule& dm, con
         case 25:
             append(all, sheetPages(finishOrderSheet(in, n)));
             break;
+        case listtype::kPrizeGiving:
+        case listtype::kPress: {
+            // The prize-giving takes the class's final order: the class is scored first.
+            ListRequest own = request;
+            const auto run = producer.rescore(n, own);
+            if (!run) {
+                if (skipped)
+                    ++*skipped;
+                break;
+            }
+            append(all, sheetPages(prizeSheet(in, n, *run, own)));
+            break;
+        }
         default:
             break;
         }
     }
-    (void)skipped;
     return all;
 }
 
