@@ -298,6 +298,8 @@ bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
             chosen.removeAll(n);
             ok = false;
         }
+        if (chosen.isEmpty())
+            return false;
     }
     std::sort(chosen.begin(), chosen.end());
     output::ListRequest request;
