@@ -627,6 +627,7 @@ int kangaroo(Session& s, const QString& file, const QStringList& arguments, std:
     const bool ok = writeKangarooList(s.dm, s.prompter, *options,
                                       settings ? shell::pageSettings(*settings) : output::PageSettings{}, stream);
     stream.flush();
+    masters.closeAll();
     s.closeDiscarding();
     return ok ? 0 : 1;
 }
@@ -705,9 +706,11 @@ QString usage()
         "  list GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en]\n"
         "       [--team-discards D] (--text ORDNER | --html ORDNER)\n"
         "                                 Listen als Text- oder HTML-Dateien in ORDNER schreiben\n"
-        "  print GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en]\n"
-        "       [--team-discards D] --pdf DATEI\n"
-        "                                 Ergebnislisten der Klassen gedruckt in eine PDF-Datei schreiben\n"
+        "  print GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] --pdf DATEI\n"
+        "       [--team-discards D] [--segler alle|mit|ohne] [--spalten auto|1|2|3] [--leerzeilen N]\n"
+        "       [--zieleinlauf N] [--drucken-von clubnamen|bootstyp|yk-grund|orc] [--boote alle|drittel|N]\n"
+        "       [--ohne-club] [--wohnort] [--entries SCHLÜSSEL,...]\n"
+        "                                 gedruckte Listen der Klassen in eine PDF-Datei schreiben\n"
         "                                 (Listentyp 240: Teamwertung der Klassen mit Teamwertung)\n"
         "  final GRUPPE.R04 --race R --final-class N --fleet-classes A[,B[,C]] [--boats N]\n"
         "       [--multiplier 1|1,5|2] [--fleet-overall N] [--overall N]   (Frage: --yes)\n"

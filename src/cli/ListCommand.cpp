@@ -53,6 +53,75 @@ bool teamClasses(const store::ClassSettings& classes, const ListOptions& options
     return ok;
 }
 
+// The options of the Drucken tab's choices: true when a is one of them (error set when its value
+// is wrong).
+bool parseSheetOption(const QString& a, const QString& value, ListOptions& options, QString& error)
+{
+    const QString v = value.trimmed().toLower();
+    if (a == QLatin1String("--segler")) {
+        if (v == QLatin1String("alle"))
+            options.checkIn = output::CheckInFilter::All;
+        else if (v == QLatin1String("mit"))
+            options.checkIn = output::CheckInFilter::WithCheckIn;
+        else if (v == QLatin1String("ohne"))
+            options.checkIn = output::CheckInFilter::WithoutCheckIn;
+        else
+            error = QStringLiteral("Ungültige Angabe \"%1\" für --segler: alle, mit (nur mit Check-In) oder ohne "
+                                   "(nur ohne Check-In).")
+                        .arg(value);
+    } else if (a == QLatin1String("--spalten")) {
+        if (v == QLatin1String("auto"))
+            options.pageColumns = 0;
+        else if (const auto n = number(v, 1, 3))
+            options.pageColumns = *n;
+        else
+            error = QStringLiteral("Ungültige Angabe \"%1\" für --spalten: auto, 1, 2 oder 3.").arg(value);
+    } else if (a == QLatin1String("--leerzeilen")) {
+        if (const auto n = number(v, 0, 150))
+            options.emptyLines = *n;
+        else
+            error = QStringLiteral("Ungültige Angabe \"%1\" für --leerzeilen: 0 bis 150.").arg(value);
+    } else if (a == QLatin1String("--zieleinlauf")) {
+        if (const auto n = number(v, 0, 500))
+            options.finishRows = *n;
+        else
+            error = QStringLiteral("Ungültige Angabe \"%1\" für --zieleinlauf: 0 bis 500.").arg(value);
+    } else if (a == QLatin1String("--drucken-von")) {
+        if (v == QLatin1String("clubnamen"))
+            options.entryColumns = output::EntryColumns::ClubNames;
+        else if (v == QLatin1String("bootstyp"))
+            options.entryColumns = output::EntryColumns::BoatAndClasses;
+        else if (v == QLatin1String("yk-grund"))
+            options.entryColumns = output::EntryColumns::YardstickReason;
+        else if (v == QLatin1String("orc"))
+            options.entryColumns = output::EntryColumns::OrcFactors;
+        else
+            error = QStringLiteral("Ungültige Angabe \"%1\" für --drucken-von: clubnamen, bootstyp, yk-grund oder orc.")
+                        .arg(value);
+    } else if (a == QLatin1String("--boote")) {
+        if (v == QLatin1String("alle")) {
+            options.boats = output::BoatSelection::All;
+        } else if (v == QLatin1String("drittel")) {
+            options.boats = output::BoatSelection::FirstThird;
+        } else if (const auto n = number(v, 1, 500)) {
+            options.boats = output::BoatSelection::FirstN;
+            options.firstBoats = *n;
+        } else {
+            error = QStringLiteral("Ungültige Angabe \"%1\" für --boote: alle, drittel oder eine Zahl von 1 bis 500.")
+                        .arg(value);
+        }
+    } else if (a == QLatin1String("--entries")) {
+        options.entries = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (options.entries.isEmpty())
+            error = QStringLiteral("Bitte bei --entries die Schlüssel der Segler angeben (durch Kommas getrennt).");
+    } else {
+        return false;
+    }
+    if (value.isEmpty() && error.isEmpty())
+        error = QStringLiteral("Unbekannte oder unvollständige Angabe \"%1\".").arg(a);
+    return true;
+}
+
 } // namespace
 
 std::optional<ListOptions> parseListOptions(const QStringList& arguments, QString& error, bool printing)
@@ -61,6 +130,16 @@ std::optional<ListOptions> parseListOptions(const QStringList& arguments, QStrin
     int outputs = 0;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
+        if (printing && (a == QLatin1String("--ohne-club") || a == QLatin1String("--wohnort"))) {
+            (a == QLatin1String("--wohnort") ? options.homeTown : options.withoutClubs) = true;
+            continue;
+        }
+        if (printing && parseSheetOption(a, i + 1 < arguments.size() ? arguments[i + 1] : QString(), options, error)) {
+            if (!error.isEmpty())
+                return std::nullopt;
+            ++i;
+            continue;
+        }
         const bool hasValue = i + 1 < arguments.size();
         const QString value = hasValue ? arguments[i + 1] : QString();
         if (!hasValue) {
@@ -136,12 +215,17 @@ std::optional<ListOptions> parseListOptions(const QStringList& arguments, QStrin
         return std::nullopt;
     }
     if (printing && !output::print::hasPrintedLayout(options.listType)) {
-        error = QStringLiteral("Für den Listentyp %1 gibt es noch keine gedruckte Liste; gedruckt werden die "
-                               "Listentypen 131, 233, 235, 238, 240, 245 und 246.")
+        error = QStringLiteral("Für den Listentyp %1 gibt es keine gedruckte Liste; gedruckt werden die "
+                               "Listentypen 11 bis 15, 21 bis 26, 131, 233, 235, 238, 240, 245, 246, 249 und 250.")
                     .arg(options.listType);
         return std::nullopt;
     }
-    if (printing && options.listType == output::listtype::kSingleRace && options.race == 0) {
+    if (printing && options.listType == 15 && options.entries.isEmpty()) {
+        error = QStringLiteral("Bitte die Segler der Quittungen mit --entries SCHLÜSSEL,... angeben.");
+        return std::nullopt;
+    }
+    if (printing && (options.listType == output::listtype::kSingleRace || options.listType == 25) &&
+        options.race == 0) {
         error = QStringLiteral("Bitte eine Wettfahrt-Nr. eingegeben!");
         return std::nullopt;
     }
@@ -231,10 +315,26 @@ bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
         }
     }
     const bool all = options.classes.isEmpty();
+    // The lists of the registration desk and the race committee take primary classes only.
+    const int type = options.listType;
+    const bool primaryOnly = type == 11 || (type >= 21 && type <= 26);
     if (all)
         for (int n = 1; n <= store::ClassSettings::kClasses; ++n)
-            if (classes.isDefined(n))
+            if (classes.isDefined(n) && !(primaryOnly && classes[n].kind == QLatin1Char('S')))
                 chosen << n;
+    if (primaryOnly) {
+        for (const int n : QList<int>(chosen)) {
+            if (classes[n].kind != QLatin1Char('S'))
+                continue;
+            prompter.error(QStringLiteral("Die Klassen-Nr. %1 gehört zu einer Sekundär-Klasse!\r"
+                                          "Für den gewählten Listentyp sind nur Primär-Klassen zulässig.")
+                               .arg(n));
+            chosen.removeAll(n);
+            ok = false;
+        }
+        if (chosen.isEmpty())
+            return false;
+    }
     std::sort(chosen.begin(), chosen.end());
     ok = teamClasses(classes, options, all, chosen, prompter) && ok;
     if (chosen.isEmpty())
@@ -244,6 +344,27 @@ bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
     request.race = options.race;
     request.language = options.language;
     request.teamDiscards = options.teamDiscards.value_or(0);
+    request.checkIn = options.checkIn;
+    request.pageColumns = options.pageColumns;
+    request.emptyLines = options.emptyLines;
+    request.entryColumns = options.entryColumns;
+    request.boats = options.boats;
+    request.firstBoats = options.firstBoats;
+    request.withoutClubs = options.withoutClubs;
+    request.homeTown = options.homeTown;
+    request.receiptEntries = options.entries;
+    // As on the Drucken tab: the finish rows are the chosen classes' entries unless given.
+    request.finishRows = 0;
+    for (const int n : chosen)
+        request.finishRows += classes[n].kind == QLatin1Char('S') ? 0 : classes[n].entryCount;
+    if (options.finishRows)
+        request.finishRows = *options.finishRows;
+    if ((request.listType == 22 || request.listType == 24) && request.finishRows == 0) {
+        prompter.error(QStringLiteral("Bitte die max. Anzahl Boote für %1 eingegeben!")
+                           .arg(request.listType == 22 ? QStringLiteral("den Zieleinlauf")
+                                                       : QStringLiteral("die Bahnmarken-Kontrolle")));
+        return false;
+    }
     std::optional<output::ResultStatus> status;
     if (options.status)
         status = static_cast<output::ResultStatus>(*options.status);

@@ -26,7 +26,8 @@ namespace cli {
 
 // `list GROUP.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] [--team-discards D]
 //       (--text DIR | --html DIR)`
-// `print GROUP.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] [--team-discards D] --pdf FILE`
+// `print GROUP.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] [--team-discards D]
+//       [list choices] --pdf FILE`
 struct ListOptions {
     int listType = 0;
     QList<int> classes; // empty: every class
@@ -37,6 +38,18 @@ struct ListOptions {
     QString folder; // list: the folder of the files; print: the PDF file
     // The team list's discards: --team-discards, else the program's settings (`TeamStreicher`), else 0.
     std::optional<int> teamDiscards;
+    // The choices of the Drucken tab for the lists of the registration desk, the race committee
+    // and the prize-giving (print only).
+    output::CheckInFilter checkIn = output::CheckInFilter::All;          // --segler alle|mit|ohne
+    int pageColumns = 0;                                                 // --spalten auto|1|2|3
+    int emptyLines = 0;                                                  // --leerzeilen N
+    std::optional<int> finishRows;                                       // --zieleinlauf N
+    output::EntryColumns entryColumns = output::EntryColumns::ClubNames; // --drucken-von
+    output::BoatSelection boats = output::BoatSelection::All;            // --boote alle|drittel|N
+    int firstBoats = 1;
+    bool withoutClubs = false; // --ohne-club
+    bool homeTown = false;     // --wohnort
+    QStringList entries;       // --entries KEY,...: receipts
 };
 
 // Reads the options that follow the group; nullopt with a German error text for a wrong call.

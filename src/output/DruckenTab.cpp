@@ -625,11 +625,22 @@ void DruckenTab::runReport(bool print)
     }
     if (m_listType == kTeamList && !teamCheck())
         return;
+    // The first N boats of the prize-giving lists are at most the class's entries.
+    if ((m_listType == kPrizeGiving || m_listType == kPress) && m_request.boats == BoatSelection::FirstN &&
+        m_currentClass != 0) {
+        const int entries = m_dm.classSettings()[m_currentClass].entryCount;
+        if (entries > 0 && m_request.firstBoats > entries)
+            m_request.firstBoats = entries;
+    }
     ReportJob job;
     job.request = m_request;
     job.request.listType = m_listType;
     job.request.race = m_raceText.toInt();
     job.request.teamDiscards = m_teamDiscards;
+    job.request.checkIn = static_cast<CheckInFilter>(m_checkIn);
+    job.request.pageColumns = m_columns;
+    job.request.emptyLines = m_emptyLines;
+    job.request.finishRows = m_finishRows;
     job.copies = m_copies;
     for (const int n : chosenClasses())
         if (!resultList() || raceCountCheck(n))

@@ -39,6 +39,9 @@ enum class EntryColumns { ClubNames, BoatAndClasses, YardstickReason, OrcFactors
 // "Drucken ..." of the prize-giving and press lists.
 enum class BoatSelection { All, FirstThird, FirstN };
 
+// "Segler dr&ucken" of the check-in and entry lists.
+enum class CheckInFilter { All = 0, WithCheckIn = 1, WithoutCheckIn = 2 };
+
 // End blocks of a results list (`DrProtokoll`, the sum of the chosen ones).
 enum EndBlock { WindAndCourse = 1, RaceTimes = 2, Remark = 4 };
 
@@ -55,6 +58,12 @@ struct ListRequest {
     bool homeTown = false;            // press list with the helmsman's home town
     std::optional<Language> language; // instead of the regatta's `Sprache`
     int teamDiscards = 0;             // team list: "Streicher für Teamwertung", 0 to 3
+    // The lists of the registration desk and the race committee.
+    CheckInFilter checkIn = CheckInFilter::All;
+    int pageColumns = 0;        // "&Spalten": 0 "Auto", else 1 to 3
+    int emptyLines = 0;         // "&Leerzeilen"
+    int finishRows = 0;         // "Max. Anzahl Boote für Zieleinlauf"
+    QStringList receiptEntries; // the entries (keys) of the receipts
 };
 
 // The print settings stored with a class: result status (`Erg_Status`, other values than 1 and 2

@@ -599,17 +599,19 @@ TEST_F(PrintedResultLists, DruckenTabPreviewsAndPrintsTheBuiltListsAndSavesThemA
     EXPECT_FALSE(reports.savePdf(output.previews.front(), output.titles.front()));
     EXPECT_EQ(dialogs.requests().back().folder, dir.path());
 
-    // A list without its printed layout says so and shows nothing.
+    // The entry list of the registration desk comes to the preview too, without a message.
     prompter.clear();
     tab.RBtnDrGruppeClick(1); // "Listen für Meldebüro ...", the entry list first
     ASSERT_EQ(tab.listType(), listtype::kEntryList);
     tab.EdDrKlNrChange(QStringLiteral("1"));
     tab.EdDrKlNrExit();
     tab.BtnDrVorschauClick();
-    EXPECT_EQ(prompter.texts(), QStringList{print::PrintedReports::notAvailable(listtype::kEntryList)});
-    EXPECT_TRUE(prompter.texts().value(0).startsWith(
-        QStringLiteral("Die gedruckte Liste \"Melde-Liste\" ist in dieser Version noch nicht")));
-    EXPECT_EQ(output.previews.size(), 1u);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(output.previews.size(), 2u);
+    EXPECT_FALSE(output.previews.back().pages.empty());
+    // The team results list is not built yet and says so.
+    EXPECT_TRUE(print::PrintedReports::notAvailable(240).startsWith(
+        QStringLiteral("Die gedruckte Liste \"Teamwertung, 1 bis 8 Teams\" ist in dieser Version noch nicht")));
 }
 
 } // namespace

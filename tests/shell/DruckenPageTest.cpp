@@ -94,10 +94,19 @@ TEST_F(DruckenPageTest, WritesTheHtmlPageOfAChosenClass)
     EXPECT_TRUE(page->htmlButton()->isEnabled());
     screenshot("main-drucken-siegerehrung");
 
-    // Printing is not there yet and says so.
+    // The prize-giving list comes to the preview like the result lists.
+    QString prizePage;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<output::ui::ReportPreview*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        prizePage = preview->pageLabel()->text();
+        preview->findChild<QPushButton*>(s("BtnSchliessen"))->click();
+    });
     page->findChild<QPushButton*>(s("BtnDrVorschau"))->click();
-    ASSERT_FALSE(prompter.texts().isEmpty());
-    EXPECT_TRUE(prompter.texts().last().contains(s("noch nicht verfügbar")));
+    EXPECT_EQ(prizePage, s("Seite 1 von 1"));
+    for (const QString& text : prompter.texts())
+        EXPECT_FALSE(text.contains(s("noch nicht verfügbar"))) << text.toStdString();
 }
 
 } // namespace

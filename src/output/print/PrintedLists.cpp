@@ -1,6 +1,8 @@
 #include "output/print/PrintedLists.h"
 
 #include "output/TeamList.h"
+#include "output/print/OfficeLists.h"
+#include "output/print/OfficeSheets.h"
 #include "output/print/ResultReport.h"
 #include "store/DataModule.h"
 
@@ -32,6 +34,9 @@ std::optional<report::PageModel> PrintedLists::classPages(int classNumber, ListR
 report::PageModel PrintedLists::pages(const QList<int>& classes, const ListRequest& request,
                                       std::optional<ResultStatus> status, int* skipped)
 {
+    // The lists of the registration desk, the race committee and the prize-giving are sheets.
+    if (hasOfficeLayout(request.listType))
+        return officePages(m_producer, m_dm, classes, request, skipped);
     m_pictures.reset();
     report::PageModel all;
     bool first = true;

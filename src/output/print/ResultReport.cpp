@@ -2,6 +2,7 @@
 
 #include "output/RaceCells.h"
 #include "output/TeamList.h"
+#include "output/print/OfficeSheets.h"
 #include "output/report/TextFitter.h"
 #include "platform/Prompter.h"
 #include "scoring/ClassRun.h"
@@ -1235,7 +1236,7 @@ bool hasPrintedLayout(int listType)
 {
     return listType == listtype::kSingleRace || listType == listtype::kThreeRaces || listType == listtype::kFourRaces ||
            listType == listtype::kFourRacesYardstick || listType == listtype::kSixRaces ||
-           listType == listtype::kFifteenRaces || listType == listtype::kTeamResults;
+           listType == listtype::kFifteenRaces || listType == listtype::kTeamResults || hasOfficeLayout(listType);
 }
 
 std::unique_ptr<report::Report> resultReport(const ListContext& context, const scoring::ClassRun& run,
