@@ -310,6 +310,11 @@ TEST_F(MainFormTest, MenusWithAndWithoutAGroup)
     EXPECT_EQ(action("ActFileOpen")->shortcuts(),
               (QList<QKeySequence>{QKeySequence(s("Ctrl+F")), QKeySequence(s("Ctrl+O"))}));
     EXPECT_EQ(action("ToolOptions")->toolTip(), s("Optionen einstellen"));
+    // The toolbar's tool tips name the keys the menu shows.
+    EXPECT_EQ(action("ActFileSave")->toolTip(),
+              s("Speichern (%1)").arg(QKeySequence(s("Ctrl+S")).toString(QKeySequence::NativeText)));
+    EXPECT_EQ(action("ActFileOpen")->toolTip(),
+              s("Öffnen (%1)").arg(QKeySequence(s("Ctrl+F")).toString(QKeySequence::NativeText)));
     EXPECT_EQ(action("ToolOptions")->statusTip(), s("Aufruf eines Dialog-Fensters zum Einstellen von Optionen."));
 
     prompter.queue(platform::Answer::No);
@@ -523,6 +528,26 @@ TEST_F(MainFormTest, AltKeysOfButtonsAreTheirOwnOnEveryTab)
                 labels.insert(key, text);
             }
         }
+    }
+
+    // The items of "Bearbeiten" shown on a tab each have an Alt key, none shared.
+    auto* edit = form->menuBar()->findChild<QMenu*>(s("MenuBearbeiten"));
+    ASSERT_NE(edit, nullptr);
+    for (const TabId id : {TabId::Klassen, TabId::Segler, TabId::Ergebnisse}) {
+        SCOPED_TRACE(tabCaption(id).toStdString());
+        form->workspaceView().requestTab(id);
+        ASSERT_EQ(shell.workspace().current(), id);
+        QHash<QKeySequence, QString> items;
+        for (const QAction* item : edit->actions()) {
+            if (item->isSeparator() || !item->isVisible())
+                continue;
+            const QKeySequence key = QKeySequence::mnemonic(item->text());
+            EXPECT_FALSE(key.isEmpty()) << item->text().toStdString() << " has no Alt key";
+            EXPECT_FALSE(items.contains(key))
+                << item->text().toStdString() << " shares its key with " << items.value(key).toStdString();
+            items.insert(key, item->text());
+        }
+        EXPECT_FALSE(items.isEmpty());
     }
 }
 
