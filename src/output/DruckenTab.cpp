@@ -636,7 +636,7 @@ void DruckenTab::writeFiles(FileKind kind)
         return;
     }
     const bool text = kind == FileKind::Text;
-    QString& folder = m_folder[text ? 0 : 1];
+    QString& folder = text ? m_folders.text : m_folders.html;
     for (const int n : chosenClasses()) {
         ListRequest request = m_request;
         request.listType = m_listType;
