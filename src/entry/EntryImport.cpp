@@ -1,5 +1,6 @@
 #include "EntryImport.h"
 
+#include "platform/DateText.h"
 #include "platform/ErrorReport.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
@@ -193,8 +194,7 @@ EntryImport::EntryImport(store::DataModule& dm, platform::Prompter& prompter, pl
 
 QString EntryImport::runTimeText() const
 {
-    const QLocale locale;
-    return locale.toString(m_time.date(), QLocale::ShortFormat) + QStringLiteral("  ") +
+    return platform::shortDateText(m_time.date()) + QStringLiteral("  ") +
            m_time.time().toString(QStringLiteral("hh:mm"));
 }
 

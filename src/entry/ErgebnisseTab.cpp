@@ -173,12 +173,8 @@ void ErgebnisseTab::finishPendingWork()
     m_session.groupMode = false;
     m_session.ready = false;
     m_dm.marks().resultGridLoaded = false;
-    if (seg.isActive()) {
-        seg.disableControls();
-        m_dm.filterEntriesByWorkMark(1, 1); // nothing listed
-        seg.enableControls();
-        seg.first();
-    }
+    if (seg.isActive())
+        showNothing();
     refreshPanel();
     emit changed();
 }
@@ -211,13 +207,17 @@ void ErgebnisseTab::EdEKlNrChange(const QString& text)
         return;
     m_classText = text;
     m_classModified = true;
-    // Changing the class closes the grid until a race is chosen again.
-    if (m_session.ready) {
+    // Changing the class closes the grid until a race is chosen again: the rows of the class
+    // before go at once.
+    const bool wasReady = m_session.ready;
+    if (wasReady) {
         m_dm.Seg().postIfEditing();
         finishGroupMode();
     }
     m_session.ready = false;
     m_dm.marks().resultGridLoaded = false;
+    if (wasReady && m_dm.Seg().isActive())
+        showNothing();
     m_raceEnabled = false;
     refreshPanel();
     emit changed();
@@ -347,10 +347,7 @@ bool ErgebnisseTab::openRace(int race, bool reopen)
             m_raceText.clear();
         m_session.race = 0;
         m_session.loading = false;
-        seg.disableControls();
-        m_dm.filterEntriesByWorkMark(1, 1); // nothing listed
-        seg.enableControls();
-        seg.first();
+        showNothing();
         refreshPanel();
         emit changed();
         return false;
@@ -398,6 +395,31 @@ void ErgebnisseTab::showGrid()
     emit focusRequested(m_session.finishOrder ? QStringLiteral("EdESNr") : QStringLiteral("EdESNr"));
 }
 
+void ErgebnisseTab::showNothing()
+{
+    View& seg = m_dm.Seg();
+    seg.disableControls();
+    m_dm.filterEntriesByWorkMark(1, 1); // nothing listed
+    seg.enableControls();
+    seg.first();
+}
+
+void ErgebnisseTab::reorder()
+{
+    // In finishing order the grid keeps the order of the finish; sorted by sail number a result
+    // moves nothing.
+    if (!m_session.ready || m_session.finishOrder)
+        return;
+    View& seg = m_dm.Seg();
+    const RowId current = seg.currentId();
+    m_loader.buildOrder(m_order, false);
+    seg.disableControls();
+    m_dm.filterEntriesByWorkMark(1, kListedEnd);
+    seg.enableControls();
+    if (current < 0 || !seg.gotoRow(current))
+        seg.first();
+}
+
 void ErgebnisseTab::startValuesChanged()
 {
     // The dialog has stored the new start values and sailed times of the shown entries.
@@ -419,11 +441,14 @@ void ErgebnisseTab::selectRow(int gridRow)
     View& seg = m_dm.Seg();
     if (seg.currentId() == id)
         return;
+    const bool pending = seg.isEditing();
     if (!seg.postIfEditing()) {
         emit focusRequested(m_checks.failedControl());
         emit changed();
         return;
     }
+    if (pending)
+        reorder();
     m_foundBySearch = false;
     seg.gotoRow(id);
 }
@@ -533,7 +558,12 @@ bool ErgebnisseTab::postResult()
     if (!seg.isActive() || !seg.isEditing())
         return true;
     bool stored = false;
-    m_report.guard(kStoreResultStep, [&] { stored = seg.post(); });
+    m_report.guard(kStoreResultStep, [&] {
+        stored = seg.post();
+        // A stored result (and the places it moved) takes its place in the order at once.
+        if (stored)
+            reorder();
+    });
     refreshPanel();
     emit changed();
     if (!stored) {
@@ -589,8 +619,15 @@ bool ErgebnisseTab::searchSailNumber()
         emit focusRequested(m_checks.failedControl());
         return false;
     }
+    m_pendingCode.clear();
     std::vector<RowId> ids;
     if (m_session.finishOrder) {
+        // "4719 DNF": a boat that comes in with a code (a retirement reported at the line).
+        if (const int blank = wanted.lastIndexOf(QLatin1Char(' ')); blank > 0) {
+            const FinishOrder::Found whole = m_finish.find(wanted);
+            if (whole.waiting.empty() && whole.finished.empty())
+                return recordWithCode(wanted.left(blank).trimmed(), wanted.mid(blank + 1));
+        }
         // In finishing order the sail number takes the boat from the waiting list.
         const FinishOrder::Search found = m_finish.recordSailNumber(wanted, ids);
         if (found != FinishOrder::Search::Several) {
@@ -631,14 +668,95 @@ bool ErgebnisseTab::searchSailNumber()
     return true;
 }
 
+void ErgebnisseTab::EdESNrEnter()
+{
+    m_moveOnAfterChoice = false;
+    if (!m_session.ready)
+        return;
+    if (m_searchText.trimmed().isEmpty()) {
+        emit focusRequested(firstResultControl());
+        return;
+    }
+    const bool found = searchSailNumber();
+    if (!found || m_session.finishOrder)
+        return;
+    if (!m_matches.empty())
+        m_moveOnAfterChoice = true;
+    else
+        emit focusRequested(firstResultControl());
+}
+
+QString ErgebnisseTab::firstResultControl() const
+{
+    if (m_panel.rankVisible)
+        return QStringLiteral("EdERang");
+    if (m_panel.finishVisible)
+        return QStringLiteral("EdEGestZt");
+    return QStringLiteral("EdEDNF");
+}
+
+bool ErgebnisseTab::recordWithCode(const QString& sailNumber, const QString& code)
+{
+    const FinishOrder::Found found = m_finish.find(sailNumber);
+    // A boat still out is taken from the list; one that has finished gets the code in its result.
+    const std::vector<RowId>& ids = found.waiting.empty() ? found.finished : found.waiting;
+    m_searchText.clear();
+    if (ids.empty()) {
+        emit beep();
+        m_finish.tellNotFound();
+        emit changed();
+        return false;
+    }
+    if (ids.size() == 1)
+        return storeFinishCode(ids.front(), code);
+    m_pendingCode = code;
+    m_matches = m_search.describe(ids, m_session.mixed);
+    emit changed();
+    emit searchPickListRequested();
+    return true;
+}
+
+bool ErgebnisseTab::storeFinishCode(RowId entry, const QString& code)
+{
+    const store::Table& segler = m_dm.table(store::TableId::Segler);
+    const store::Row* row = segler.row(entry);
+    if (!row)
+        return false;
+    const bool waiting = row->at(segler.def().fieldIndex(QStringLiteral("Count"))).toInt() == 3000;
+    if (waiting && !m_finish.record(entry, false))
+        return false;
+    // The code goes in as if typed into the panel: the same checks, the same store.
+    View& seg = m_dm.Seg();
+    bool stored = seg.gotoRow(entry) && seg.edit();
+    if (stored) {
+        seg.setValue(QStringLiteral("DNF"), code.toUpper());
+        stored = seg.post();
+        if (!stored)
+            seg.cancel();
+    }
+    if (!stored && waiting)
+        m_finish.deleteLast();
+    seg.last();
+    m_finish.showWaiting();
+    refreshPanel();
+    emit changed();
+    emit focusRequested(QStringLiteral("EdESNr"));
+    return stored;
+}
+
 void ErgebnisseTab::chooseSearchMatch(int index)
 {
+    const bool moveOn = std::exchange(m_moveOnAfterChoice, false);
     if (index < 0 || index >= static_cast<int>(m_matches.size()))
         return;
     const RowId id = m_matches[static_cast<size_t>(index)].id;
     m_matches.clear();
     m_searchText.clear();
     View& seg = m_dm.Seg();
+    if (m_session.finishOrder && !m_pendingCode.isEmpty()) {
+        storeFinishCode(id, std::exchange(m_pendingCode, QString()));
+        return;
+    }
     if (m_session.finishOrder) {
         if (m_finish.record(id)) {
             seg.last();
@@ -650,6 +768,8 @@ void ErgebnisseTab::chooseSearchMatch(int index)
     }
     refreshPanel();
     emit changed();
+    if (moveOn && !m_session.finishOrder)
+        emit focusRequested(firstResultControl());
 }
 
 // ---- commands ----
@@ -705,6 +825,7 @@ void ErgebnisseTab::fillCode(const QString& code)
     }
     m_bulk.fillCode(seg.rowIds(), code);
     seg.moveTo(seg.position());
+    reorder();
     refreshPanel();
     emit changed();
 }

@@ -425,6 +425,8 @@ bool MasterFileTab::setCell(store::RowId row, const QString& field, const QVaria
             return false;
     }
     v.setValue(field, value);
+    // The row is pending now: "Speichern" and "Abbrechen" are offered.
+    emit changed();
     return true;
 }
 

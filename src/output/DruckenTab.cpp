@@ -664,7 +664,7 @@ void DruckenTab::writeFiles(FileKind kind)
     if (m_listType == kTeamList && !teamCheck())
         return;
     const bool text = kind == FileKind::Text;
-    QString& folder = m_folder[text ? 0 : 1];
+    QString& folder = text ? m_folders.text : m_folders.html;
     for (const int n : chosenClasses()) {
         ListRequest request = m_request;
         request.listType = m_listType;

@@ -6,6 +6,7 @@
 #include "platform/ErrorReport.h"
 
 #include <QFile>
+#include <QLocale>
 
 using namespace entry;
 
@@ -352,6 +353,12 @@ TEST_F(EntryImportTest, ARefusedOrFailedFileStoresNothingAndKeepsWhatWasStored)
 
 TEST_F(EntryImportTest, ProtocolPrintoutAndNoGroup)
 {
+    // The batch tool runs in the machine's locale: the protocol's date is the window's all the same.
+    struct EnglishLocale {
+        QLocale before;
+        EnglishLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
+        ~EnglishLocale() { QLocale::setDefault(before); }
+    } english;
     EntryImport run(dm, prompter, report);
     ASSERT_EQ(run.run(writeLines({QStringLiteral("GER;5;9;Zett;Zoe"), QStringLiteral("GER;4;9;Ahr;Ali")}), mapping),
               EntryImport::Outcome::Imported);
@@ -359,6 +366,7 @@ TEST_F(EntryImportTest, ProtocolPrintoutAndNoGroup)
     ASSERT_EQ(printout.size(), 4 + 5);
     EXPECT_EQ(printout[0], QStringLiteral("FEHLERPROTOKOLL - Meldedatenimport"));
     EXPECT_EQ(printout[1], QString(8, QLatin1Char('\t')) + run.runTimeText());
+    EXPECT_EQ(run.runTimeText(), run.runTime().toString(QStringLiteral("dd.MM.yy  hh:mm")));
     EXPECT_EQ(printout[2], QStringLiteral("  Seg-Nr\tLand\tSegler\t\tHinweis"));
     EXPECT_EQ(printout[3], QStringLiteral(" "));
     // Sorted: what concerns the whole run first (here: no clubs database is open to look the DSV

@@ -118,4 +118,37 @@ TEST_F(ErgebnissePageTest, EveryFieldFitsAndTheCodeDecidesThePanel)
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
 }
 
+// Race day without the mouse: Enter in the search field goes on to the place of the boat found
+// (it stayed in the search field), and Enter in the ZFP count stores the entry like every other
+// result field (it only moved on).
+TEST_F(ErgebnissePageTest, EnterTakesTheSearchOnAndStoresFromTheZfpCount)
+{
+    ErgebnissePage* p = page({1024, 580});
+    auto* search = p->findChild<QLineEdit*>(QStringLiteral("EdESNr"));
+    search->setFocus();
+    keys(QStringLiteral("201"));
+    enter();
+    EXPECT_EQ(focusName(), QStringLiteral("EdERang"));
+    EXPECT_TRUE(
+        p->findChild<QLabel*>(QStringLiteral("LblECurrent"))->text().startsWith(QStringLiteral("Segel-Nr 201 ")));
+    press(Qt::Key_Tab);
+    keys(QStringLiteral("zfp"));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focusName(), QStringLiteral("SpinEdEAnzZFP"));
+    press(Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("3"));
+    enter();
+    const QString key = store::keys::buildSSNr(QStringLiteral("201"), QStringLiteral("GER"), 2);
+    EXPECT_EQ(builder.text(store::TableId::Ergeb, {key, 1}, "DNF"), QStringLiteral("ZFP"));
+    EXPECT_EQ(builder.text(store::TableId::Ergeb, {key, 1}, "ReserveS"), QStringLiteral("3"));
+    EXPECT_FALSE(dm.Seg().isEditing());
+    // Back to the search field, where the next boat is typed.
+    EXPECT_EQ(focusName(), QStringLiteral("EdESNr"));
+
+    // An empty search field moves on like Tab.
+    enter();
+    EXPECT_EQ(focusName(), QStringLiteral("EdERang"));
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace

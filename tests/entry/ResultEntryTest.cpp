@@ -193,6 +193,7 @@ TEST_F(ResultEntryTest, FinishTimesAreCheckedByResultType)
         bool stored;
         const char* message;
         const char* sailed;
+        const char* storedAs = nullptr; // the stored finish time when it differs from the typed one
     };
     const Case cases[] = {
         {"U", "24:00:00", false, "Für die Ergebnisart \"Uhrzeit/Funkuhr\" darf die Stundenzahl max. 23 sein.", ""},
@@ -201,6 +202,13 @@ TEST_F(ResultEntryTest, FinishTimesAreCheckedByResultType)
         {"U", "12:60:00", false, "Minuten bzw. Sekunden dürfen den Wert 59 nicht überschreiten.", ""},
         {"U", "1:00:00", false, "müssen zweistellig eingegeben werden.", ""},
         {"U", "12:30:15", true, nullptr, "02:20:15"},
+        // Digits without separators, as a time is typed on race day.
+        {"U", "123015", true, nullptr, "02:20:15", "12:30:15"},
+        {"Z", "13805", true, nullptr, "01:28:05", "01:38:05"},
+        {"Z", "3805", true, nullptr, "00:28:05", "00:38:05"},
+        {"Z", "483000", true, nullptr, "48:20:00", "48:30:00"},
+        {"U", "3805", false, "müssen zweistellig eingegeben werden.", ""},
+        {"U", "126015", false, "Minuten bzw. Sekunden dürfen den Wert 59 nicht überschreiten.", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.time);
@@ -225,8 +233,9 @@ TEST_F(ResultEntryTest, FinishTimesAreCheckedByResultType)
             EXPECT_EQ(tab->panel().finish, QString());
             EXPECT_EQ(stored(101, "GestopZeit"), QStringLiteral("-"));
         } else {
-            EXPECT_EQ(stored(101, "GestopZeit"), QString::fromLatin1(c.time));
+            EXPECT_EQ(stored(101, "GestopZeit"), QString::fromLatin1(c.storedAs ? c.storedAs : c.time));
             EXPECT_EQ(stored(101, "GesegZeit"), QString::fromLatin1(c.sailed));
+            EXPECT_EQ(tab->panel().finish, QString::fromLatin1(c.storedAs ? c.storedAs : c.time));
         }
     }
 }
@@ -278,9 +287,11 @@ TEST_F(ResultEntryTest, IndividualStartTimesAreKeptPerEntry)
     open(1, 1);
     EXPECT_TRUE(tab->panel().indStartVisible);
     select(101);
-    tab->EdEIndStartZtChange(QStringLiteral("10:00:00"));
-    tab->EdEGestZtChange(QStringLiteral("11:30:00"));
+    // Both times typed as digits alone.
+    tab->EdEIndStartZtChange(QStringLiteral("100000"));
+    tab->EdEGestZtChange(QStringLiteral("113000"));
     ASSERT_TRUE(tab->postResult());
+    EXPECT_EQ(stored(101, "GestopZeit"), QStringLiteral("11:30:00"));
     EXPECT_EQ(stored(101, "ZielZeit"), QStringLiteral("10:00:00"));
     EXPECT_EQ(stored(101, "GesegZeit"), QStringLiteral("01:30:00"));
 
@@ -450,6 +461,106 @@ TEST_F(ResultEntryTest, FinishOrderHandsOutTheNextRankPerClass)
     EXPECT_EQ(stored(202, "GesegRang"), QStringLiteral("2"));
     tab->finishOrderClick(0);
     EXPECT_EQ(tab->waitingModel().rowCount(), 1);
+    EXPECT_EQ(prompter.unansweredQuestions(), 0);
+}
+
+// A sail number with a code ("103 DNF") records the code as it comes in: a boat still out leaves
+// the list without a place, a finished one gets the code in its result, each through the checks
+// of the panel.
+TEST_F(ResultEntryTest, FinishOrderTakesASailNumberWithACode)
+{
+    addClass(1);
+    addRanked(1, {1, 2, 0, 0, 0});
+    addEntry("7", 1, "GER");
+    addEntry("7", 1, "DEN");
+    open(1, 1);
+    tab->ActErgZEExecute();
+    ASSERT_EQ(tab->waitingModel().rowCount(), 5);
+    const auto type = [this](const char* text) {
+        tab->EdESNrChange(QString::fromLatin1(text));
+        return tab->searchSailNumber();
+    };
+
+    EXPECT_TRUE(type("103 dnf"));
+    EXPECT_EQ(stored(103, "DNF"), QStringLiteral("DNF"));
+    EXPECT_EQ(stored(103, "GesegRang"), QString());
+    EXPECT_EQ(tab->waitingModel().rowCount(), 4);
+    EXPECT_EQ(tab->gridModel().rowCount(), 3);
+    EXPECT_TRUE(tab->searchText().isEmpty());
+    EXPECT_TRUE(type("104"));
+    EXPECT_EQ(stored(104, "GesegRang"), QStringLiteral("3")) << "the code took no place";
+
+    // A code the panel refuses leaves the boat waiting, and nothing is stored.
+    EXPECT_FALSE(type("105 XY"));
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Der eingegebener Wert \"XY\" ist ungültig!")));
+    EXPECT_EQ(stored(105, "DNF"), QStringLiteral("-"));
+    EXPECT_EQ(working(105, "Count"), QStringLiteral("3000"));
+    EXPECT_EQ(tab->waitingModel().rowCount(), 3);
+
+    // Finished boats: DSQ keeps the place, DNF gives it up and the places behind close up.
+    EXPECT_TRUE(type("102 DSQ"));
+    EXPECT_EQ(stored(102, "DNF"), QStringLiteral("DSQ"));
+    EXPECT_TRUE(type("101 DNF"));
+    EXPECT_EQ(storedRanks({101, 102, 104}), QStringLiteral(" 1 2"));
+    EXPECT_TRUE(type("105"));
+    EXPECT_EQ(stored(105, "GesegRang"), QStringLiteral("3"));
+
+    // Two boats with one sail number: the pick list decides which one gets the code.
+    EXPECT_TRUE(type("7 DNS"));
+    ASSERT_EQ(tab->searchMatches().size(), 2u);
+    tab->chooseSearchMatch(1);
+    EXPECT_EQ(tab->waitingModel().rowCount(), 1);
+    const store::Table& ergeb = dm.table(store::TableId::Ergeb);
+    const int dnf = ergeb.def().fieldIndex(QStringLiteral("DNF"));
+    int dns = 0;
+    for (const auto& [id, row] : ergeb.rows())
+        dns += row[dnf].toString() == QStringLiteral("DNS");
+    EXPECT_EQ(dns, 1);
+
+    EXPECT_FALSE(type("999 DNF"));
+    EXPECT_TRUE(prompter.saw(QStringLiteral("w e d e r  im Zieleinlauf-Fenster")));
+    EXPECT_EQ(prompter.unansweredQuestions(), 0);
+}
+
+// A stored result takes its place in the grid at once: a code goes to the end, an inserted place
+// moves the boats behind it down (they stayed in their rows until the race was loaded again). A
+// new class number empties the grid at once (it kept the rows of the class before).
+TEST_F(ResultEntryTest, TheGridFollowsEachStoredResultAndANewClass)
+{
+    addClass(1);
+    addClass(2);
+    addRanked(1, {1, 2, 3, 0});
+    addRanked(2, {0});
+    open(1, 1);
+    const auto order = [this] {
+        QStringList sailNumbers;
+        const store::Table& segler = dm.table(store::TableId::Segler);
+        const int snr = segler.def().fieldIndex(QStringLiteral("SNr"));
+        for (int r = 0; r < tab->gridModel().rowCount(); ++r)
+            sailNumbers << segler.row(tab->gridModel().rowId(r))->at(snr).toString();
+        return sailNumbers.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(order(), QStringLiteral("104 101 102 103"));
+
+    select(104);
+    tab->EdEDNFChange(QStringLiteral("DNF"));
+    ASSERT_TRUE(tab->postResult());
+    EXPECT_EQ(order(), QStringLiteral("101 102 103 104"));
+    EXPECT_EQ(tab->panel().sailNumber, QStringLiteral("104")) << "the stored entry stays the current one";
+
+    prompter.queue(Answer::No);  // no dead heat
+    prompter.queue(Answer::Yes); // insert
+    ASSERT_TRUE(enterRank(103, QStringLiteral("1")));
+    EXPECT_EQ(storedRanks({103, 101, 102}), QStringLiteral("1 2 3"));
+    EXPECT_EQ(order(), QStringLiteral("103 101 102 104"));
+
+    tab->EdEKlNrChange(QStringLiteral("2"));
+    EXPECT_EQ(tab->gridModel().rowCount(), 0);
+    EXPECT_FALSE(tab->isReady());
+    tab->EdEKlNrExit();
+    tab->EdEWfNrChange(QStringLiteral(" 1"));
+    tab->EdEWfNrExit();
+    EXPECT_EQ(order(), QStringLiteral("201"));
     EXPECT_EQ(prompter.unansweredQuestions(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "XlsxFile.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtFileDialogs.h"
+#include "platform/ui/QtLauncher.h"
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/QtTranslation.h"
 #include "scoring/WertungTab.h"
@@ -96,6 +97,34 @@ TEST(QtFileDialogsTest, FiltersInQtsForm)
         EXPECT_EQ(platform::ui::QtFileDialogs::qtFilter(s(c.ours)), s(c.qts));
     }
 }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// "Ini-Datei" and the help with no program to open the file: the launcher says it failed, so that the
+// user gets the message (xdg-open's complaint went to standard error only).
+TEST(QtLauncherTest, FailsWhenNoProgramOpensTheFile)
+{
+    QTemporaryDir bin;
+    const QByteArray path = qgetenv("PATH");
+    struct Case {
+        const char* script; // the xdg-open found on the path; none when null
+        bool opened;
+    } cases[] = {{nullptr, false}, {"echo 'xdg-open: no method available' >&2; exit 3", false}, {"exit 0", true}};
+    qputenv("PATH", bin.path().toLocal8Bit());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script ? c.script : "no xdg-open");
+        QFile launcher(bin.filePath(s("xdg-open")));
+        launcher.remove();
+        if (c.script) {
+            ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+            launcher.write(QByteArray("#!/bin/sh\n") + c.script + "\n");
+            launcher.close();
+            launcher.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        EXPECT_EQ(platform::ui::QtLauncher().open(bin.filePath(s("MeldeDaten.ini"))), c.opened);
+    }
+    qputenv("PATH", path);
+}
+#endif
 
 // Presses the button with this caption in the message box that is about to open.
 void pressLater(const QString& caption)
@@ -310,6 +339,11 @@ TEST_F(MainFormTest, MenusWithAndWithoutAGroup)
     EXPECT_EQ(action("ActFileOpen")->shortcuts(),
               (QList<QKeySequence>{QKeySequence(s("Ctrl+F")), QKeySequence(s("Ctrl+O"))}));
     EXPECT_EQ(action("ToolOptions")->toolTip(), s("Optionen einstellen"));
+    // The toolbar's tool tips name the keys the menu shows.
+    EXPECT_EQ(action("ActFileSave")->toolTip(),
+              s("Speichern (%1)").arg(QKeySequence(s("Ctrl+S")).toString(QKeySequence::NativeText)));
+    EXPECT_EQ(action("ActFileOpen")->toolTip(),
+              s("Öffnen (%1)").arg(QKeySequence(s("Ctrl+F")).toString(QKeySequence::NativeText)));
     EXPECT_EQ(action("ToolOptions")->statusTip(), s("Aufruf eines Dialog-Fensters zum Einstellen von Optionen."));
 
     prompter.queue(platform::Answer::No);
@@ -523,6 +557,26 @@ TEST_F(MainFormTest, AltKeysOfButtonsAreTheirOwnOnEveryTab)
                 labels.insert(key, text);
             }
         }
+    }
+
+    // The items of "Bearbeiten" shown on a tab each have an Alt key, none shared.
+    auto* edit = form->menuBar()->findChild<QMenu*>(s("MenuBearbeiten"));
+    ASSERT_NE(edit, nullptr);
+    for (const TabId id : {TabId::Klassen, TabId::Segler, TabId::Ergebnisse}) {
+        SCOPED_TRACE(tabCaption(id).toStdString());
+        form->workspaceView().requestTab(id);
+        ASSERT_EQ(shell.workspace().current(), id);
+        QHash<QKeySequence, QString> items;
+        for (const QAction* item : edit->actions()) {
+            if (item->isSeparator() || !item->isVisible())
+                continue;
+            const QKeySequence key = QKeySequence::mnemonic(item->text());
+            EXPECT_FALSE(key.isEmpty()) << item->text().toStdString() << " has no Alt key";
+            EXPECT_FALSE(items.contains(key))
+                << item->text().toStdString() << " shares its key with " << items.value(key).toStdString();
+            items.insert(key, item->text());
+        }
+        EXPECT_FALSE(items.isEmpty());
     }
 }
 

@@ -340,15 +340,25 @@ bool timeFormatOk(platform::Prompter& prompter, const QString& text, int maxHour
     return false;
 }
 
+// A time typed as digits alone ("113805") is stored with its separators.
+QString timeOfDigits(View& v, const QString& field, bool minutesAndSeconds)
+{
+    const QString typed = v.text(field).trimmed();
+    const QString text = QString::fromStdString(scoring::timeTextOfDigits(typed.toStdString(), minutesAndSeconds));
+    if (text != typed)
+        v.setValue(field, text);
+    return v.text(field);
+}
+
 } // namespace
 
 bool ResultChecks::checkFinishTime(View& v)
 {
     if (!m_session.ready)
         return true;
-    const QString text = v.text(kFinish);
     const int cls = classOf(v);
     const QChar type = resultTypeOf(cls);
+    const QString text = timeOfDigits(v, kFinish, type == QLatin1Char('Z'));
     const auto clearTimes = [&v] {
         v.setValue(kFinish, QString());
         v.setValue(kSailed, QString());
@@ -416,7 +426,7 @@ bool ResultChecks::checkFinishTime(View& v)
 
 bool ResultChecks::checkStartTime(View& v)
 {
-    const QString text = v.text(kStart);
+    const QString text = timeOfDigits(v, kStart, false);
     const QString code = upperCode(v);
     const auto clearTimes = [&v] {
         v.setValue(kStart, QString());

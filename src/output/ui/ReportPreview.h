@@ -58,6 +58,12 @@ public:
     QtPageOutput(QWidget* parent, std::function<QPrinter&()> printer);
     // "PDF speichern..." of the preview.
     void setSavePdf(std::function<void(const report::PageModel&, const QString&)> save) { m_save = std::move(save); }
+    // Where the preview's zoom is kept from one opening to the next (the settings file).
+    void setZoomMemory(std::function<int()> read, std::function<void(int)> write)
+    {
+        m_readZoom = std::move(read);
+        m_writeZoom = std::move(write);
+    }
 
     void preview(const report::PageModel& pages, const QString& title) override;
     void print(const report::PageModel& pages, int copies) override;
@@ -68,6 +74,8 @@ private:
     QWidget* m_parent;
     std::function<QPrinter&()> m_printer;
     std::function<void(const report::PageModel&, const QString&)> m_save;
+    std::function<int()> m_readZoom;
+    std::function<void(int)> m_writeZoom;
     ReportPreview* m_window = nullptr;
 };
 

@@ -253,12 +253,23 @@ void MainForm::installDrucken()
     m_pageOutput->setSavePdf([this](const output::report::PageModel& pages, const QString& name) {
         m_printedReports->savePdf(pages, name);
     });
+    m_pageOutput->setZoomMemory([this] { return m_presenter.settings().previewZoom(); },
+                                [this](int zoom) { m_presenter.settings().setPreviewZoom(zoom); });
     m_drucken->setReports(m_printedReports.get());
     // The team discards are kept in the settings from one start of the program to the next.
     m_drucken->setTeamDiscards(std::max(0, m_presenter.settings().teamDiscards()));
     m_presenter.setCommand(QStringLiteral("KaenguruhStart"), [this] { openKangarooStart(); });
     m_presenter.extensions().atQuit.push_back(
         [this](MainSettings& settings) { settings.setTeamDiscards(m_drucken->teamDiscards()); });
+    // The save dialogs of text, HTML and PDF files start where the last file of their kind went.
+    MainSettings& settings = m_presenter.settings();
+    m_drucken->folders() = {settings.folder(QStringLiteral("TextDatei")), settings.folder(QStringLiteral("HtmlDatei"))};
+    m_printedReports->setPdfFolder(settings.folder(QStringLiteral("PdfDatei")));
+    m_presenter.extensions().atQuit.push_back([this](MainSettings& s) {
+        s.setFolder(QStringLiteral("TextDatei"), m_drucken->folders().text);
+        s.setFolder(QStringLiteral("HtmlDatei"), m_drucken->folders().html);
+        s.setFolder(QStringLiteral("PdfDatei"), m_printedReports->pdfFolder());
+    });
     installTab(TabId::Drucken, m_drucken->createTabRules(), new output::ui::DruckenPage(*m_drucken));
 }
 
