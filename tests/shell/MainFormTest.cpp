@@ -940,8 +940,8 @@ TEST_F(MainFormTest, EveryCommandAndListIsThereExceptThoseStillToBeBuilt)
     form->workspaceView().requestTab(TabId::Drucken);
     ASSERT_EQ(shell.workspace().current(), TabId::Drucken);
     QWidget* page = form->workspaceView().page(TabId::Drucken);
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // The team list wants a class marked for team scoring; the sample has none.
+    shell.dataModule().classSettings()[1].teamScoring = true;
     QList<int> missingLists;
     for (int group = 1; group <= 4; ++group) {
         page->findChild<QRadioButton*>(QStringLiteral("RBtnDrGruppe%1").arg(group))->click();
@@ -951,16 +951,17 @@ TEST_F(MainFormTest, EveryCommandAndListIsThereExceptThoseStillToBeBuilt)
             for (const char* name : {"EdDrKlNr", "EdDrWfNr"}) {
                 auto* edit = page->findChild<QLineEdit*>(s(name));
                 if (edit && edit->isVisible() && edit->isEnabled()) {
-                    edit->setFocus();
+                    // Typed and left, without depending on which window has the focus.
                     edit->selectAll();
                     QTest::keyClicks(edit, s("1"));
-                    QTest::keyClick(edit, Qt::Key_Tab);
+                    emit edit->editingFinished();
                 }
             }
-            prompter.clear();
             // The preview makes the same pages as the printer (which is not asked here).
             auto* preview = page->findChild<QPushButton*>(s("BtnDrVorschau"));
-            ASSERT_EQ(preview->isEnabled(), list.type != 248) << "the certificate data are a text file only";
+            ASSERT_EQ(preview->isEnabled(), list.type != 248) // the certificate data are a text file only
+                << prompter.texts().join(s("|")).toStdString();
+            prompter.clear();
             if (preview->isEnabled())
                 preview->click();
             if (notThere())
