@@ -105,7 +105,7 @@ struct Club {
     const char* town;
 };
 constexpr Club kClubs[] = {
-    {"SCMS", "M011", "12345 Musterstadt"}, {"SCN", "N001", "12389 Nordufer"},  {"YCW", "W042", "23456 Westhafen"},
+    {"SCMS", "T011", "12345 Musterstadt"}, {"SCN", "N001", "12389 Nordufer"},  {"YCW", "N042", "23456 Westhafen"},
     {"SVS", "S103", "34567 Stauseedorf"},  {"BSC", "B008", "45678 Binnensee"}, {"SVH", "H023", "56789 Hafenstedt"},
 };
 constexpr Club kDanishClub = {"DEN", "DEN", "6000 Fjordby"};

@@ -45,12 +45,13 @@ void printClass(const scoring::ClassRun& run, const QString& name, QTextStream& 
     for (int r = 1; r <= scoring::kRaces; ++r)
         if (scoring::isCountedStatus(run.settings.status(r)))
             races << r;
-    out << QStringLiteral("Klasse %1  %2  (%3, %4 Wettfahrten, %5 Streicher%6)\n")
+    using platform::numbers::counted;
+    out << QStringLiteral("Klasse %1  %2  (%3, %4, %5 Streicher%6)\n")
                .arg(run.classNumber)
                .arg(name)
                .arg(run.settings.rules.pointsSystem == scoring::PointsSystem::Bps ? QStringLiteral("BPS")
                                                                                   : QStringLiteral("LPS"))
-               .arg(races.size())
+               .arg(counted(races.size(), QStringLiteral("Wettfahrt"), QStringLiteral("Wettfahrten")))
                .arg(run.discards)
                .arg(run.primaryTakeover ? QStringLiteral(", Wertung von Primärklasse %1").arg(run.primaryClass)
                                         : QString());

@@ -1,5 +1,6 @@
 #include "ErgebnisseTab.h"
 
+#include "ClassPickList.h"
 #include "platform/Prompter.h"
 #include "results/RaceLock.h"
 #include "scoring/core/TimeText.h"
@@ -64,13 +65,7 @@ ErgebnisseTab::ErgebnisseTab(store::DataModule& dm, platform::Prompter& prompter
     });
     m_rules.setOnClosed([this] { closeResultEntry(); });
     m_grid = std::make_unique<ViewTableModel>(dm.Seg(), std::vector<ViewTableModel::Column>{});
-    m_waiting = std::make_unique<ViewTableModel>(
-        dm.SegZE(), std::vector<ViewTableModel::Column>{{QStringLiteral("Nat"), QStringLiteral("Nat"), {}},
-                                                        {QStringLiteral("SNr"), QStringLiteral("Segel-Nr"), {}},
-                                                        {QStringLiteral("YachtName"), QStringLiteral("Yachtname"), {}},
-                                                        {QStringLiteral("PKl"), QStringLiteral("Kl"), {}},
-                                                        {QStringLiteral("StmName"), QStringLiteral("Name"), {}},
-                                                        {QStringLiteral("StmVName"), QStringLiteral("Vorname"), {}}});
+    m_waiting = std::make_unique<ViewTableModel>(dm.SegZE(), std::vector<ViewTableModel::Column>{});
     setUpColumns();
 }
 
@@ -221,6 +216,17 @@ void ErgebnisseTab::EdEKlNrChange(const QString& text)
     m_raceEnabled = false;
     refreshPanel();
     emit changed();
+}
+
+QStringList ErgebnisseTab::classPickList() const
+{
+    return entry::classPickList(m_dm.classSettings(), PickListTab::Ergebnisse);
+}
+
+void ErgebnisseTab::pickClass(const QString& row)
+{
+    EdEKlNrChange(pickListChoice(row).number);
+    EdEKlNrExit();
 }
 
 void ErgebnisseTab::EdEKlNrExit()
@@ -470,12 +476,15 @@ void ErgebnisseTab::sortByColumn(const QString& field)
 
 void ErgebnisseTab::setUpColumns()
 {
-    std::vector<ViewTableModel::Column> columns = resultlayout::columns(m_dm, m_session.mixed);
-    bool same = columns.size() == m_grid->columns().size();
-    for (size_t i = 0; i < columns.size() && same; ++i)
-        same = columns[i].field == m_grid->columns()[i].field && columns[i].caption == m_grid->columns()[i].caption;
-    if (!same)
-        m_grid->setColumns(std::move(columns));
+    const auto follow = [](ViewTableModel& model, std::vector<ViewTableModel::Column> columns) {
+        bool same = columns.size() == model.columns().size();
+        for (size_t i = 0; i < columns.size() && same; ++i)
+            same = columns[i].field == model.columns()[i].field && columns[i].caption == model.columns()[i].caption;
+        if (!same)
+            model.setColumns(std::move(columns));
+    };
+    follow(*m_grid, resultlayout::columns(m_dm, m_session.mixed));
+    follow(*m_waiting, resultlayout::finishOrderColumns(m_dm));
 }
 
 // ---- panel ----

@@ -59,6 +59,10 @@ public:
     bool groupMode() const { return m_session.groupMode; }
     void EdEKlNrChange(const QString& text);
     void EdEKlNrExit();
+    // The class pick list of the class field ("M" and the defined primary classes); choosing a
+    // row chooses its class as if it had been typed.
+    QStringList classPickList() const;
+    void pickClass(const QString& row);
     // "M": the page shows this dialog and calls multiClassAccepted() after OK.
     MultiClassDialog& multiClassDialog() { return m_multi; }
     void multiClassAccepted();

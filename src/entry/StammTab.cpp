@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 namespace entry {
 
@@ -95,7 +96,8 @@ QStringList StammTab::commandNames()
 {
     return {QStringLiteral("ActStaNew"),         QStringLiteral("ActStaOpen"),   QStringLiteral("ActStaSaveAs"),
             QStringLiteral("ActStaDateiDelete"), QStringLiteral("ActStaEdit"),   QStringLiteral("ActStaMultiSelect"),
-            QStringLiteral("ActMultStDelete"),   QStringLiteral("ActSeToStamm"), QStringLiteral("ActStammToSe")};
+            QStringLiteral("ActMultStDelete"),   QStringLiteral("ActStaExport"), QStringLiteral("ActSeToStamm"),
+            QStringLiteral("ActStammToSe")};
 }
 
 bool StammTab::commandEnabled(const QString& name) const
@@ -159,22 +161,30 @@ void StammTab::closeMaster()
 
 bool StammTab::openMaster(const QString& path)
 {
-    bool foreign = false;
+    enum class Failure { None, Format, Unreadable };
+    Failure failure = Failure::None;
     const bool ran = m_report.guard(753, [&] {
         try {
             m_dm.table(store::TableId::Stamm).open(path);
-        } catch (const store::StoreError&) {
-            foreign = true;
-            return;
+            m_dm.openViews(store::TableId::Stamm);
+            m_dm.Stamm().first();
+        } catch (const store::FormatError&) {
+            failure = Failure::Format;
+        } catch (const std::exception&) {
+            failure = Failure::Unreadable;
         }
-        m_dm.openViews(store::TableId::Stamm);
-        m_dm.Stamm().first();
     });
-    if (foreign)
+    if (failure == Failure::Format)
         m_prompter.error(QStringLiteral("Das Datei-Format von\r\"%1\"\rentspricht  n i c h t  dem Format einer "
                                         "Seglerstammdatei !")
                              .arg(shown(path)));
-    if (!ran || foreign) {
+    else if (failure == Failure::Unreadable)
+        m_prompter.error(QStringLiteral("Fehler-Nr.:  753\rBeim Öffnen der Seglerstammdatei\r\"%1\"\rist ein Fehler "
+                                        "aufgetreten!\rMöglicherweise hat diese Datei  n i c h t  das Format einer "
+                                        "Seglerstammdatei.\rBitte öffnen Sie die gewünschte Seglerstammdatei mit dem "
+                                        "Öffnen-Dialog.")
+                             .arg(shown(path)));
+    if (!ran || failure != Failure::None) {
         closeMaster();
         return false;
     }
@@ -271,8 +281,19 @@ bool StammTab::saveAsTo(const QString& path, bool newFileMode, const QString& ne
 
 void StammTab::openFile()
 {
-    const auto chosen =
-        m_dialogs.openFile({QStringLiteral("Segler-Stammdatei öffnen..."), kFilter, m_folders.open, QString()});
+    std::optional<QString> chosen;
+    const bool asked = m_report.guard(751, [&] {
+        chosen =
+            m_dialogs.openFile({QStringLiteral("Segler-Stammdatei öffnen..."), kFilter, m_folders.open, QString()});
+    });
+    if (!asked) {
+        m_prompter.error(QStringLiteral("Fehler-Nr.:  751\rBeim Öffnen der Seglerstammdatei\r\"%1\"\rist ein Fehler "
+                                        "aufgetreten!")
+                             .arg(shown(m_file)));
+        closeMaster();
+        emit changed();
+        return;
+    }
     if (!chosen || chosen->isEmpty()) {
         emit changed();
         return;

@@ -2,6 +2,7 @@
 #include "output/RaceCells.h"
 #include "output/TeamList.h"
 #include "platform/Cp1252.h"
+#include "platform/Numbers.h"
 #include "scoring/ClassRun.h"
 
 #include <QDate>
@@ -438,18 +439,14 @@ void resultTable(Page& page, const ListContext& c, const scoring::ClassRun& run,
                 } else if (races.isFinalRace(race)) {
                     page.text(codeOrRank(r), true);
                     page.text(plainPoints(r) + markText(r), true);
-                } else if (s.times) {
-                    // Under "Pl": the place, the points of a finishing-penalty code, or the code.
-                    const QString place = r.code == scoring::Code::None   ? rankText(r)
-                                          : scoring::isPlacedCode(r.code) ? plainPoints(r)
-                                                                          : codeText(r);
-                    const bool marked = r.isDiscarded() && !place.isEmpty();
-                    page.text((marked ? QLatin1Char('(') + place + QLatin1Char(')') : place) + markText(r), true);
-                    page.text(timeText(r.sailedTime), true);
-                    page.text(correctedText(r), true);
                 } else {
-                    // A points list: the points (a code in place of points), discards in parentheses.
-                    page.text(pointsOrCode(r) + markText(r), true);
+                    // Under "Pl" (or the race's caption): the place, the points of a
+                    // finishing-penalty code, or the code.
+                    page.text(placeCell(r) + markText(r), true);
+                    if (s.times) {
+                        page.text(timeText(r.sailedTime), true);
+                        page.text(correctedText(r), true);
+                    }
                 }
             }
         }
@@ -618,7 +615,9 @@ QByteArray htmlPage(const ListContext& c, const scoring::ClassRun* run, ListRequ
             if (request.firstBoats > limit)
                 request.firstBoats = limit;
             rows = std::max(0, request.firstBoats);
-            boatsText = QStringLiteral(" - die ersten %1 von %2 Booten").arg(rows).arg(boats);
+            boatsText = QStringLiteral(" - die ersten %1 von %2")
+                            .arg(rows)
+                            .arg(platform::numbers::counted(boats, QStringLiteral("Boot"), QStringLiteral("Booten")));
         } else {
             boatsText = QStringLiteral(" - alle Boote");
         }
@@ -640,8 +639,9 @@ QByteArray htmlPage(const ListContext& c, const scoring::ClassRun* run, ListRequ
     if (s.single)
         title += c.label(60) + QString::number(request.race) + QStringLiteral(":  ");
     title += c.setting().name + boatsText;
-    const QString scoringLine = c.scoringLine(type, request.race, true);
-    const bool scoringShown = c.scoringType() != 'K' || c.groupScoring() || c.kangaroo() || c.finalSeries();
+    // The prize-giving and press lists do not show a class as a final series.
+    const QString scoringLine = c.scoringLine(type, request.race, true, s.finalSeries);
+    const bool scoringShown = c.scoringType() != 'K' || c.groupScoring() || c.kangaroo() || s.finalSeries;
 
     Page page;
     page.line(QStringLiteral("<HTML><HEAD><TITLE>") + htmlEscaped(settings.organizer.left(40)) +

@@ -283,13 +283,13 @@ QString ListContext::personName(const Person& person) const
     return personNameByRule(person.firstName, person.lastName, ok ? rule : 1);
 }
 
-QString ListContext::scoringLine(int listType, int race, bool htmlWords) const
+QString ListContext::scoringLine(int listType, int race, bool htmlWords, bool finalKind) const
 {
     const bool rankingList = m_setting.rankingList && listType != listtype::kSingleRace;
     QString line = rankingList ? label(36) : label(26);
     if (groupScoring()) {
         line += label(35);
-    } else if (finalSeries()) {
+    } else if (finalKind && finalSeries()) {
         line += QStringLiteral("MO-Finale");
     } else {
         switch (scoringType()) {

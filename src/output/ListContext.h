@@ -154,8 +154,9 @@ public:
 
     // "Wertung: Klassen-Wertung", with the ranking-list prefix and factor suffix; the course length
     // of a time-on-distance race for the single-race list. words: "Yardstick" instead of label 31 and
-    // "Yardstick/Strom" instead of label 32 (the HTML pages).
-    QString scoringLine(int listType, int race, bool htmlWords) const;
+    // "Yardstick/Strom" instead of label 32 (the HTML pages). finalKind: a final-series class says
+    // "MO-Finale" (the lists that show the final series as such), else the kind of its scoring.
+    QString scoringLine(int listType, int race, bool htmlWords, bool finalKind) const;
     QString pointsSystemLine() const;
 
 private:

@@ -55,7 +55,7 @@ void eventLines(const ListContext& c, const QString& title, int listType, int ra
     if (c.option("Schiedsrichter"))
         lines << c.label(102) + h.text("SchiedsrName");
     lines << c.pointsSystemLine();
-    lines << c.scoringLine(listType, race, false);
+    lines << c.scoringLine(listType, race, false, true);
     lines << QString() << QString();
 }
 

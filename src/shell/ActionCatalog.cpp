@@ -108,7 +108,9 @@ std::vector<ActionSpec> build()
         make("ActErgAllDelete", M::Bearbeiten, "&Alle Ergebnisse löschen", none,
              "Alle Ergebnisse löschen|Alle Ergebnisse der gewählten Klassen und Wettfahrt werden gelöscht.", R::Tab, 3),
         make("ActErgZtVersatz", M::Bearbeiten, "S&tartzeit / Zeitversatz eingeben", none,
-             "Startzeit / Zeitversatz|Startzeit und Zeitversatz der Wettfahrt eingeben.", R::Tab, 3),
+             "Startzeit / Zeitversatz|Aufruf des Dialogs zur Eingabe von Startzeit bzw. Zeitversatz der gewählten "
+             "Klasse(n) und Wettfahrt.",
+             R::Tab, 3),
         sep(make("ActSegQuittung", M::Bearbeiten, "&Quittung drucken", none,
                  "Quittung drucken|Quittungen für die ausgewählten Segler drucken.", R::Tab, 2)),
 

@@ -375,6 +375,13 @@ bool FileGroup::openFile(const QString& chosen)
         close();
         return false;
     }
+    // Lists of a regatta without a language are German, and say so in the header from now on.
+    View& header = m_dm.Regatta();
+    if (header.first() && header.text(QStringLiteral("Sprache")).isEmpty() && header.edit()) {
+        header.setValue(QStringLiteral("Sprache"), QStringLiteral("Deutsch"));
+        if (!header.post())
+            header.cancel();
+    }
     setTitle(m_fileName);
     m_dm.setModified(m_recovered);
     setUpWorkspace();

@@ -2,8 +2,12 @@
 
 #include "EntryFixture.h"
 #include "PipeFeeder.h"
+#include "ScriptedFileDialogs.h"
+#include "entry/DsvCheck.h"
+#include "entry/MasterDatabases.h"
 #include "platform/Cp1252.h"
 #include "platform/ErrorReport.h"
+#include "store/CsvExchange.h"
 
 #include <QFile>
 #include <QLocale>
@@ -470,3 +474,56 @@ TEST_F(EntryImportTest, APipeOrDeviceIsRefusedBeforeItIsOpened)
     EXPECT_FALSE(dm.isModified());
 }
 #endif
+
+// The shipped clubs database and the shipped sample regatta pass the import's DSV check: every
+// club number has a valid form and occurs once, and every sailor's number of the sample is found
+// in the clubs database with the sailor's club.
+TEST(ShippedData, ClubsAndSampleRegattaPassTheDsvCheck)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(MasterDatabases::installDefaults(dir.path()));
+    store::DataModule dm;
+    store::Table& clubs = dm.table(store::TableId::Clubs);
+    clubs.open(dir.filePath(MasterDatabases::defaultClubsFile()));
+    const int clubField = clubs.def().fieldIndex(QStringLiteral("Club"));
+    const int dsvField = clubs.def().fieldIndex(QStringLiteral("DSVNr"));
+    QHash<QString, QString> clubOfDsv;
+    for (const auto& [id, row] : clubs.rows()) {
+        const QString number = row[dsvField].toString().toUpper();
+        SCOPED_TRACE(number.toStdString());
+        // A foreign club gives its country code in place of a number.
+        EXPECT_NE(DsvCheck::form(number, number.size() == 3 ? number : QStringLiteral("GER")), DsvCheck::Form::Invalid);
+        EXPECT_FALSE(row[clubField].toString().isEmpty());
+        EXPECT_FALSE(clubOfDsv.contains(number));
+        clubOfDsv.insert(number, row[clubField].toString());
+    }
+    EXPECT_GE(clubOfDsv.size(), 5);
+
+    for (const store::TableId id : store::DataModule::groupTables()) {
+        dm.table(id).create(dir.filePath(store::DataModule::groupSuffixLetter(id) + QStringLiteral(".db")));
+        dm.openViews(id);
+    }
+    testsupport::ScriptedPrompter prompter;
+    testsupport::ScriptedFileDialogs dialogs;
+    platform::ErrorReport report(prompter);
+    store::CsvExchange csv(dm, prompter, dialogs, report);
+    ASSERT_TRUE(
+        csv.importFrom(qEnvironmentVariable("LUVORA_SOURCE_DIR") + QStringLiteral("/data/sample/Beispiel.csv")));
+    const store::Table& entries = dm.table(store::TableId::Segler);
+    const auto field = [&entries](const QString& name) { return entries.def().fieldIndex(name); };
+    int checked = 0;
+    for (const auto& [id, row] : entries.rows()) {
+        const QString nat = row[field(QStringLiteral("Nat"))].toString();
+        for (const char* person : {"Stm", "Vsch", "Vsch2"}) {
+            const QString club = row[field(QString::fromLatin1(person) + QStringLiteral("Club"))].toString();
+            const QString number = row[field(QString::fromLatin1(person) + QStringLiteral("DSV"))].toString().toUpper();
+            if (club.isEmpty() && number.isEmpty())
+                continue;
+            SCOPED_TRACE((row[field(QStringLiteral("SNr"))].toString() + QLatin1Char(' ') + club).toStdString());
+            const QString problem = DsvCheck::discrepancy(number, nat, club, &clubOfDsv);
+            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+}

@@ -148,6 +148,29 @@ TEST_F(ErgebnissePageTest, EnterTakesTheSearchOnAndStoresFromTheZfpCount)
     // An empty search field moves on like Tab.
     enter();
     EXPECT_EQ(focusName(), QStringLiteral("EdERang"));
+}
+
+// A double click on the class field offers "M" and the primary classes; a chosen row chooses its
+// class as if it had been typed, and the race is to be chosen again.
+TEST_F(ErgebnissePageTest, DoubleClickOnTheClassFieldOpensTheClassPickList)
+{
+    ErgebnissePage* p = page({1024, 768});
+    pickListAnswer = 2;
+    QTest::mouseDClick(p->findChild<QLineEdit*>(QStringLiteral("EdEKlNr")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pickListRows, (QStringList{QStringLiteral(" M\t>> Mehrere Klassen <<"), QStringLiteral(" 1\tLaser"),
+                                         QStringLiteral(" 2\tFolkeboot"), QStringLiteral(" 3\tJollen")}));
+    EXPECT_EQ(tab->classText(), QStringLiteral("  2"));
+    EXPECT_EQ(tab->className(), QStringLiteral("Folkeboot"));
+    EXPECT_FALSE(tab->isMixed());
+    EXPECT_FALSE(tab->isReady());
+    EXPECT_TRUE(tab->raceEnabled());
+    EXPECT_EQ(p->findChild<QLineEdit*>(QStringLiteral("EdEKlNr"))->text(), QStringLiteral("  2"));
+
+    // Escape in the list changes nothing.
+    pickListAnswer = -1;
+    QTest::mouseDClick(p->findChild<QLineEdit*>(QStringLiteral("EdEKlNr")), Qt::LeftButton);
+    EXPECT_EQ(tab->classText(), QStringLiteral("  2"));
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
 }
 

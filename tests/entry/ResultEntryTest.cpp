@@ -263,6 +263,60 @@ TEST_F(ResultEntryTest, NegativeSailedTimeIsToldForEveryEntryButOncePerLoad)
     EXPECT_EQ(working(101, "GesegZt"), QStringLiteral("00:00:00"));
 }
 
+// A clock-time class without a start in the race: the first finish time entered warns, the next
+// ones of the same loaded race do not; loading the race again allows the warning once more.
+TEST_F(ResultEntryTest, MissingClockStartIsToldOncePerLoadedRace)
+{
+    const QString warning = QStringLiteral("Für die Klasse 1 wurde als Ergebnisart \"Uhrzeit\" definiert!\rBitte "
+                                           "geben Sie die Startzeit für diese Klasse und Wettfahrt ein.\r(Menü "
+                                           "\"Bearbeiten / Startzeit eingeben\")");
+    addClass(1, "U");
+    addRanked(1, {0, 0, 0});
+    open(1, 1);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    const auto enterFinish = [&](int snr, const char* time) {
+        select(snr);
+        tab->EdEGestZtChange(QString::fromLatin1(time));
+        ASSERT_TRUE(tab->postResult());
+    };
+    enterFinish(101, "11:00:00");
+    ASSERT_EQ(prompter.texts(), QStringList{warning});
+    EXPECT_EQ(prompter.messages().last().kind, MessageKind::Warning);
+    EXPECT_EQ(stored(101, "GesegZeit"), QStringLiteral("11:00:00")); // stored all the same
+    enterFinish(102, "11:05:00");
+    EXPECT_EQ(prompter.texts(), QStringList{warning});
+
+    prompter.clear();
+    open(1, 2);
+    open(1, 1);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    enterFinish(103, "11:10:00");
+    enterFinish(101, "11:01:00");
+    EXPECT_EQ(prompter.texts(), QStringList{warning});
+
+    // A stop-watch class has no start time to miss.
+    prompter.clear();
+    addClass(2, "Z");
+    addRanked(2, {0});
+    open(2, 1);
+    enterFinish(201, "01:00:00");
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// No entry is made from the result grid: the result view refuses an insert and nothing changes.
+TEST_F(ResultEntryTest, TheResultViewRefusesAnInsert)
+{
+    addClass(1);
+    addRanked(1, {1, 0});
+    open(1, 1);
+    const int entries = dm.table(store::TableId::Segler).rowCount();
+    const store::RowId current = dm.Seg().currentId();
+    EXPECT_FALSE(dm.Seg().insert());
+    EXPECT_FALSE(dm.Seg().isEditing());
+    EXPECT_EQ(dm.Seg().currentId(), current);
+    EXPECT_EQ(dm.table(store::TableId::Segler).rowCount(), entries);
+}
+
 TEST_F(ResultEntryTest, SameFinishTimeAsksForADeadHeat)
 {
     addClass(1, "Z");
@@ -564,6 +618,39 @@ TEST_F(ResultEntryTest, TheGridFollowsEachStoredResultAndANewClass)
     EXPECT_EQ(prompter.unansweredQuestions(), 0);
 }
 
+// The finish-order window shows the nationality and the name column under the same options as the
+// grid: nothing empty stands in the list.
+TEST_F(ResultEntryTest, FinishOrderColumnsFollowTheOptionsLikeTheGrid)
+{
+    struct Case {
+        bool land;
+        bool yachtName;
+        bool hullNumber;
+        const char* columns;
+    };
+    const Case cases[] = {
+        {false, false, false, "SNr PKl StmName StmVName"},
+        {true, false, false, "Nat SNr PKl StmName StmVName"},
+        {true, true, false, "Nat SNr YachtName PKl StmName StmVName"},
+        {false, false, true, "SNr Sonstiges PKl StmName StmVName"},
+    };
+    addClass(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        setOption("Land", c.land);
+        setOption("YachtNa_SNr", c.yachtName);
+        setOption("ResB5", c.hullNumber);
+        tab->enter();
+        QStringList fields;
+        for (const auto& column : tab->waitingModel().columns())
+            fields << column.field;
+        EXPECT_EQ(fields.join(QLatin1Char(' ')), QString::fromLatin1(c.columns));
+        // The grid begins with the same identity columns.
+        for (qsizetype i = 0; i < fields.indexOf(QStringLiteral("PKl")); ++i)
+            EXPECT_EQ(tab->gridModel().columns().at(static_cast<size_t>(i)).field, fields[i]);
+    }
+}
+
 TEST_F(ResultEntryTest, SeveralWaitingEntriesWithOneSailNumberOpenThePickList)
 {
     addClass(1);
@@ -698,8 +785,7 @@ TEST_F(ResultEntryTest, StartTimeDialogRecomputesTheStoredSailedTimes)
     addRanked(1, {0, 0});
     builder.addResult(keyOf(101), 1, {{"GestopZeit", QStringLiteral("11:00:00")}});
     open(1, 1);
-    EXPECT_TRUE(prompter.saw(QStringLiteral("Für die Klasse 1 wurde als Ergebnisart \"Uhrzeit\" definiert!")) ||
-                working(101, "GesegZt") == QStringLiteral("11:00:00"));
+    EXPECT_EQ(working(101, "GesegZt"), QStringLiteral("11:00:00")); // no start yet: from 00:00:00
     entry::StartTimeDialog dialog(dm, prompter);
     dialog.open(1);
     dialog.setText(1, QStringLiteral("10:15:00"));

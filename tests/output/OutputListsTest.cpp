@@ -297,6 +297,32 @@ TEST_F(OutputLists, prizeGivingListTakesTheChosenBoats)
     }
 }
 
+// In a class of the final series the 6-race page has a place row under its race captions, and
+// the places stand under it; the prize-giving page does not show the class as a final series.
+TEST_F(OutputLists, finalSeriesPagesShowPlacesUnderTheirPlaceCaptions)
+{
+    build.updateClass(1, {{"ReserveB", true}});
+    loadClasses();
+    const QString six = platform::cp1252::decode(list(1, 245, FileKind::Html));
+    EXPECT_TRUE(six.contains(QStringLiteral("Wertung: MO-Finale"))) << six.toStdString();
+    EXPECT_TRUE(six.contains(QStringLiteral("  <TH width=37 align=center>W 1</TH>\r\n")));
+    EXPECT_EQ(six.count(QStringLiteral("  <TH width=37 align=center>Pl</TH>")), 4);
+    // Boat 53184: places 1 and 2, the discarded ZFP's points, place 1.
+    const qsizetype row = six.indexOf(QStringLiteral("<TD>53184</TD>"));
+    ASSERT_GT(row, 0);
+    EXPECT_TRUE(six.mid(row).contains(QStringLiteral("<TD align=center>1</TD>\r\n  <TD align=center>2</TD>\r\n  "
+                                                     "<TD align=center>(4,0)z</TD>\r\n  <TD align=center>1</TD>")))
+        << six.mid(row, 600).toStdString();
+
+    ListRequest request;
+    request.listType = 249;
+    const auto prize = producer.produce(1, request, FileKind::Html);
+    ASSERT_TRUE(prize);
+    const QString page = platform::cp1252::decode(prize->bytes);
+    EXPECT_FALSE(page.contains(QStringLiteral("MO-Finale")));
+    EXPECT_FALSE(page.contains(QStringLiteral(">Pl<")));
+}
+
 TEST_F(OutputLists, classWithoutResultsIsSkippedWithItsWarning)
 {
     build.addClass(4, QStringLiteral("Leer"));

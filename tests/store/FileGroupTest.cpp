@@ -109,6 +109,12 @@ TEST_F(FileGroupTest, NewSaveCloseOpenKeepsTheData)
     for (const char* suffix : {".R04", ".K04", ".S04", ".E04", ".W04", ".C04", "R.db", "K.db"})
         EXPECT_TRUE(QFileInfo::exists(path("Herbst") + QString::fromLatin1(suffix))) << suffix;
     EXPECT_FALSE(QFileInfo::exists(path("UnbenanntR.db")));
+    // A group saved without a language (an older file) is German once it is opened again.
+    dm.Regatta().edit();
+    dm.Regatta().setValue(QStringLiteral("Sprache"), QVariant());
+    ASSERT_TRUE(dm.Regatta().post());
+    group.save();
+    ASSERT_FALSE(group.isModified());
 
     group.close();
     EXPECT_FALSE(group.isOpen());
@@ -121,6 +127,8 @@ TEST_F(FileGroupTest, NewSaveCloseOpenKeepsTheData)
     dialogs.queue(path("herbst.r04")); // suffix letters in either case
     group.open();
     ASSERT_TRUE(group.isOpen());
+    EXPECT_EQ(dm.Regatta().text(QStringLiteral("Sprache")), QStringLiteral("Deutsch"));
+    EXPECT_FALSE(group.isModified());
     EXPECT_EQ(rows(TableId::Klassen), 1);
     EXPECT_EQ(rows(TableId::Segler), 1);
     EXPECT_EQ(rows(TableId::Crew), -1); // no crew table without its file

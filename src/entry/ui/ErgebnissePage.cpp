@@ -148,6 +148,7 @@ void ErgebnissePage::buildChoice(QVBoxLayout* layout)
         if (m_tab)
             m_tab->EdEKlNrExit();
     });
+    FieldEvents::onDoubleClick(m_klNr, [this] { openClassPickList(); });
     connect(m_wfNr, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (m_tab)
             m_tab->EdEWfNrChange(text);
@@ -372,6 +373,18 @@ void ErgebnissePage::openCodePickList()
     const int chosen = m_choose(m_code, ErgebnisseTab::codePickList());
     if (chosen >= 0)
         m_tab->chooseCode(chosen);
+}
+
+void ErgebnissePage::openClassPickList()
+{
+    if (!m_tab || !m_klNr->isEnabled())
+        return;
+    const QStringList rows = m_tab->classPickList();
+    const int chosen = m_choose(m_klNr, rows);
+    if (chosen < 0)
+        return;
+    m_klNr->setModified(false);
+    m_tab->pickClass(rows[chosen]);
 }
 
 void ErgebnissePage::openSearchPickList()

@@ -445,7 +445,9 @@ private:
                    : type == 'G' ? c.label(34)
                                  : (c.kangaroo() ? c.label(104) : c.label(30));
         }
-        const QString line = c.scoringLine(m_request.listType, m_single ? m_request.race : 0, false);
+        // Of the printed result lists only the 4- and the 6-race list name the final series.
+        const bool finalKind = m_request.listType == listtype::kFourRaces || m_request.listType == listtype::kSixRaces;
+        const QString line = c.scoringLine(m_request.listType, m_single ? m_request.race : 0, false, finalKind);
         return line.mid(c.label(ranking ? 36 : 26).size());
     }
 
