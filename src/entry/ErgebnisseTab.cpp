@@ -81,7 +81,7 @@ bool ErgebnisseTab::leave()
 {
     View& seg = m_dm.Seg();
     if (seg.isActive() && !seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return false;
     }
     finishGroupMode();
@@ -410,7 +410,7 @@ void ErgebnisseTab::selectRow(int gridRow)
     if (seg.currentId() == id)
         return;
     if (!seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         emit changed();
         return;
     }
@@ -448,6 +448,14 @@ void ErgebnisseTab::setUpColumns()
 void ErgebnisseTab::refreshPanel()
 {
     m_panel = resultlayout::panel(m_dm, m_checks, m_session.ready);
+}
+
+void ErgebnisseTab::storeRefused()
+{
+    // A refusal may have dropped the edit: the panel shows the stored values again.
+    refreshPanel();
+    emit changed();
+    emit focusRequested(m_checks.failedControl());
 }
 
 void ErgebnisseTab::setField(const QString& field, const QVariant& value)
@@ -526,7 +534,7 @@ bool ErgebnisseTab::postResult()
     refreshPanel();
     emit changed();
     if (!stored) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return false;
     }
     focusAfterStore();
@@ -575,7 +583,7 @@ bool ErgebnisseTab::searchSailNumber()
         return false;
     View& seg = m_dm.Seg();
     if (!seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return false;
     }
     std::vector<RowId> ids;
@@ -689,7 +697,7 @@ void ErgebnisseTab::fillCode(const QString& code)
         return;
     View& seg = m_dm.Seg();
     if (!seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return;
     }
     m_bulk.fillCode(seg.rowIds(), code);
@@ -704,13 +712,13 @@ void ErgebnisseTab::ActErgAllDeleteExecute()
         return;
     View& seg = m_dm.Seg();
     if (!seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return;
     }
-    if (m_prompter.ask(MessageKind::Warning,
-                       QStringLiteral("Wollen Sie die Ergebnisse dieser Wettfahrt \rder hier angezeigten Klasse(n) "
-                                      "wirklich löschen?"),
-                       Buttons::YesNo) != Answer::Yes)
+    if (m_prompter.askWithDefault(MessageKind::Warning,
+                                  QStringLiteral("Wollen Sie die Ergebnisse dieser Wettfahrt \rder hier angezeigten "
+                                                 "Klasse(n) wirklich löschen?"),
+                                  Buttons::YesNo, Answer::No) != Answer::Yes)
         return;
     m_bulk.deleteAll(seg.rowIds(), m_session.race);
     if (m_session.finishOrder)
@@ -724,7 +732,7 @@ void ErgebnisseTab::ActErgLeDeleteExecute()
         return;
     View& seg = m_dm.Seg();
     if (!seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return;
     }
     if (!m_finish.deleteLast())
@@ -740,7 +748,7 @@ void ErgebnisseTab::ActErgZEExecute()
     if (m_session.finishOrder)
         return;
     if (m_dm.Seg().isActive() && !m_dm.Seg().postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return;
     }
     m_session.finishOrder = true;
@@ -756,7 +764,7 @@ void ErgebnisseTab::ActErgListeExecute()
     if (!m_session.finishOrder)
         return;
     if (m_dm.Seg().isActive() && !m_dm.Seg().postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return;
     }
     m_session.finishOrder = false;
@@ -772,7 +780,7 @@ void ErgebnisseTab::finishOrderClick(int waitingRow)
         return;
     View& seg = m_dm.Seg();
     if (!seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return;
     }
     if (!m_finish.record(id))
