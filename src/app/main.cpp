@@ -57,5 +57,7 @@ int main(int argc, char* argv[])
     window.restorePlacement();
     window.show();
     window.checkScreen();
+    // A new regatta that was never saved and a crash ended is offered again.
+    presenter.offerUntitledWork();
     return QApplication::exec();
 }

@@ -80,7 +80,7 @@ bool ErgebnisseTab::leave()
 {
     View& seg = m_dm.Seg();
     if (seg.isActive() && !seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return false;
     }
     finishGroupMode();
@@ -449,7 +449,7 @@ void ErgebnisseTab::selectRow(int gridRow)
         return;
     const bool pending = seg.isEditing();
     if (!seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         emit changed();
         return;
     }
@@ -492,6 +492,14 @@ void ErgebnisseTab::setUpColumns()
 void ErgebnisseTab::refreshPanel()
 {
     m_panel = resultlayout::panel(m_dm, m_checks, m_session.ready);
+}
+
+void ErgebnisseTab::storeRefused()
+{
+    // A refusal may have dropped the edit: the panel shows the stored values again.
+    refreshPanel();
+    emit changed();
+    emit focusRequested(m_checks.failedControl());
 }
 
 void ErgebnisseTab::setField(const QString& field, const QVariant& value)
@@ -576,7 +584,7 @@ bool ErgebnisseTab::postResult()
     refreshPanel();
     emit changed();
     if (!stored) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return false;
     }
     focusAfterStore();
@@ -625,7 +633,7 @@ bool ErgebnisseTab::searchSailNumber()
         return false;
     View& seg = m_dm.Seg();
     if (!seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return false;
     }
     m_pendingCode.clear();
@@ -829,7 +837,7 @@ void ErgebnisseTab::fillCode(const QString& code)
         return;
     View& seg = m_dm.Seg();
     if (!seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return;
     }
     m_bulk.fillCode(seg.rowIds(), code);
@@ -845,13 +853,13 @@ void ErgebnisseTab::ActErgAllDeleteExecute()
         return;
     View& seg = m_dm.Seg();
     if (!seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return;
     }
-    if (m_prompter.ask(MessageKind::Warning,
-                       QStringLiteral("Wollen Sie die Ergebnisse dieser Wettfahrt \rder hier angezeigten Klasse(n) "
-                                      "wirklich löschen?"),
-                       Buttons::YesNo) != Answer::Yes)
+    if (m_prompter.askWithDefault(MessageKind::Warning,
+                                  QStringLiteral("Wollen Sie die Ergebnisse dieser Wettfahrt \rder hier angezeigten "
+                                                 "Klasse(n) wirklich löschen?"),
+                                  Buttons::YesNo, Answer::No) != Answer::Yes)
         return;
     m_bulk.deleteAll(seg.rowIds(), m_session.race);
     if (m_session.finishOrder)
@@ -865,7 +873,7 @@ void ErgebnisseTab::ActErgLeDeleteExecute()
         return;
     View& seg = m_dm.Seg();
     if (!seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return;
     }
     if (!m_finish.deleteLast())
@@ -881,7 +889,7 @@ void ErgebnisseTab::ActErgZEExecute()
     if (m_session.finishOrder)
         return;
     if (m_dm.Seg().isActive() && !m_dm.Seg().postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return;
     }
     m_session.finishOrder = true;
@@ -897,7 +905,7 @@ void ErgebnisseTab::ActErgListeExecute()
     if (!m_session.finishOrder)
         return;
     if (m_dm.Seg().isActive() && !m_dm.Seg().postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return;
     }
     m_session.finishOrder = false;
@@ -913,7 +921,7 @@ void ErgebnisseTab::finishOrderClick(int waitingRow)
         return;
     View& seg = m_dm.Seg();
     if (!seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return;
     }
     if (!m_finish.record(id))

@@ -167,6 +167,8 @@ private:
     void reorder();
     void closeResultEntry();
     void refreshPanel();
+    // After a refused store: the panel again, and the focus to the refused field.
+    void storeRefused();
     void setField(const QString& field, const QVariant& value);
     void fillCode(const QString& code);
     void setUpColumns();

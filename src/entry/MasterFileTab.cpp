@@ -405,7 +405,8 @@ void MasterFileTab::deleteSelected()
 {
     const QString question = m_kind == Kind::Clubs ? QStringLiteral("Möchten Sie die markierten Clubs löschen ?")
                                                    : QStringLiteral("Möchten Sie die markierten Boote löschen ?");
-    if (m_prompter.confirm(question, platform::Buttons::YesNo) != platform::Answer::Yes)
+    if (m_prompter.askWithDefault(platform::MessageKind::Confirmation, question, platform::Buttons::YesNo,
+                                  platform::Answer::No) != platform::Answer::Yes)
         return;
     if (isOpen()) {
         store::View& v = view();

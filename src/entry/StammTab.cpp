@@ -323,9 +323,10 @@ void StammTab::deleteFile()
         return;
     }
     const QString path = *chosen;
-    if (m_prompter.ask(platform::MessageKind::Warning,
-                       QStringLiteral("Soll die Segler-Stammdatei\r\"%1\"\rgelöscht werden?").arg(shown(path)),
-                       platform::Buttons::YesNo) != platform::Answer::Yes) {
+    if (m_prompter.askWithDefault(
+            platform::MessageKind::Warning,
+            QStringLiteral("Soll die Segler-Stammdatei\r\"%1\"\rgelöscht werden?").arg(shown(path)),
+            platform::Buttons::YesNo, platform::Answer::No) != platform::Answer::Yes) {
         emit changed();
         return;
     }
@@ -375,8 +376,9 @@ void StammTab::setEntrySelection(std::vector<store::RowId> rows)
 
 void StammTab::deleteSelected()
 {
-    if (m_prompter.confirm(QStringLiteral("Möchten Sie die markierten Datensätze löschen ?"),
-                           platform::Buttons::YesNo) != platform::Answer::Yes)
+    if (m_prompter.askWithDefault(platform::MessageKind::Confirmation,
+                                  QStringLiteral("Möchten Sie die markierten Datensätze löschen ?"),
+                                  platform::Buttons::YesNo, platform::Answer::No) != platform::Answer::Yes)
         return;
     if (masterOpen()) {
         store::View& v = m_dm.Stamm();

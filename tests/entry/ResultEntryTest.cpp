@@ -47,9 +47,9 @@ TEST_F(ResultEntryTest, RankClashesAreDeadHeatsInsertionsOrRefusals)
         EXPECT_EQ(prompter.pendingAnswers(), 0);
         EXPECT_EQ(prompter.unansweredQuestions(), 0);
         if (!c.stored) {
-            // The refused store keeps the input in the panel and changes nothing stored.
-            EXPECT_TRUE(dm.Seg().isEditing());
-            EXPECT_EQ(tab->panel().rank, QStringLiteral("2"));
+            // The refused store drops the input: the panel shows the stored (empty) rank again.
+            EXPECT_FALSE(dm.Seg().isEditing());
+            EXPECT_EQ(tab->panel().rank, QString());
             EXPECT_EQ(working(104, "GesegRg"), QString());
         }
     }
@@ -124,6 +124,60 @@ TEST_F(ResultEntryTest, RankChecksRefuseLettersCodesWithoutFinishAndAskAboutTooH
     EXPECT_EQ(prompter.messages().last().kind, MessageKind::Warning);
     EXPECT_TRUE(prompter.messages().last().text.startsWith(QStringLiteral("Der eingegebene Rangplatz ist grösser")));
     EXPECT_EQ(storedRanks({101, 102, 103}), QStringLiteral("1 - "));
+}
+
+// "Nein" to a question about a rank or a time refuses the value for good: the edit is dropped, the
+// panel shows the stored value again, and neither the next store nor leaving the tab asks again.
+TEST_F(ResultEntryTest, NeinDropsTheQuestionedValueAndNothingAsksAgain)
+{
+    struct Case {
+        const char* name;
+        const char* resultType;
+        const char* field; // typed for 102
+        const char* value;
+        int questions; // each answered "Nein"
+        const char* question;
+        Answer defaultAnswer; // the button Enter presses
+    };
+    const Case cases[] = {
+        {"rank above the number of boats", "R", "GesegRg", "201", 1, "ist grösser als die Zahl der Segler", Answer::No},
+        {"dead heat, then insertion", "R", "GesegRg", "1", 2, "Soll dieser Rangplatz eingefügt werden?", Answer::Yes},
+        {"dead heat on a time", "Z", "GestopZt", "01:00:00", 1, "Die eingegebene Zeit existiert", Answer::Yes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        addClass(1, c.resultType);
+        addRanked(1, {0, 0, 0});
+        builder.addResult(keyOf(101), 1,
+                          {{"GesegRang", QStringLiteral("1")}, {"GestopZeit", QStringLiteral("01:00:00")}});
+        builder.addResult(keyOf(102), 1,
+                          {{"GesegRang", QStringLiteral("2")}, {"GestopZeit", QStringLiteral("02:00:00")}});
+        open(1, 1);
+        prompter.clear();
+        for (int i = 0; i < c.questions; ++i)
+            prompter.queue(Answer::No);
+        select(102);
+        if (QByteArray(c.field) == "GesegRg")
+            tab->EdERangChange(QString::fromLatin1(c.value));
+        else
+            tab->EdEGestZtChange(QString::fromLatin1(c.value));
+        EXPECT_FALSE(tab->postResult());
+        ASSERT_EQ(prompter.messages().size(), c.questions);
+        EXPECT_TRUE(prompter.messages().last().text.contains(QString::fromUtf8(c.question)));
+        EXPECT_EQ(prompter.messages().last().defaultAnswer, c.defaultAnswer);
+        EXPECT_FALSE(dm.Seg().isEditing());
+        EXPECT_EQ(tab->panel().rank, QStringLiteral("2"));
+        EXPECT_EQ(tab->panel().finish, QStringLiteral("02:00:00"));
+        EXPECT_EQ(stored(102, "GesegRang"), QStringLiteral("2"));
+        EXPECT_EQ(stored(102, "GestopZeit"), QStringLiteral("02:00:00"));
+        // Storing again and leaving the tab pass without a word.
+        EXPECT_TRUE(tab->postResult());
+        EXPECT_TRUE(tab->leave());
+        EXPECT_EQ(prompter.messages().size(), c.questions);
+        EXPECT_EQ(prompter.unansweredQuestions(), 0);
+    }
 }
 
 TEST_F(ResultEntryTest, CodesClearRanksAndCloseTheGapWithoutAsking)
@@ -402,6 +456,8 @@ TEST_F(ResultEntryTest, EmptiedResultDeletesItsRowAndDeleteAllTouchesTheShownCla
     prompter.queue(Answer::Yes);
     tab->ActErgAllDeleteExecute();
     EXPECT_EQ(prompter.messages().last().kind, MessageKind::Warning);
+    // Enter alone does not delete.
+    EXPECT_EQ(prompter.messages().last().defaultAnswer, Answer::No);
     EXPECT_EQ(stored(101, "GesegRang"), QStringLiteral("-"));
     EXPECT_EQ(stored(101, "GesegRang", 2), QStringLiteral("1"));
     EXPECT_EQ(stored(201, "GesegRang"), QStringLiteral("1"));

@@ -1,6 +1,7 @@
 #include "output/ui/ReportPreview.h"
 
 #include "output/report/PageRenderer.h"
+#include "platform/ui/DialogOwner.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -163,9 +164,11 @@ QtPageOutput::QtPageOutput(QWidget* parent, std::function<QPrinter&()> printer)
 
 void QtPageOutput::preview(const report::PageModel& pages, const QString& title)
 {
-    // One window, made once and used again.
+    QWidget* owner = platform::ui::dialogOwner(m_parent);
+    if (m_window && owner != m_window && m_window->parentWidget() != owner)
+        m_window->setParent(owner, m_window->windowFlags());
     if (!m_window) {
-        m_window = new ReportPreview(m_parent);
+        m_window = new ReportPreview(owner);
         m_window->printRequested = [this](const report::PageModel& p) { printWithDialog(p); };
         m_window->savePdfRequested = [this](const report::PageModel& p, const QString& name) {
             if (m_save)
@@ -194,7 +197,7 @@ void QtPageOutput::print(const report::PageModel& pages, int copies)
 void QtPageOutput::printWithDialog(const report::PageModel& pages)
 {
     QPrinter& printer = m_printer();
-    QPrintDialog dialog(&printer, m_window ? static_cast<QWidget*>(m_window) : m_parent);
+    QPrintDialog dialog(&printer, platform::ui::dialogOwner(m_parent));
     dialog.setWindowTitle(QStringLiteral("Drucken"));
     if (dialog.exec() != QDialog::Accepted)
         return;

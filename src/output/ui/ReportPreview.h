@@ -4,6 +4,7 @@
 #include "output/report/PageModel.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 class QComboBox;
@@ -52,7 +53,8 @@ private:
     QLabel* m_view;
 };
 
-// The preview window and the program's printer behind the Drucken tab's printed lists.
+// The preview window and the program's printer behind the printed lists. The preview opens above
+// the window it is asked from (the main window, or the import protocol window).
 class QtPageOutput : public print::PageOutput {
 public:
     QtPageOutput(QWidget* parent, std::function<QPrinter&()> printer);
@@ -76,7 +78,8 @@ private:
     std::function<void(const report::PageModel&, const QString&)> m_save;
     std::function<int()> m_readZoom;
     std::function<void(int)> m_writeZoom;
-    ReportPreview* m_window = nullptr;
+    // Made once and used again; it belongs to the window it was last opened from.
+    QPointer<ReportPreview> m_window;
 };
 
 } // namespace output::ui
