@@ -105,7 +105,7 @@ struct Club {
     const char* town;
 };
 constexpr Club kClubs[] = {
-    {"SCMS", "M011", "12345 Musterstadt"}, {"SCN", "N001", "12389 Nordufer"},  {"YCW", "W042", "23456 Westhafen"},
+    {"SCMS", "T011", "12345 Musterstadt"}, {"SCN", "N001", "12389 Nordufer"},  {"YCW", "N042", "23456 Westhafen"},
     {"SVS", "S103", "34567 Stauseedorf"},  {"BSC", "B008", "45678 Binnensee"}, {"SVH", "H023", "56789 Hafenstedt"},
 };
 constexpr Club kDanishClub = {"DEN", "DEN", "6000 Fjordby"};
@@ -887,6 +887,61 @@ constexpr YardstickBoat kYardstickFleet[] = {
     {"Pirat GFK", 110, "4467", true},
 };
 
+// Opti B: a team scoring of five club teams (the Drucken tab's team list), and a handicap fleet
+// that sails a kangaroo start (its start list is made by "Känguruh-Startliste erstellen...").
+constexpr ClassDef kOptiTeams = {
+    13, "Opti B Teams", 'K', 'R', 1, true, 'P', 4, 1, 1, "Teamwertung der Vereine: je Team zählen die besten Boote."};
+constexpr ClassDef kKangaroo = {14,
+                                "Känguruh-Jollen",
+                                'K',
+                                'R',
+                                2,
+                                false,
+                                'P',
+                                2,
+                                0,
+                                1,
+                                "Verfolgungsstart nach Yardstick: wer zuerst ankommt, gewinnt."};
+constexpr RaceDay kKangarooDays[] = {{"27.09.25", "15:40:00"}, {"28.09.25", "13:30:00"}};
+constexpr YardstickBoat kKangarooFleet[] = {
+    {"Europe", 118, "1377", false},   {"Laser Radial", 116, "190412", false},
+    {"O-Jolle", 114, "902", false},   {"Zugvogel", 110, "512", true},
+    {"Pirat GFK", 110, "4380", true}, {"Finn Dinghy", 110, "88", false},
+    {"Contender", 106, "611", false}, {"470", 103, "5790", true},
+};
+
+// Opti B: twenty-four boats, twenty-two of them in five club teams of four or five boats.
+// The kangaroo fleet: eight dinghies, three of them with the same yardstick.
+void buildTeamsAndKangaroo(SampleBuilder& s)
+{
+    People& people = s.people();
+    s.addClass(kOptiTeams, std::span(kOptiDays).first(4));
+    s.update(TableId::Klassen, {kOptiTeams.number}, {{"ReserveS", 1}});
+    std::vector<Boat> optis;
+    for (int i = 0; i < 24; ++i) {
+        const Club* club = &kClubs[i % 5];
+        const Boat b = s.addEntry(kOptiTeams.number, 0, QStringLiteral("GER"), QString::number(13000 + 17 * i),
+                                  people.young(2013, 2016, club), nullptr, QStringLiteral("Optimist"), 0, 25);
+        if (i < 22)
+            s.update(TableId::Segler, {b.key}, {{"Tage", QString::number(i % 5 + 1)}});
+        optis.push_back(b);
+    }
+    s.rankResults(optis, kOptiTeams.races, {}, {});
+    s.protocols(kOptiTeams.number, optis.front(), std::span(kOptiDays).first(4), 1.8, 38);
+
+    s.addClass(kKangaroo, kKangarooDays);
+    s.update(TableId::Klassen, {kKangaroo.number}, {{"W_Art", u("Känguruh-Start")}});
+    std::vector<Boat> fleet;
+    for (const YardstickBoat& y : kKangarooFleet) {
+        const Person helm = people.adult();
+        const Person crew = people.adult(helm.club);
+        fleet.push_back(s.addEntry(kKangaroo.number, 0, QStringLiteral("GER"), u(y.sailNumber), helm,
+                                   y.twoPerson ? &crew : nullptr, u(y.type), y.yardstick, 30));
+    }
+    s.rankResults(fleet, kKangaroo.races, {}, {});
+    s.protocols(kKangaroo.number, fleet.front(), kKangarooDays, 4.0, 70);
+}
+
 void build(SampleBuilder& s)
 {
     People& people = s.people();
@@ -1013,6 +1068,9 @@ void build(SampleBuilder& s)
              {{"Gewert_Wf", QStringLiteral("220000000000000")}, {"Anz_Strei", 0}});
     for (const int k : {kKorsarFinal.number, kKorsarFleet.number, kKorsarOverall.number})
         s.update(TableId::Klassen, {k}, {{"Gewert_Wf", QString(15, QLatin1Char('0'))}});
+
+    // Last, so that the chance of the classes above stays as it was.
+    buildTeamsAndKangaroo(s);
 }
 
 // Writes the rows of one step in one transaction.

@@ -81,7 +81,11 @@ int main(int argc, char* argv[])
     window.restorePlacement();
     window.show();
     window.checkScreen();
-    // Opened once the window is up, so that the recovery question and the messages stand on it.
+    // A new regatta that was never saved and a crash ended is offered again.
+    presenter.offerUntitledWork();
+    // The group named on the command line is opened once the window is up, so that the recovery
+    // question and the messages stand on it (a recovered untitled regatta is closed with the
+    // usual question whether to save it).
     if (!line.groupFile.isEmpty())
         QTimer::singleShot(0, &window, [&presenter, &line] { presenter.openGroupFile(line.groupFile); });
     return QApplication::exec();

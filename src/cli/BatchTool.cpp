@@ -3,24 +3,27 @@
 #include "EnterCommand.h"
 #include "FinalCommand.h"
 #include "GroupsCommand.h"
+#include "KangarooCommand.h"
 #include "ListCommand.h"
 #include "ScoreCommand.h"
 #include "entry/EntryImport.h"
 #include "entry/MasterDatabases.h"
+#include "output/ListContext.h"
 #include "platform/ConsoleFileDialogs.h"
 #include "platform/ConsolePrompter.h"
 #include "platform/ErrorReport.h"
 #include "platform/TextFile.h"
+#include "shell/ListSettings.h"
 #include "shell/MainSettings.h"
 #include "shell/SettingsLocator.h"
 #include "shell/SettingsStorage.h"
 #include "store/CsvExchange.h"
 #include "store/DataModule.h"
 #include "store/FileGroup.h"
+#include "store/OutputWriter.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdint>
@@ -34,14 +37,15 @@ namespace {
 
 using platform::ConsolePrompter;
 
+// Step number of the error report while a race is entered from a file.
+constexpr int kEnterStep = 303;
+
 struct Options {
     QString command;
     QStringList files;
     QStringList scoreArguments;
     ConsolePrompter::Policy policy = ConsolePrompter::Policy::Default;
 };
-
-const QString kOverwrite = QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?");
 
 // Everything one command needs: the ports for the console and a data module with its file group.
 // A new group is made in a folder of its own for this run, so that runs side by side, or a
@@ -154,24 +158,11 @@ public:
     // existing file only when the overwrite question is answered yes. False (said why) to stop.
     bool mayWrite(const QString& path)
     {
-        const QFileInfo info(path);
-        if (group.isFileOfAnOpenGroup(path)) {
-            prompter.error(QStringLiteral("Die Datei  \"%1\"  gehört zu einer geöffneten Datei-Gruppe und wird nicht "
-                                          "überschrieben!")
-                               .arg(info.absoluteFilePath()));
-            return false;
-        }
-        if (!info.exists())
-            return true;
-        if (!info.isFile()) {
-            prompter.error(QStringLiteral("\"%1\"  ist keine gewöhnliche Datei und wird nicht überschrieben!")
-                               .arg(info.absoluteFilePath()));
-            return false;
-        }
-        if (prompter.ask(platform::MessageKind::Warning, kOverwrite, platform::Buttons::YesNo) == platform::Answer::Yes)
-            return true;
-        say(QStringLiteral("Die Datei %1 wurde nicht geschrieben.").arg(info.absoluteFilePath()));
-        return false;
+        store::OutputWriter writer(prompter);
+        const auto permission = writer.mayWrite(path);
+        if (permission == store::OutputWriter::Permission::Declined)
+            say(QStringLiteral("Die Datei %1 wurde nicht geschrieben.").arg(QFileInfo(path).absoluteFilePath()));
+        return permission == store::OutputWriter::Permission::Granted;
     }
 
 private:
@@ -199,16 +190,35 @@ int newGroup(Session& s, const QString& target)
     return 0;
 }
 
+// A stored text as the terminal shows it: a control character would move the cursor, clear the
+// screen or turn the line round, so it is written visibly instead, as ^M for CR, ^? for DEL and
+// <U+202E> for the characters beyond.
+QString visible(const QString& text)
+{
+    QString shown;
+    for (const QChar c : text) {
+        if (!output::isHiddenCharacter(c))
+            shown += c;
+        else if (c.unicode() < 0x20)
+            shown += QLatin1Char('^') + QChar(c.unicode() + 0x40);
+        else if (c.unicode() == 0x7F)
+            shown += QStringLiteral("^?");
+        else
+            shown += QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return shown;
+}
+
 void printInfo(Session& s, QTextStream& out)
 {
     store::View& header = s.dm.Regatta();
     header.first();
-    out << "Datei-Gruppe:  " << s.group.fileName() << '\n';
-    out << "Regatta:       " << header.text(QStringLiteral("RegName")) << '\n';
-    out << "Datum:         " << header.text(QStringLiteral("RegDatum")) << '\n';
-    out << "Wettfahrtltr.: " << header.text(QStringLiteral("WfLeiter")) << '\n';
+    out << "Datei-Gruppe:  " << visible(s.group.fileName()) << '\n';
+    out << "Regatta:       " << visible(header.text(QStringLiteral("RegName"))) << '\n';
+    out << "Datum:         " << visible(header.text(QStringLiteral("RegDatum"))) << '\n';
+    out << "Wettfahrtltr.: " << visible(header.text(QStringLiteral("WfLeiter"))) << '\n';
     if (!header.text(QStringLiteral("SchiedsrName")).isEmpty())
-        out << "Schiedsrichter:" << ' ' << header.text(QStringLiteral("SchiedsrName")) << '\n';
+        out << "Schiedsrichter:" << ' ' << visible(header.text(QStringLiteral("SchiedsrName"))) << '\n';
 
     // Entries per class (primary and secondary) and the races of each class that have results.
     const store::Table& segler = s.dm.table(store::TableId::Segler);
@@ -258,9 +268,9 @@ void printInfo(Session& s, QTextStream& out)
             races << QString::number(r);
         out << QStringLiteral("%1  %2 %3    %4  %5  %6\n")
                    .arg(n, 2)
-                   .arg(klass.text(QStringLiteral("KlName")), -25)
-                   .arg(klass.text(QStringLiteral("Kl_Art")), -1)
-                   .arg(klass.text(QStringLiteral("Pkt_System")), -3)
+                   .arg(visible(klass.text(QStringLiteral("KlName"))), -25)
+                   .arg(visible(klass.text(QStringLiteral("Kl_Art"))), -1)
+                   .arg(visible(klass.text(QStringLiteral("Pkt_System"))), -3)
                    .arg(counts[n], 9)
                    .arg(races.isEmpty() ? QStringLiteral("-") : races.join(QStringLiteral(", ")));
         klass.next();
@@ -345,6 +355,13 @@ int qualificationClassSetting(const std::optional<shell::MainSettings>& settings
     return settings ? settings->qualificationClass() : 0;
 }
 
+// The team discards as the Drucken tab keeps them, unless the call gave them.
+void takeTeamDiscards(const std::optional<shell::MainSettings>& settings, std::optional<int>& discards)
+{
+    if (!discards && settings && settings->teamDiscards() >= 0)
+        discards = std::min(settings->teamDiscards(), 3);
+}
+
 // What every scoring run of a command reads from the program's settings.
 template <typename Options> void takeRunSettings(Session& s, const QString& settingsHome, Options& options)
 {
@@ -352,6 +369,7 @@ template <typename Options> void takeRunSettings(Session& s, const QString& sett
     const auto settings = readSettings(storage, settingsHome);
     options.currentFactor = currentFactorSetting(settings);
     options.qualificationClass = qualificationClassSetting(settings);
+    takeTeamDiscards(settings, options.teamDiscards);
 }
 
 // Scores the classes as batch runs, saves the group and prints the tables (and the JSON).
@@ -389,11 +407,9 @@ int score(Session& s, const QString& file, const QStringList& arguments, std::FI
         std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), out);
         std::fflush(out);
     } else if (!options->json.isEmpty()) {
-        QSaveFile target(options->json);
-        if (!target.open(QIODevice::WriteOnly) || target.write(json) != json.size() || !target.commit()) {
-            s.say(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(options->json));
+        // Says why when it fails; the file keeps what it had.
+        if (!store::OutputWriter(s.prompter).write(options->json, json, QString()))
             return 1;
-        }
     }
     return ok ? 0 : 1;
 }
@@ -421,7 +437,9 @@ int enter(Session& s, const QString& file, const QStringList& arguments)
     }
     if (!s.open(file))
         return 1;
-    const bool ok = enterResults(s.dm, s.prompter, *options, lines, say);
+    // A store error (a full disk) is reported like any other and ends the run without a change.
+    bool ok = false;
+    s.report.guard(kEnterStep, [&] { ok = enterResults(s.dm, s.prompter, *options, lines, say); });
     return s.finish(ok, file);
 }
 
@@ -548,52 +566,27 @@ int importEntries(Session& s, const QString& file, const QStringList& arguments,
     return 0;
 }
 
-// Writes text or HTML lists of the classes into a folder, each result list after its re-score.
-// The group itself is not changed.
-int list(Session& s, const QString& file, const QStringList& arguments, std::FILE* out, const QString& settingsHome)
+// The clubs database of the program's settings, which the lists read the full club names from
+// as the Drucken tab does.
+void openClubs(entry::MasterDatabases& masters, const std::optional<shell::MainSettings>& settings)
 {
-    QString error;
-    auto options = parseListOptions(arguments, error);
-    if (!options) {
-        s.say(error);
-        s.say(usage());
-        return 2;
-    }
-    if (!s.open(file))
-        return 1;
-    takeRunSettings(s, settingsHome, *options);
-    QTextStream stream(out);
-    const bool ok = writeLists(s.dm, s.prompter, s.report, *options, stream);
-    stream.flush();
-    s.closeDiscarding();
-    return ok ? 0 : 1;
+    if (!settings)
+        return;
+    const QString clubs = settings->folder(QStringLiteral("ClubLesen"));
+    if (clubs.isEmpty())
+        return;
+    masters.setClubsFile(clubs);
+    masters.autoOpenClubs();
 }
 
-// The organising club of the program's settings, for the page headers of the printed lists.
-output::PageSettings pageSettings(const std::optional<shell::MainSettings>& found)
-{
-    output::PageSettings page;
-    if (!found)
-        return page;
-    const shell::MainSettings& settings = *found;
-    const shell::ClubData club = settings.club();
-    page.organizer = club.name;
-    page.racingArea = club.area;
-    page.fontSizes = settings.fontSizes();
-    page.abbreviation = club.abbreviation;
-    page.street = club.street;
-    page.town = club.town;
-    page.phone = club.phone;
-    page.graphicsFolder = settings.graphicsFolder();
-    return page;
-}
-
-// Prints the result lists of the classes into one PDF file, each after its re-score.
-// The group itself is not changed.
-int print(Session& s, const QString& file, const QStringList& arguments, std::FILE* out, const QString& settingsHome)
+// Writes text or HTML lists of the classes into a folder (list), or prints their result lists
+// into one PDF file (print), each result list after its re-score, with the program's settings and
+// clubs database as the Drucken tab has them. The group itself is not changed.
+int lists(Session& s, const QString& file, const QStringList& arguments, std::FILE* out, const QString& settingsHome,
+          bool printing)
 {
     QString error;
-    auto options = parseListOptions(arguments, error, true);
+    auto options = parseListOptions(arguments, error, printing);
     if (!options) {
         s.say(error);
         s.say(usage());
@@ -603,11 +596,38 @@ int print(Session& s, const QString& file, const QStringList& arguments, std::FI
         return 1;
     shell::DiskStorage storage(&s.prompter);
     const auto settings = readSettings(storage, settingsHome);
-    options->currentFactor = currentFactorSetting(settings);
-    options->qualificationClass = qualificationClassSetting(settings);
+    entry::MasterDatabases masters(s.dm, s.prompter, s.report);
+    openClubs(masters, settings);
+    takeTeamDiscards(settings, options->teamDiscards);
     QTextStream stream(out);
-    const bool ok = printLists(s.dm, s.prompter, s.report, *options, pageSettings(settings), stream);
+    const shell::MainSettings* program = settings ? &*settings : nullptr;
+    const bool ok = printing ? printLists(s.dm, s.prompter, s.report, *options, program, stream)
+                             : writeLists(s.dm, s.prompter, s.report, *options, program, stream);
     stream.flush();
+    masters.closeAll();
+    s.closeDiscarding();
+    return ok ? 0 : 1;
+}
+
+// Writes the start list of the kangaroo class; the group itself is not changed.
+int kangaroo(Session& s, const QString& file, const QStringList& arguments, std::FILE* out, const QString& settingsHome)
+{
+    QString error;
+    const auto options = parseKangarooOptions(arguments, error);
+    if (!options) {
+        s.say(error);
+        s.say(usage());
+        return 2;
+    }
+    if (!s.open(file))
+        return 1;
+    shell::DiskStorage storage(&s.prompter);
+    const auto settings = readSettings(storage, settingsHome);
+    QTextStream stream(out);
+    const bool ok = writeKangarooList(s.dm, s.prompter, *options,
+                                      settings ? shell::pageSettings(*settings) : output::PageSettings{}, stream);
+    stream.flush();
+    masters.closeAll();
     s.closeDiscarding();
     return ok ? 0 : 1;
 }
@@ -675,23 +695,30 @@ QString usage()
         "  info GRUPPE.R04                Kopfdaten, Klassen mit Meldungen und Wettfahrten zeigen\n"
         "  export-csv GRUPPE.R04 DATEI.csv   Datei-Gruppe als CSV-Austauschdatei schreiben\n"
         "  import-csv DATEI.csv GRUPPE.R04   CSV-Austauschdatei als neue Datei-Gruppe speichern\n"
-        "  score GRUPPE.R04 [--class N]... [--races LISTE] [--discards K] [--json DATEI|-]\n"
-        "                                 Klassen werten, Ergebnisse speichern und als Tabelle zeigen\n"
+        "  score GRUPPE.R04 [--class N]... [--races LISTE] [--discards K] [--team-discards D]\n"
+        "       [--json DATEI|-]          Klassen werten, Ergebnisse speichern und als Tabelle zeigen\n"
+        "                                 (Klassen mit Teamwertung auch ihre Teams)\n"
         "  enter GRUPPE.R04 --class N --race R DATEI\n"
         "                                 Ergebnisse einer Wettfahrt aus DATEI eintragen, je Zeile\n"
         "                                 Segel-Nr;Nat;Rang;Zeit;Code;Punkte;ZFP;Name;Schlüssel\n"
         "                                 (Name: Nachname des Steuermanns, Schlüssel: der Meldungs-\n"
         "                                 Schlüssel; beide nur, wo Segel-Nr und Nat mehrdeutig sind)\n"
         "  list GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en]\n"
-        "       (--text ORDNER | --html ORDNER)\n"
+        "       [--team-discards D] (--text ORDNER | --html ORDNER)\n"
         "                                 Listen als Text- oder HTML-Dateien in ORDNER schreiben\n"
         "  print GRUPPE.R04 --type T [--class N]... [--race R] [--status 0|1|2] [--lang de|en] --pdf DATEI\n"
-        "                                 Ergebnislisten der Klassen gedruckt in eine PDF-Datei schreiben\n"
+        "       [--team-discards D] [--segler alle|mit|ohne] [--spalten auto|1|2|3] [--leerzeilen N]\n"
+        "       [--zieleinlauf N] [--drucken-von clubnamen|bootstyp|yk-grund|orc] [--boote alle|drittel|N]\n"
+        "       [--ohne-club] [--wohnort] [--entries SCHLÜSSEL,...]\n"
+        "                                 gedruckte Listen der Klassen in eine PDF-Datei schreiben\n"
+        "                                 (Listentyp 240: Teamwertung der Klassen mit Teamwertung)\n"
         "  final GRUPPE.R04 --race R --final-class N --fleet-classes A[,B[,C]] [--boats N]\n"
         "       [--multiplier 1|1,5|2] [--fleet-overall N] [--overall N]   (Frage: --yes)\n"
         "  final GRUPPE.R04 --cancel | --fleet-final held|not-held\n"
         "                                 Finale einer Meisterschaft planen und übernehmen, zurücksetzen\n"
         "                                 oder das nicht gesegelte Flottenfinale kennzeichnen\n"
+        "  kangaroo GRUPPE.R04 --duration hh:mm [--race R] (--pdf DATEI | --text DATEI)\n"
+        "                                 Känguruh-Startliste der Känguruh-Klasse schreiben\n"
         "  import-entries GRUPPE.R04 DATEI.csv [--mapping DATEI.ini]\n"
         "                                 Meldungen aus einer CSV-Datei übernehmen; Fehlerprotokoll auf\n"
         "                                 der Standardfehlerausgabe, gespeichert wird mit Unstimmigkeiten\n"
@@ -720,7 +747,7 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
         else if ((options.command == QLatin1String("score") || options.command == QLatin1String("enter") ||
                   options.command == QLatin1String("list") || options.command == QLatin1String("print") ||
                   options.command == QLatin1String("import-entries") || options.command == QLatin1String("final") ||
-                  options.command == QLatin1String("groups")) &&
+                  options.command == QLatin1String("groups") || options.command == QLatin1String("kangaroo")) &&
                  !options.files.isEmpty())
             options.scoreArguments << argument;
         else
@@ -757,9 +784,13 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
     if (options.command == QLatin1String("enter"))
         return need(1) ? enter(session, groupPath(options.files[0]), options.scoreArguments) : 2;
     if (options.command == QLatin1String("list"))
-        return need(1) ? list(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
+        return need(1) ? lists(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome, false)
+                       : 2;
     if (options.command == QLatin1String("print"))
-        return need(1) ? print(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
+        return need(1) ? lists(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome, true)
+                       : 2;
+    if (options.command == QLatin1String("kangaroo"))
+        return need(1) ? kangaroo(session, groupPath(options.files[0]), options.scoreArguments, out, settingsHome) : 2;
     if (options.command == QLatin1String("import-entries"))
         return need(1) ? importEntries(session, groupPath(options.files[0]), options.scoreArguments, settingsHome) : 2;
     if (options.command == QLatin1String("final"))

@@ -4,6 +4,7 @@
 #include "output/print/ResultReport.h"
 #include "output/report/PageRenderer.h"
 #include "platform/Prompter.h"
+#include "shell/ListSettings.h"
 #include "store/DataModule.h"
 
 #include <QDir>
@@ -23,6 +24,104 @@ std::optional<int> number(const QString& text, int from, int to)
     return n;
 }
 
+// The team list is made of the classes marked for team scoring only: every class means every such
+// class; a class named without the mark is refused as the Drucken tab refuses it. False when one
+// was refused or none is left.
+bool teamClasses(const store::ClassSettings& classes, const ListOptions& options, bool all, QList<int>& chosen,
+                 platform::Prompter& prompter)
+{
+    if (options.listType != output::listtype::kTeamResults)
+        return true;
+    bool ok = true;
+    QList<int> kept;
+    for (const int n : chosen) {
+        if (!classes.isDefined(n) || classes[n].teamScoring) {
+            kept << n;
+        } else if (!all) {
+            prompter.error(QStringLiteral("Klasse %1: Diese Klasse ist nicht als \"Teamwertung\" gekennzeichnet!\r"
+                                          "Bitte setzen Sie dieses Kennzeichen in der Funktion \"Klassen\".")
+                               .arg(n));
+            ok = false;
+        }
+    }
+    if (kept.isEmpty() && all) {
+        prompter.error(QStringLiteral("Keine Klasse ist als \"Teamwertung\" gekennzeichnet!\r"
+                                      "Bitte setzen Sie dieses Kennzeichen in der Funktion \"Klassen\"."));
+        ok = false;
+    }
+    chosen = kept;
+    return ok;
+}
+
+// The options of the Drucken tab's choices: true when a is one of them (error set when its value
+// is wrong).
+bool parseSheetOption(const QString& a, const QString& value, ListOptions& options, QString& error)
+{
+    const QString v = value.trimmed().toLower();
+    if (a == QLatin1String("--segler")) {
+        if (v == QLatin1String("alle"))
+            options.checkIn = output::CheckInFilter::All;
+        else if (v == QLatin1String("mit"))
+            options.checkIn = output::CheckInFilter::WithCheckIn;
+        else if (v == QLatin1String("ohne"))
+            options.checkIn = output::CheckInFilter::WithoutCheckIn;
+        else
+            error = QStringLiteral("Ungültige Angabe \"%1\" für --segler: alle, mit (nur mit Check-In) oder ohne "
+                                   "(nur ohne Check-In).")
+                        .arg(value);
+    } else if (a == QLatin1String("--spalten")) {
+        if (v == QLatin1String("auto"))
+            options.pageColumns = 0;
+        else if (const auto n = number(v, 1, 3))
+            options.pageColumns = *n;
+        else
+            error = QStringLiteral("Ungültige Angabe \"%1\" für --spalten: auto, 1, 2 oder 3.").arg(value);
+    } else if (a == QLatin1String("--leerzeilen")) {
+        if (const auto n = number(v, 0, 150))
+            options.emptyLines = *n;
+        else
+            error = QStringLiteral("Ungültige Angabe \"%1\" für --leerzeilen: 0 bis 150.").arg(value);
+    } else if (a == QLatin1String("--zieleinlauf")) {
+        if (const auto n = number(v, 0, 500))
+            options.finishRows = *n;
+        else
+            error = QStringLiteral("Ungültige Angabe \"%1\" für --zieleinlauf: 0 bis 500.").arg(value);
+    } else if (a == QLatin1String("--drucken-von")) {
+        if (v == QLatin1String("clubnamen"))
+            options.entryColumns = output::EntryColumns::ClubNames;
+        else if (v == QLatin1String("bootstyp"))
+            options.entryColumns = output::EntryColumns::BoatAndClasses;
+        else if (v == QLatin1String("yk-grund"))
+            options.entryColumns = output::EntryColumns::YardstickReason;
+        else if (v == QLatin1String("orc"))
+            options.entryColumns = output::EntryColumns::OrcFactors;
+        else
+            error = QStringLiteral("Ungültige Angabe \"%1\" für --drucken-von: clubnamen, bootstyp, yk-grund oder orc.")
+                        .arg(value);
+    } else if (a == QLatin1String("--boote")) {
+        if (v == QLatin1String("alle")) {
+            options.boats = output::BoatSelection::All;
+        } else if (v == QLatin1String("drittel")) {
+            options.boats = output::BoatSelection::FirstThird;
+        } else if (const auto n = number(v, 1, 500)) {
+            options.boats = output::BoatSelection::FirstN;
+            options.firstBoats = *n;
+        } else {
+            error = QStringLiteral("Ungültige Angabe \"%1\" für --boote: alle, drittel oder eine Zahl von 1 bis 500.")
+                        .arg(value);
+        }
+    } else if (a == QLatin1String("--entries")) {
+        options.entries = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (options.entries.isEmpty())
+            error = QStringLiteral("Bitte bei --entries die Schlüssel der Segler angeben (durch Kommas getrennt).");
+    } else {
+        return false;
+    }
+    if (value.isEmpty() && error.isEmpty())
+        error = QStringLiteral("Unbekannte oder unvollständige Angabe \"%1\".").arg(a);
+    return true;
+}
+
 } // namespace
 
 std::optional<ListOptions> parseListOptions(const QStringList& arguments, QString& error, bool printing)
@@ -31,6 +130,16 @@ std::optional<ListOptions> parseListOptions(const QStringList& arguments, QStrin
     int outputs = 0;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
+        if (printing && (a == QLatin1String("--ohne-club") || a == QLatin1String("--wohnort"))) {
+            (a == QLatin1String("--wohnort") ? options.homeTown : options.withoutClubs) = true;
+            continue;
+        }
+        if (printing && parseSheetOption(a, i + 1 < arguments.size() ? arguments[i + 1] : QString(), options, error)) {
+            if (!error.isEmpty())
+                return std::nullopt;
+            ++i;
+            continue;
+        }
         const bool hasValue = i + 1 < arguments.size();
         const QString value = hasValue ? arguments[i + 1] : QString();
         if (!hasValue) {
@@ -77,6 +186,12 @@ std::optional<ListOptions> parseListOptions(const QStringList& arguments, QStrin
                 error = QStringLiteral("Ungültige Sprache \"%1\": de oder en.").arg(value);
                 return std::nullopt;
             }
+        } else if (a == QLatin1String("--team-discards")) {
+            options.teamDiscards = number(value, 0, 3);
+            if (!options.teamDiscards) {
+                error = QStringLiteral("Ungültige Anzahl Team-Streicher \"%1\": gültig sind 0 bis 3.").arg(value);
+                return std::nullopt;
+            }
         } else if (printing && a == QLatin1String("--pdf")) {
             options.kind = output::FileKind::Pdf;
             options.folder = value;
@@ -100,12 +215,17 @@ std::optional<ListOptions> parseListOptions(const QStringList& arguments, QStrin
         return std::nullopt;
     }
     if (printing && !output::print::hasPrintedLayout(options.listType)) {
-        error = QStringLiteral("Für den Listentyp %1 gibt es noch keine gedruckte Liste; gedruckt werden die "
-                               "Listentypen 131, 233, 235, 238, 245 und 246.")
+        error = QStringLiteral("Für den Listentyp %1 gibt es keine gedruckte Liste; gedruckt werden die "
+                               "Listentypen 11 bis 15, 21 bis 26, 131, 233, 235, 238, 240, 245, 246, 249 und 250.")
                     .arg(options.listType);
         return std::nullopt;
     }
-    if (printing && options.listType == output::listtype::kSingleRace && options.race == 0) {
+    if (printing && options.listType == 15 && options.entries.isEmpty()) {
+        error = QStringLiteral("Bitte die Segler der Quittungen mit --entries SCHLÜSSEL,... angeben.");
+        return std::nullopt;
+    }
+    if (printing && (options.listType == output::listtype::kSingleRace || options.listType == 25) &&
+        options.race == 0) {
         error = QStringLiteral("Bitte eine Wettfahrt-Nr. eingegeben!");
         return std::nullopt;
     }
@@ -130,11 +250,10 @@ std::optional<ListOptions> parseListOptions(const QStringList& arguments, QStrin
 }
 
 bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
-                const ListOptions& options, QTextStream& out)
+                const ListOptions& options, const shell::MainSettings* settings, QTextStream& out)
 {
     output::ListProducer producer(dm, prompter, report);
-    producer.seriesRun().setCurrentFactorSource([&options] { return options.currentFactor; });
-    producer.seriesRun().setQualificationClass(options.qualificationClass);
+    shell::useProgramSettings(producer, [settings] { return settings; });
     const store::ClassSettings& classes = dm.classSettings();
     QList<int> chosen = options.classes;
     const bool all = chosen.isEmpty();
@@ -142,12 +261,12 @@ bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
         for (int n = 1; n <= store::ClassSettings::kClasses; ++n)
             if (classes.isDefined(n))
                 chosen << n;
+    bool ok = teamClasses(classes, options, all, chosen, prompter);
     if (!QDir().mkpath(options.folder)) {
         prompter.error(QStringLiteral("Der Ordner %1 konnte nicht angelegt werden.").arg(options.folder));
         return false;
     }
     const QDir folder(options.folder);
-    bool ok = true;
     for (const int n : chosen) {
         if (!classes.isDefined(n)) {
             prompter.error(QStringLiteral("Die Klassen-Nr. %1 existiert nicht!").arg(n));
@@ -161,6 +280,7 @@ bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
         if (options.status)
             request.status = static_cast<output::ResultStatus>(*options.status);
         request.language = options.language;
+        request.teamDiscards = options.teamDiscards.value_or(0);
         const auto list = producer.produce(n, request, options.kind);
         if (!list) {
             // Every class by default: a class without results is passed over (after its warning).
@@ -179,12 +299,10 @@ bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
 }
 
 bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
-                const ListOptions& options, const output::PageSettings& page, QTextStream& out)
+                const ListOptions& options, const shell::MainSettings* settings, QTextStream& out)
 {
     output::ListProducer producer(dm, prompter, report);
-    producer.seriesRun().setCurrentFactorSource([&options] { return options.currentFactor; });
-    producer.seriesRun().setQualificationClass(options.qualificationClass);
-    producer.setPageSettings([&page] { return page; });
+    shell::useProgramSettings(producer, [settings] { return settings; });
     const store::ClassSettings& classes = dm.classSettings();
     QList<int> chosen;
     bool ok = true;
@@ -197,15 +315,56 @@ bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
         }
     }
     const bool all = options.classes.isEmpty();
+    // The lists of the registration desk and the race committee take primary classes only.
+    const int type = options.listType;
+    const bool primaryOnly = type == 11 || (type >= 21 && type <= 26);
     if (all)
         for (int n = 1; n <= store::ClassSettings::kClasses; ++n)
-            if (classes.isDefined(n))
+            if (classes.isDefined(n) && !(primaryOnly && classes[n].kind == QLatin1Char('S')))
                 chosen << n;
+    if (primaryOnly) {
+        for (const int n : QList<int>(chosen)) {
+            if (classes[n].kind != QLatin1Char('S'))
+                continue;
+            prompter.error(QStringLiteral("Die Klassen-Nr. %1 gehört zu einer Sekundär-Klasse!\r"
+                                          "Für den gewählten Listentyp sind nur Primär-Klassen zulässig.")
+                               .arg(n));
+            chosen.removeAll(n);
+            ok = false;
+        }
+        if (chosen.isEmpty())
+            return false;
+    }
     std::sort(chosen.begin(), chosen.end());
+    ok = teamClasses(classes, options, all, chosen, prompter) && ok;
+    if (chosen.isEmpty())
+        return false;
     output::ListRequest request;
     request.listType = options.listType;
     request.race = options.race;
     request.language = options.language;
+    request.teamDiscards = options.teamDiscards.value_or(0);
+    request.checkIn = options.checkIn;
+    request.pageColumns = options.pageColumns;
+    request.emptyLines = options.emptyLines;
+    request.entryColumns = options.entryColumns;
+    request.boats = options.boats;
+    request.firstBoats = options.firstBoats;
+    request.withoutClubs = options.withoutClubs;
+    request.homeTown = options.homeTown;
+    request.receiptEntries = options.entries;
+    // As on the Drucken tab: the finish rows are the chosen classes' entries unless given.
+    request.finishRows = 0;
+    for (const int n : chosen)
+        request.finishRows += classes[n].kind == QLatin1Char('S') ? 0 : classes[n].entryCount;
+    if (options.finishRows)
+        request.finishRows = *options.finishRows;
+    if ((request.listType == 22 || request.listType == 24) && request.finishRows == 0) {
+        prompter.error(QStringLiteral("Bitte die max. Anzahl Boote für %1 eingegeben!")
+                           .arg(request.listType == 22 ? QStringLiteral("den Zieleinlauf")
+                                                       : QStringLiteral("die Bahnmarken-Kontrolle")));
+        return false;
+    }
     std::optional<output::ResultStatus> status;
     if (options.status)
         status = static_cast<output::ResultStatus>(*options.status);
@@ -220,8 +379,14 @@ bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
                                       "geschrieben."));
         return false;
     }
-    const QByteArray pdf = output::report::PageRenderer::pdf(pages, QStringLiteral("Ergebnisliste"));
-    if (pdf.isEmpty() || !producer.writeFile(options.folder, pdf, output::FileKind::Pdf))
+    const QByteArray pdf = output::report::PageRenderer::pdf(
+        pages, options.listType == output::listtype::kTeamResults ? QStringLiteral("Gesamt-Ergebnis für Teamwertung")
+                                                                  : QStringLiteral("Ergebnisliste"));
+    if (pdf.isEmpty()) {
+        prompter.error(QStringLiteral("Fehler beim Schreiben der PDF-Datei! "));
+        return false;
+    }
+    if (!producer.writeFile(options.folder, pdf, output::FileKind::Pdf))
         return false;
     out << QFileInfo(options.folder).absoluteFilePath() << '\n';
     return ok;

@@ -1,5 +1,6 @@
 #include "ScoreCommand.h"
 
+#include "output/TeamList.h"
 #include "platform/Numbers.h"
 #include "platform/Prompter.h"
 #include "scoring/SeriesRun.h"
@@ -44,12 +45,13 @@ void printClass(const scoring::ClassRun& run, const QString& name, QTextStream& 
     for (int r = 1; r <= scoring::kRaces; ++r)
         if (scoring::isCountedStatus(run.settings.status(r)))
             races << r;
-    out << QStringLiteral("Klasse %1  %2  (%3, %4 Wettfahrten, %5 Streicher%6)\n")
+    using platform::numbers::counted;
+    out << QStringLiteral("Klasse %1  %2  (%3, %4, %5 Streicher%6)\n")
                .arg(run.classNumber)
                .arg(name)
                .arg(run.settings.rules.pointsSystem == scoring::PointsSystem::Bps ? QStringLiteral("BPS")
                                                                                   : QStringLiteral("LPS"))
-               .arg(races.size())
+               .arg(counted(races.size(), QStringLiteral("Wettfahrt"), QStringLiteral("Wettfahrten")))
                .arg(run.discards)
                .arg(run.primaryTakeover ? QStringLiteral(", Wertung von Primärklasse %1").arg(run.primaryClass)
                                         : QString());
@@ -135,6 +137,77 @@ QJsonObject classJson(const scoring::ClassRun& run, const QString& name)
     };
 }
 
+// The teams of a class marked for team scoring, after its table; the refusal of the printed list
+// is said, and the teams are then shown without totals.
+void printTeams(const output::ListContext& context, const scoring::ClassRun& run, const scoring::TeamScoring& teams,
+                platform::Prompter& prompter, QTextStream& out)
+{
+    using Outcome = scoring::TeamScoring::Outcome;
+    if (teams.outcome == Outcome::TooFewBoats)
+        prompter.error(QStringLiteral("Klasse %1: ").arg(run.classNumber) + output::tooFewBoatsMessage());
+    for (const std::size_t i : teams.outside)
+        prompter.warning(QStringLiteral("Klasse %1: Das Boot %2 hat das Team \"%3\"; die Teamwertung kennt nur die "
+                                        "Teams 1 bis 8.")
+                             .arg(run.classNumber)
+                             .arg(text(run.entries[i].sailNumber))
+                             .arg(context.entry(QString::fromStdString(run.entries[i].key)).text("Tage").trimmed()));
+    if (teams.outcome == Outcome::NoTeams) {
+        out << QStringLiteral("Teamwertung: den Teams wurden keine Boote zugeordnet.\n\n");
+        return;
+    }
+    out << QStringLiteral("Teamwertung (%1 Team-Streicher)\n").arg(teams.discards);
+    out << QStringLiteral("Team  Boote  gezählt    Punkte  Schnitt  Rang\n");
+    for (int t = 1; t <= scoring::kTeams; ++t) {
+        const scoring::TeamStanding& s = teams.team(t);
+        if (s.members == 0)
+            continue;
+        out << QStringLiteral("%1  %2  %3  %4  %5  %6\n")
+                   .arg(t, 4)
+                   .arg(s.members, 5)
+                   .arg(s.counting, 7)
+                   .arg(output::teamTotalText(s), 8)
+                   .arg(output::teamAverageText(s), 7)
+                   .arg(output::teamRankText(s), 4);
+    }
+    out << '\n';
+}
+
+// Per team with members: its members in series order with their totals and whether they count,
+// the counting members, total, average and rank (null where the team has none).
+QJsonArray teamsJson(const output::ListContext& context, const scoring::ClassRun& run,
+                     const scoring::TeamScoring& teams)
+{
+    QJsonArray out;
+    for (int t = 1; t <= scoring::kTeams; ++t) {
+        const scoring::TeamStanding& s = teams.team(t);
+        if (s.members == 0)
+            continue;
+        QJsonArray members;
+        for (std::size_t i = 0; i < run.entries.size(); ++i) {
+            if (teams.teamOf[i] != t)
+                continue;
+            const auto total = platform::numbers::parseDecimal(
+                context.entry(QString::fromStdString(run.entries[i].key)).text("GesamtPk"));
+            members.append(QJsonObject{
+                {QStringLiteral("key"), text(run.entries[i].key)},
+                {QStringLiteral("sailNumber"), text(run.entries[i].sailNumber)},
+                {QStringLiteral("rank"), run.entries[i].seriesRank},
+                {QStringLiteral("total"), total ? QJsonValue(hundredths(static_cast<float>(*total))) : QJsonValue()},
+                {QStringLiteral("counted"), teams.cells[i] == scoring::TeamCell::Counted},
+            });
+        }
+        out.append(QJsonObject{
+            {QStringLiteral("team"), t},
+            {QStringLiteral("members"), members},
+            {QStringLiteral("counting"), s.counting},
+            {QStringLiteral("total"), s.hasPoints ? QJsonValue(hundredths(s.total)) : QJsonValue()},
+            {QStringLiteral("average"), s.hasPoints ? QJsonValue(hundredths(s.average)) : QJsonValue()},
+            {QStringLiteral("rank"), s.rank > 0 ? QJsonValue(s.rank) : QJsonValue()},
+        });
+    }
+    return out;
+}
+
 } // namespace
 
 std::optional<QList<int>> parseRaceList(const QString& text)
@@ -187,6 +260,14 @@ std::optional<ScoreOptions> parseScoreOptions(const QStringList& arguments, QStr
                 return std::nullopt;
             }
             options.discards = k;
+        } else if (a == QLatin1String("--team-discards") && hasValue) {
+            bool ok = false;
+            const int d = value.toInt(&ok);
+            if (!ok || d < 0 || d > 3) {
+                error = QStringLiteral("Ungültige Anzahl Team-Streicher \"%1\": gültig sind 0 bis 3.").arg(value);
+                return std::nullopt;
+            }
+            options.teamDiscards = d;
         } else if (a == QLatin1String("--json") && hasValue) {
             if (value.trimmed().isEmpty()) {
                 error = QStringLiteral("Bei --json fehlt der Dateiname (oder \"-\" für die Standardausgabe).");
@@ -280,8 +361,18 @@ bool scoreClasses(store::DataModule& dm, platform::Prompter& prompter, platform:
             continue;
         }
         printClass(result, classes[n].name, out);
+        QJsonObject scoredClass = json ? classJson(result, classes[n].name) : QJsonObject();
+        if (classes[n].teamScoring) {
+            const output::ListContext context(dm, n);
+            const scoring::TeamScoring teams = output::teamScoring(context, result, options.teamDiscards.value_or(0));
+            printTeams(context, result, teams, prompter, out);
+            if (json) {
+                scoredClass.insert(QStringLiteral("teamDiscards"), teams.discards);
+                scoredClass.insert(QStringLiteral("teams"), teamsJson(context, result, teams));
+            }
+        }
         if (json)
-            scored.append(classJson(result, classes[n].name));
+            scored.append(scoredClass);
     }
     if (json)
         *json = QJsonDocument(QJsonObject{{QStringLiteral("classes"), scored}}).toJson(QJsonDocument::Indented);

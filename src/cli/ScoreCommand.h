@@ -19,7 +19,7 @@ class DataModule;
 
 namespace cli {
 
-// `score GROUP.R04 [--class N]... [--races LIST] [--discards K] [--json FILE|-]`
+// `score GROUP.R04 [--class N]... [--races LIST] [--discards K] [--team-discards D] [--json FILE|-]`
 struct ScoreOptions {
     QList<int> classes;              // empty: every class
     std::optional<QList<int>> races; // the races to score instead of the stored statuses
@@ -30,6 +30,9 @@ struct ScoreOptions {
     QString currentFactor;
     // The qualification class of a final series, also from the settings (0: none).
     int qualificationClass = 0;
+    // The team discards of the classes marked for team scoring: --team-discards, else the
+    // program's settings (`TeamStreicher`), else 0.
+    std::optional<int> teamDiscards;
 };
 
 // Reads the options that follow the group; nullopt with a German error text for a wrong call.
@@ -44,7 +47,8 @@ std::optional<QList<int>> parseRaceList(const QString& text);
 QList<int> scoringOrder(const store::ClassSettings& settings, QList<int> classes);
 
 // Scores the chosen classes of the open group as batch runs (written back into the tables),
-// prints a results table per class to out and fills json with the results when asked for.
+// prints a results table per class to out and fills json with the results when asked for. A class
+// marked for team scoring also gets its team results, in the table and as "teams" in the JSON.
 // True when every chosen class was scored.
 bool scoreClasses(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
                   const ScoreOptions& options, QTextStream& out, QByteArray* json);

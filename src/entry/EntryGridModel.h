@@ -24,6 +24,9 @@ public:
     QString controlOf(int column) const;
     // The column of a field or panel control, -1 when it is not shown.
     int columnOf(const QString& fieldOrControl) const;
+    // The current row is shown again: its input was typed into the panel (the view tells only of
+    // its first change, when the edit begins).
+    void currentRowTyped() { rowChanged(currentRow()); }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;

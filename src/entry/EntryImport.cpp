@@ -1,6 +1,9 @@
 #include "EntryImport.h"
 
+#include "DsvCheck.h"
+#include "platform/DateText.h"
 #include "platform/ErrorReport.h"
+#include "platform/Numbers.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
 #include "store/DataModule.h"
@@ -10,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -47,11 +49,6 @@ int classNumberOf(const QString& text)
         return 0;
     const int n = text.toInt();
     return n >= 1 && n <= 15 ? n : 0;
-}
-
-bool isGerman(const QString& nat)
-{
-    return nat == QLatin1String("GER") || nat == QLatin1String("G");
 }
 
 // A caption reduced to its letters, lower case and without accents: "Segel-Nr." and "segel nr"
@@ -193,8 +190,7 @@ EntryImport::EntryImport(store::DataModule& dm, platform::Prompter& prompter, pl
 
 QString EntryImport::runTimeText() const
 {
-    const QLocale locale;
-    return locale.toString(m_time.date(), QLocale::ShortFormat) + QStringLiteral("  ") +
+    return platform::shortDateText(m_time.date()) + QStringLiteral("  ") +
            m_time.time().toString(QStringLiteral("hh:mm"));
 }
 
@@ -221,7 +217,7 @@ void EntryImport::inform(const Line& line, const QString& message)
 
 QString EntryImport::summary() const
 {
-    const QString boats = m_boats == 1 ? QStringLiteral("Boot") : QStringLiteral("Booten");
+    const QString boats = platform::numbers::nounFor(m_boats, QStringLiteral("Boot"), QStringLiteral("Booten"));
     QString text;
     if (protocolWanted())
         text = QStringLiteral("Es wurden die Meldedaten von  %1  %2  importiert!\rEs wurden aber Unstimmigkeiten bei "
@@ -430,9 +426,10 @@ bool EntryImport::processLine(Line& line)
         note(line, QStringLiteral("Segel-Nr fehlt: als \"%1\" übernommen").arg(kMissingSail));
 
     if (ctx.mapping.highestColumn() > line.values.size())
-        note(line, QStringLiteral("Die Zeile hat nur %1 Felder, die Ini-Datei erwartet %2")
-                       .arg(line.values.size())
-                       .arg(ctx.mapping.highestColumn()));
+        note(line,
+             QStringLiteral("Die Zeile hat nur %1, die Ini-Datei erwartet %2")
+                 .arg(platform::numbers::counted(line.values.size(), QStringLiteral("Feld"), QStringLiteral("Felder")))
+                 .arg(ctx.mapping.highestColumn()));
 
     // Key composition: a classed duplicate loses its class, an unclassed one counts up.
     // False when all 100 keys of the sail number and country are taken.
@@ -570,37 +567,12 @@ bool EntryImport::processLine(Line& line)
                     row[static_cast<size_t>(def.fieldIndex(field.left(field.size() - 3) + QStringLiteral("Club")))]
                         .toString();
                 const QString nat = QString(line.country).remove(QLatin1Char('#'));
-                bool valid = false;
-                bool accepted = false;
-                if (value.size() == 3) {
-                    accepted = !isGerman(nat) && value == nat;
-                } else if (value.size() == 4) {
-                    valid = QStringLiteral("BHNRST").contains(value[0]) && value[1].isDigit();
-                } else if (value.size() == 5) {
-                    valid = QStringLiteral("ACGHRVW").contains(value[1]) && value[2].isDigit();
-                }
-                if (!accepted) {
-                    if (valid) {
-                        if (ctx.clubsOpen) {
-                            const auto hit = ctx.clubOfDsv.constFind(value);
-                            if (hit == ctx.clubOfDsv.constEnd())
-                                note(line,
-                                     QStringLiteral("DSV-Nr \"%1\" wurde in Club-Datei nicht gefunden").arg(value));
-                            else if (!club.isEmpty() && club.compare(*hit, Qt::CaseInsensitive) != 0)
-                                note(line,
-                                     QStringLiteral("Club-Abkürzung \"%1\" und DSV-Nr \"%2\" stimmen nicht überein")
-                                         .arg(club, value));
-                        }
-                    } else if (!value.isEmpty()) {
-                        note(line, value.size() == 3
-                                       ? QStringLiteral("DSV-Nr \"%1\" ist falsch.").arg(value)
-                                       : QStringLiteral("DSV-Nr \"%1\" hat ungültiges Format").arg(value));
-                    } else if (isGerman(nat) && !club.isEmpty()) {
-                        note(line, QStringLiteral("DSV-Nr fehlt"));
-                    }
-                    if (!club.isEmpty() && value.size() < 3 && !isGerman(nat))
-                        value = nat;
-                }
+                const QString problem =
+                    DsvCheck::discrepancy(value, nat, club, ctx.clubsOpen ? &ctx.clubOfDsv : nullptr);
+                if (!problem.isEmpty())
+                    note(line, problem);
+                if (!club.isEmpty() && value.size() < 3 && !DsvCheck::isGerman(nat))
+                    value = nat;
             }
         }
         set(target, value);

@@ -1,5 +1,6 @@
 #include "ErgebnisseTab.h"
 
+#include "ClassPickList.h"
 #include "platform/Prompter.h"
 #include "results/RaceLock.h"
 #include "scoring/core/TimeText.h"
@@ -18,6 +19,9 @@ using store::View;
 namespace {
 
 constexpr int kListedEnd = 2000;
+// Step numbers of the error report: loading a race for entry, storing a result.
+constexpr int kLoadRaceStep = 301;
+constexpr int kStoreResultStep = 302;
 
 QString rightAligned(const QString& text)
 {
@@ -45,6 +49,7 @@ QString withoutBlanks(QString text)
 ErgebnisseTab::ErgebnisseTab(store::DataModule& dm, platform::Prompter& prompter)
     : m_dm(dm)
     , m_prompter(prompter)
+    , m_report(prompter)
     , m_rules(dm, prompter, m_session)
     , m_checks(dm, prompter, m_session, m_rules)
     , m_loader(dm, m_session, m_rules, m_checks)
@@ -60,13 +65,7 @@ ErgebnisseTab::ErgebnisseTab(store::DataModule& dm, platform::Prompter& prompter
     });
     m_rules.setOnClosed([this] { closeResultEntry(); });
     m_grid = std::make_unique<ViewTableModel>(dm.Seg(), std::vector<ViewTableModel::Column>{});
-    m_waiting = std::make_unique<ViewTableModel>(
-        dm.SegZE(), std::vector<ViewTableModel::Column>{{QStringLiteral("Nat"), QStringLiteral("Nat"), {}},
-                                                        {QStringLiteral("SNr"), QStringLiteral("Segel-Nr"), {}},
-                                                        {QStringLiteral("YachtName"), QStringLiteral("Yachtname"), {}},
-                                                        {QStringLiteral("PKl"), QStringLiteral("Kl"), {}},
-                                                        {QStringLiteral("StmName"), QStringLiteral("Name"), {}},
-                                                        {QStringLiteral("StmVName"), QStringLiteral("Vorname"), {}}});
+    m_waiting = std::make_unique<ViewTableModel>(dm.SegZE(), std::vector<ViewTableModel::Column>{});
     setUpColumns();
 }
 
@@ -81,7 +80,7 @@ bool ErgebnisseTab::leave()
 {
     View& seg = m_dm.Seg();
     if (seg.isActive() && !seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return false;
     }
     finishGroupMode();
@@ -169,12 +168,8 @@ void ErgebnisseTab::finishPendingWork()
     m_session.groupMode = false;
     m_session.ready = false;
     m_dm.marks().resultGridLoaded = false;
-    if (seg.isActive()) {
-        seg.disableControls();
-        m_dm.filterEntriesByWorkMark(1, 1); // nothing listed
-        seg.enableControls();
-        seg.first();
-    }
+    if (seg.isActive())
+        showNothing();
     refreshPanel();
     emit changed();
 }
@@ -207,16 +202,31 @@ void ErgebnisseTab::EdEKlNrChange(const QString& text)
         return;
     m_classText = text;
     m_classModified = true;
-    // Changing the class closes the grid until a race is chosen again.
-    if (m_session.ready) {
+    // Changing the class closes the grid until a race is chosen again: the rows of the class
+    // before go at once.
+    const bool wasReady = m_session.ready;
+    if (wasReady) {
         m_dm.Seg().postIfEditing();
         finishGroupMode();
     }
     m_session.ready = false;
     m_dm.marks().resultGridLoaded = false;
+    if (wasReady && m_dm.Seg().isActive())
+        showNothing();
     m_raceEnabled = false;
     refreshPanel();
     emit changed();
+}
+
+QStringList ErgebnisseTab::classPickList() const
+{
+    return entry::classPickList(m_dm.classSettings(), PickListTab::Ergebnisse);
+}
+
+void ErgebnisseTab::pickClass(const QString& row)
+{
+    EdEKlNrChange(pickListChoice(row).number);
+    EdEKlNrExit();
 }
 
 void ErgebnisseTab::EdEKlNrExit()
@@ -338,20 +348,23 @@ bool ErgebnisseTab::openRace(int race, bool reopen)
     m_dm.marks().resultGridLoaded = false;
     const RaceLock lock = raceLock(m_dm, m_prompter, race, m_session.groupChosen, reopen);
     m_session.groupMode = lock == RaceLock::OpenInGroups;
-    if (lock == RaceLock::Refused) {
+    const auto refuse = [&] {
         if (!reopen)
             m_raceText.clear();
         m_session.race = 0;
-        seg.disableControls();
-        m_dm.filterEntriesByWorkMark(1, 1); // nothing listed
-        seg.enableControls();
-        seg.first();
+        m_session.loading = false;
+        showNothing();
         refreshPanel();
         emit changed();
         return false;
-    }
+    };
+    if (lock == RaceLock::Refused)
+        return refuse();
     m_session.race = race;
-    loadRace();
+    // Loading writes every entry's working fields; a full disk refuses that with the error report
+    // (the transaction is rolled back) instead of ending the program.
+    if (!m_report.guard(kLoadRaceStep, [this] { loadRace(); }))
+        return refuse();
     if (m_session.groupMode && !reopen)
         m_prompter.information(QStringLiteral("Die Gruppeneinteilung entspricht jetzt wieder der, in der die Wettfahrt "
                                               " %1  gesegelt wurde.\r\rSie können nun die Ergebnisse dieser Wettfahrt "
@@ -388,6 +401,31 @@ void ErgebnisseTab::showGrid()
     emit focusRequested(m_session.finishOrder ? QStringLiteral("EdESNr") : QStringLiteral("EdESNr"));
 }
 
+void ErgebnisseTab::showNothing()
+{
+    View& seg = m_dm.Seg();
+    seg.disableControls();
+    m_dm.filterEntriesByWorkMark(1, 1); // nothing listed
+    seg.enableControls();
+    seg.first();
+}
+
+void ErgebnisseTab::reorder()
+{
+    // In finishing order the grid keeps the order of the finish; sorted by sail number a result
+    // moves nothing.
+    if (!m_session.ready || m_session.finishOrder)
+        return;
+    View& seg = m_dm.Seg();
+    const RowId current = seg.currentId();
+    m_loader.buildOrder(m_order, false);
+    seg.disableControls();
+    m_dm.filterEntriesByWorkMark(1, kListedEnd);
+    seg.enableControls();
+    if (current < 0 || !seg.gotoRow(current))
+        seg.first();
+}
+
 void ErgebnisseTab::startValuesChanged()
 {
     // The dialog has stored the new start values and sailed times of the shown entries.
@@ -409,11 +447,14 @@ void ErgebnisseTab::selectRow(int gridRow)
     View& seg = m_dm.Seg();
     if (seg.currentId() == id)
         return;
+    const bool pending = seg.isEditing();
     if (!seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         emit changed();
         return;
     }
+    if (pending)
+        reorder();
     m_foundBySearch = false;
     seg.gotoRow(id);
 }
@@ -435,12 +476,15 @@ void ErgebnisseTab::sortByColumn(const QString& field)
 
 void ErgebnisseTab::setUpColumns()
 {
-    std::vector<ViewTableModel::Column> columns = resultlayout::columns(m_dm, m_session.mixed);
-    bool same = columns.size() == m_grid->columns().size();
-    for (size_t i = 0; i < columns.size() && same; ++i)
-        same = columns[i].field == m_grid->columns()[i].field && columns[i].caption == m_grid->columns()[i].caption;
-    if (!same)
-        m_grid->setColumns(std::move(columns));
+    const auto follow = [](ViewTableModel& model, std::vector<ViewTableModel::Column> columns) {
+        bool same = columns.size() == model.columns().size();
+        for (size_t i = 0; i < columns.size() && same; ++i)
+            same = columns[i].field == model.columns()[i].field && columns[i].caption == model.columns()[i].caption;
+        if (!same)
+            model.setColumns(std::move(columns));
+    };
+    follow(*m_grid, resultlayout::columns(m_dm, m_session.mixed));
+    follow(*m_waiting, resultlayout::finishOrderColumns(m_dm));
 }
 
 // ---- panel ----
@@ -448,6 +492,14 @@ void ErgebnisseTab::setUpColumns()
 void ErgebnisseTab::refreshPanel()
 {
     m_panel = resultlayout::panel(m_dm, m_checks, m_session.ready);
+}
+
+void ErgebnisseTab::storeRefused()
+{
+    // A refusal may have dropped the edit: the panel shows the stored values again.
+    refreshPanel();
+    emit changed();
+    emit focusRequested(m_checks.failedControl());
 }
 
 void ErgebnisseTab::setField(const QString& field, const QVariant& value)
@@ -522,11 +574,17 @@ bool ErgebnisseTab::postResult()
     View& seg = m_dm.Seg();
     if (!seg.isActive() || !seg.isEditing())
         return true;
-    const bool stored = seg.post();
+    bool stored = false;
+    m_report.guard(kStoreResultStep, [&] {
+        stored = seg.post();
+        // A stored result (and the places it moved) takes its place in the order at once.
+        if (stored)
+            reorder();
+    });
     refreshPanel();
     emit changed();
     if (!stored) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return false;
     }
     focusAfterStore();
@@ -575,11 +633,18 @@ bool ErgebnisseTab::searchSailNumber()
         return false;
     View& seg = m_dm.Seg();
     if (!seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return false;
     }
+    m_pendingCode.clear();
     std::vector<RowId> ids;
     if (m_session.finishOrder) {
+        // "4719 DNF": a boat that comes in with a code (a retirement reported at the line).
+        if (const int blank = wanted.lastIndexOf(QLatin1Char(' ')); blank > 0) {
+            const FinishOrder::Found whole = m_finish.find(wanted);
+            if (whole.waiting.empty() && whole.finished.empty())
+                return recordWithCode(wanted.left(blank).trimmed(), wanted.mid(blank + 1));
+        }
         // In finishing order the sail number takes the boat from the waiting list.
         const FinishOrder::Search found = m_finish.recordSailNumber(wanted, ids);
         if (found != FinishOrder::Search::Several) {
@@ -620,14 +685,95 @@ bool ErgebnisseTab::searchSailNumber()
     return true;
 }
 
+void ErgebnisseTab::EdESNrEnter()
+{
+    m_moveOnAfterChoice = false;
+    if (!m_session.ready)
+        return;
+    if (m_searchText.trimmed().isEmpty()) {
+        emit focusRequested(firstResultControl());
+        return;
+    }
+    const bool found = searchSailNumber();
+    if (!found || m_session.finishOrder)
+        return;
+    if (!m_matches.empty())
+        m_moveOnAfterChoice = true;
+    else
+        emit focusRequested(firstResultControl());
+}
+
+QString ErgebnisseTab::firstResultControl() const
+{
+    if (m_panel.rankVisible)
+        return QStringLiteral("EdERang");
+    if (m_panel.finishVisible)
+        return QStringLiteral("EdEGestZt");
+    return QStringLiteral("EdEDNF");
+}
+
+bool ErgebnisseTab::recordWithCode(const QString& sailNumber, const QString& code)
+{
+    const FinishOrder::Found found = m_finish.find(sailNumber);
+    // A boat still out is taken from the list; one that has finished gets the code in its result.
+    const std::vector<RowId>& ids = found.waiting.empty() ? found.finished : found.waiting;
+    m_searchText.clear();
+    if (ids.empty()) {
+        emit beep();
+        m_finish.tellNotFound();
+        emit changed();
+        return false;
+    }
+    if (ids.size() == 1)
+        return storeFinishCode(ids.front(), code);
+    m_pendingCode = code;
+    m_matches = m_search.describe(ids, m_session.mixed);
+    emit changed();
+    emit searchPickListRequested();
+    return true;
+}
+
+bool ErgebnisseTab::storeFinishCode(RowId entry, const QString& code)
+{
+    const store::Table& segler = m_dm.table(store::TableId::Segler);
+    const store::Row* row = segler.row(entry);
+    if (!row)
+        return false;
+    const bool waiting = row->at(segler.def().fieldIndex(QStringLiteral("Count"))).toInt() == 3000;
+    if (waiting && !m_finish.record(entry, false))
+        return false;
+    // The code goes in as if typed into the panel: the same checks, the same store.
+    View& seg = m_dm.Seg();
+    bool stored = seg.gotoRow(entry) && seg.edit();
+    if (stored) {
+        seg.setValue(QStringLiteral("DNF"), code.toUpper());
+        stored = seg.post();
+        if (!stored)
+            seg.cancel();
+    }
+    if (!stored && waiting)
+        m_finish.deleteLast();
+    seg.last();
+    m_finish.showWaiting();
+    refreshPanel();
+    emit changed();
+    emit focusRequested(QStringLiteral("EdESNr"));
+    return stored;
+}
+
 void ErgebnisseTab::chooseSearchMatch(int index)
 {
+    const bool moveOn = std::exchange(m_moveOnAfterChoice, false);
     if (index < 0 || index >= static_cast<int>(m_matches.size()))
         return;
     const RowId id = m_matches[static_cast<size_t>(index)].id;
     m_matches.clear();
     m_searchText.clear();
     View& seg = m_dm.Seg();
+    if (m_session.finishOrder && !m_pendingCode.isEmpty()) {
+        storeFinishCode(id, std::exchange(m_pendingCode, QString()));
+        return;
+    }
     if (m_session.finishOrder) {
         if (m_finish.record(id)) {
             seg.last();
@@ -639,6 +785,8 @@ void ErgebnisseTab::chooseSearchMatch(int index)
     }
     refreshPanel();
     emit changed();
+    if (moveOn && !m_session.finishOrder)
+        emit focusRequested(firstResultControl());
 }
 
 // ---- commands ----
@@ -689,11 +837,12 @@ void ErgebnisseTab::fillCode(const QString& code)
         return;
     View& seg = m_dm.Seg();
     if (!seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return;
     }
     m_bulk.fillCode(seg.rowIds(), code);
     seg.moveTo(seg.position());
+    reorder();
     refreshPanel();
     emit changed();
 }
@@ -704,13 +853,13 @@ void ErgebnisseTab::ActErgAllDeleteExecute()
         return;
     View& seg = m_dm.Seg();
     if (!seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return;
     }
-    if (m_prompter.ask(MessageKind::Warning,
-                       QStringLiteral("Wollen Sie die Ergebnisse dieser Wettfahrt \rder hier angezeigten Klasse(n) "
-                                      "wirklich löschen?"),
-                       Buttons::YesNo) != Answer::Yes)
+    if (m_prompter.askWithDefault(MessageKind::Warning,
+                                  QStringLiteral("Wollen Sie die Ergebnisse dieser Wettfahrt \rder hier angezeigten "
+                                                 "Klasse(n) wirklich löschen?"),
+                                  Buttons::YesNo, Answer::No) != Answer::Yes)
         return;
     m_bulk.deleteAll(seg.rowIds(), m_session.race);
     if (m_session.finishOrder)
@@ -724,7 +873,7 @@ void ErgebnisseTab::ActErgLeDeleteExecute()
         return;
     View& seg = m_dm.Seg();
     if (!seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return;
     }
     if (!m_finish.deleteLast())
@@ -740,7 +889,7 @@ void ErgebnisseTab::ActErgZEExecute()
     if (m_session.finishOrder)
         return;
     if (m_dm.Seg().isActive() && !m_dm.Seg().postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return;
     }
     m_session.finishOrder = true;
@@ -756,7 +905,7 @@ void ErgebnisseTab::ActErgListeExecute()
     if (!m_session.finishOrder)
         return;
     if (m_dm.Seg().isActive() && !m_dm.Seg().postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return;
     }
     m_session.finishOrder = false;
@@ -772,7 +921,7 @@ void ErgebnisseTab::finishOrderClick(int waitingRow)
         return;
     View& seg = m_dm.Seg();
     if (!seg.postIfEditing()) {
-        emit focusRequested(m_checks.failedControl());
+        storeRefused();
         return;
     }
     if (!m_finish.record(id))

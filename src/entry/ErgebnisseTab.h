@@ -3,6 +3,7 @@
 #include "MultiClassDialog.h"
 #include "ViewTableModel.h"
 #include "WorkspaceTab.h"
+#include "platform/ErrorReport.h"
 #include "results/BulkResults.h"
 #include "results/FinishOrder.h"
 #include "results/RaceLoader.h"
@@ -58,6 +59,10 @@ public:
     bool groupMode() const { return m_session.groupMode; }
     void EdEKlNrChange(const QString& text);
     void EdEKlNrExit();
+    // The class pick list of the class field ("M" and the defined primary classes); choosing a
+    // row chooses its class as if it had been typed.
+    QStringList classPickList() const;
+    void pickClass(const QString& row);
     // "M": the page shows this dialog and calls multiClassAccepted() after OK.
     MultiClassDialog& multiClassDialog() { return m_multi; }
     void multiClassAccepted();
@@ -94,6 +99,9 @@ public:
     // Runs the search typed so far (entering a result field, or Enter in the search field).
     // True when an entry was found or taken; with several matches the pick list is to be shown.
     bool searchSailNumber();
+    // Enter in the search field: the search runs and the focus moves on to the first result field
+    // of the entry found (the place, else the finish time, else the code), as Tab does.
+    void EdESNrEnter();
     const std::vector<Match>& searchMatches() const { return m_matches; }
     void chooseSearchMatch(int index);
 
@@ -153,15 +161,25 @@ private:
     void finishGroupMode();
     void loadRace();
     void showGrid();
+    // The grid lists no entry (no race open).
+    void showNothing();
+    // The order keys built again after results changed, the current entry kept.
+    void reorder();
     void closeResultEntry();
     void refreshPanel();
+    // After a refused store: the panel again, and the focus to the refused field.
+    void storeRefused();
     void setField(const QString& field, const QVariant& value);
     void fillCode(const QString& code);
     void setUpColumns();
     void focusAfterStore();
+    bool recordWithCode(const QString& sailNumber, const QString& code);
+    bool storeFinishCode(store::RowId entry, const QString& code);
+    QString firstResultControl() const;
 
     store::DataModule& m_dm;
     platform::Prompter& m_prompter;
+    platform::ErrorReport m_report;
     ResultSession m_session;
     ResultRules m_rules;
     ResultChecks m_checks;
@@ -184,6 +202,8 @@ private:
     bool m_raceModified = false;
     QString m_searchText;
     bool m_foundBySearch = false;
+    bool m_moveOnAfterChoice = false; // Enter in the search field opened the pick list
+    QString m_pendingCode;            // the code typed after a sail number that opened the pick list
     std::vector<Match> m_matches;
     RaceLoader::Order m_order = RaceLoader::Order::Results;
     bool m_descending = false;

@@ -1,11 +1,11 @@
 #include "ImportMapping.h"
 
 #include "platform/TextFile.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <set>
 
@@ -180,12 +180,8 @@ bool ImportMapping::installDefaults(const QString& folder, QString* error)
         const QString path = dir.filePath(name);
         if (QFileInfo::exists(path))
             continue;
-        QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(service) != service.size() || !out.commit()) {
-            if (error)
-                *error = QStringLiteral("Die Datei  \"%1\"  konnte nicht geschrieben werden!").arg(path);
+        if (!platform::writeWholeFile(path, service, error))
             return false;
-        }
     }
     return true;
 }

@@ -1,10 +1,12 @@
 #include "ImportPresenter.h"
 
+#include "platform/Cp1252.h"
 #include "platform/FileDialogs.h"
 #include "platform/Launcher.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
 #include "store/DataModule.h"
+#include "store/OutputWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,11 +185,11 @@ bool ImportPresenter::saveProtocol()
          m_protocolFolder.isEmpty() ? m_csvFolder : m_protocolFolder, QStringLiteral("Fehlerprotokoll.txt")});
     if (!file)
         return false;
-    QString error;
-    if (!platform::textfile::writeLines(*file, m_import.printout(), &error)) {
-        m_prompter.error(error);
+    QByteArray bytes;
+    for (const QString& line : m_import.printout())
+        bytes += platform::cp1252::encode(line) + "\r\n";
+    if (!store::OutputWriter(m_prompter).write(*file, bytes, QString()))
         return false;
-    }
     m_protocolFolder = QFileInfo(*file).absolutePath();
     return true;
 }

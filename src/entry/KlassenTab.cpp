@@ -328,9 +328,10 @@ bool KlassenTab::deleteClass()
             return false;
         const QString name = stored[k.fieldIndex(QStringLiteral("KlName"))].toString().trimmed();
         const QString named = name.isEmpty() ? QString() : QStringLiteral("\"%1\"  ").arg(name);
-        if (m_prompter.confirm(
-                QStringLiteral("Soll die Klasse  %1  %2wirklich gelöscht werden?").arg(number).arg(named)) !=
-            platform::Answer::Yes)
+        if (m_prompter.askWithDefault(
+                platform::MessageKind::Confirmation,
+                QStringLiteral("Soll die Klasse  %1  %2wirklich gelöscht werden?").arg(number).arg(named),
+                platform::Buttons::YesNo, platform::Answer::No) != platform::Answer::Yes)
             return false;
     }
     const bool ok = k.remove();

@@ -131,31 +131,53 @@ bool MasterDatabases::autoOpenOne(bool clubs)
                                .arg(kind, QDir::toNativeSeparators(path)));
         return false;
     }
-    for (store::View* v : m_dm.viewsOf(id))
-        v->postIfEditing();
-    if (table.isOpen()) {
-        if (QFileInfo(table.path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
-            return true;
-        m_dm.closeViews(id);
-        table.close();
-    }
-    const int step = clubs ? 525 : 575;
+    bool same = false;
+    m_report.guard(clubs ? 525 : 575, [&] {
+        for (store::View* v : m_dm.viewsOf(id))
+            v->postIfEditing();
+        if (table.isOpen()) {
+            same = QFileInfo(table.path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath();
+            if (!same) {
+                m_dm.closeViews(id);
+                table.close();
+            }
+        }
+    });
+    if (same)
+        return true;
+    const int step = clubs ? 526 : 576;
     bool opened = false;
     bool foreign = false;
+    bool failed = false;
     m_report.guard(step, [&] {
         try {
             table.open(path);
-        } catch (const store::StoreError&) {
+            m_dm.openViews(id);
+            opened = true;
+        } catch (const store::FormatError&) {
             foreign = true;
-            return;
+        } catch (const std::exception&) {
+            failed = true;
         }
-        m_dm.openViews(id);
-        opened = true;
     });
+    if (!opened) {
+        m_dm.closeViews(id);
+        try {
+            table.close();
+        } catch (const store::StoreError&) {
+        }
+    }
     if (foreign)
         m_prompter.error(QStringLiteral("Das Dateiformat von\r\"%1\"\rentspricht  n i c h t  dem Format einer %2 "
                                         "!\rBitte öffnen Sie die gewünschte %2 mit dem Öffnen-Dialog.")
                              .arg(QDir::toNativeSeparators(path), kind));
+    else if (failed)
+        m_prompter.error(QStringLiteral("Fehler-Nr.:  %1\rBeim automatischen Öffnen der %2\r\"%3\"\rist ein Fehler "
+                                        "aufgetreten!\rMöglicherweise hat diese Datei  n i c h t  das Format einer "
+                                        "%4.\rBitte öffnen Sie die gewünschte %2 mit dem Öffnen-Dialog.")
+                             .arg(step)
+                             .arg(kind, QDir::toNativeSeparators(path),
+                                  clubs ? QStringLiteral("ClubsDatei") : QStringLiteral("Bootedatei")));
     return opened;
 }
 

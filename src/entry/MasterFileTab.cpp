@@ -5,11 +5,13 @@
 #include "platform/FileDialogs.h"
 #include "platform/Prompter.h"
 #include "store/DataModule.h"
+#include "store/OutputWriter.h"
 #include "store/StoreError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace entry {
 
@@ -213,19 +215,20 @@ void MasterFileTab::closeDatabase()
     m_selection.clear();
 }
 
-// Opens a file in both views with its key; false when it does not hold this database's table.
-bool MasterFileTab::openDatabase(const QString& path)
+MasterFileTab::Opening MasterFileTab::openDatabase(const QString& path)
 {
-    store::Table& table = m_dm.table(tableId());
     try {
-        table.open(path);
-    } catch (const store::StoreError&) {
+        m_dm.table(tableId()).open(path);
+        m_dm.openViews(tableId());
+        view().first();
+    } catch (const store::FormatError&) {
         closeDatabase();
-        return false;
+        return Opening::WrongFormat;
+    } catch (const std::exception&) {
+        closeDatabase();
+        return Opening::Failed;
     }
-    m_dm.openViews(tableId());
-    view().first();
-    return true;
+    return Opening::Opened;
 }
 
 void MasterFileTab::newFile()
@@ -237,6 +240,10 @@ void MasterFileTab::newFile()
         return;
     }
     const QString path = *chosen;
+    if (!store::OutputWriter(m_prompter).check(path)) {
+        emit changed();
+        return;
+    }
     if (QFileInfo::exists(path) &&
         m_prompter.ask(platform::MessageKind::Warning,
                        QStringLiteral("Die Datei  \"%1\"  existiert bereits!  \rÜberschreiben?").arg(shown(path)),
@@ -268,7 +275,17 @@ void MasterFileTab::openFile()
 {
     const QString title =
         m_kind == Kind::Clubs ? QStringLiteral("Clubsdatei öffnen...") : QStringLiteral("Boote-Datei öffnen...");
-    const auto chosen = m_dialogs.openFile({title, fileFilter(), m_folder, QString()});
+    std::optional<QString> chosen;
+    // A failing dialog names the file asked for and leaves the database closed.
+    if (!m_report.guard(step(520), [&] { chosen = m_dialogs.openFile({title, fileFilter(), m_folder, QString()}); })) {
+        m_prompter.error(kindText(QStringLiteral("Fehler-Nr.:  %1\rBeim Öffnen der Clubsdatei\r\"%2\"\rist ein Fehler "
+                                                 "aufgetreten!"))
+                             .arg(step(520))
+                             .arg(shown(currentFile())));
+        closeDatabase();
+        emit changed();
+        return;
+    }
     if (!chosen || chosen->isEmpty()) {
         emit changed();
         return;
@@ -284,14 +301,24 @@ void MasterFileTab::openFile()
     }
     setCurrentFile(path);
     m_folder = QFileInfo(path).absolutePath();
-    postPending();
-    closeDatabase();
-    bool foreign = false;
-    m_report.guard(step(520), [&] { foreign = !openDatabase(path); });
-    if (foreign)
+    m_report.guard(step(521), [&] {
+        postPending();
+        closeDatabase();
+    });
+    Opening opening = Opening::Failed;
+    m_report.guard(step(522), [&] { opening = openDatabase(path); });
+    if (opening == Opening::WrongFormat)
         m_prompter.error(kindText(QStringLiteral("Das Dateiformat von\r\"%1\"\rentspricht  n i c h t  dem Format "
                                                  "einer Clubsdatei !"))
                              .arg(shown(path)));
+    else if (opening == Opening::Failed)
+        m_prompter.error(
+            kindText(QStringLiteral("Fehler-Nr.:  %1\rBeim Öffnen der Clubsdatei\r\"%2\"\rist ein Fehler "
+                                    "aufgetreten!\rMöglicherweise hat diese Datei  n i c h t  das Format "
+                                    "einer Clubsdatei.\rBitte öffnen Sie die gewünschte Clubsdatei mit dem "
+                                    "Öffnen-Dialog."))
+                .arg(step(522))
+                .arg(shown(path)));
     if (isOpen() && view().isEmpty())
         m_mode = Mode::Edit;
     emit changed();
@@ -307,6 +334,10 @@ void MasterFileTab::saveAs()
     }
     const QString path = *chosen;
     const QString current = m_dm.table(tableId()).isOpen() ? m_dm.table(tableId()).path() : currentFile();
+    if (!store::OutputWriter(m_prompter).check(path)) {
+        emit changed();
+        return;
+    }
     if (QFileInfo::exists(path) &&
         m_prompter.ask(platform::MessageKind::Warning,
                        QStringLiteral("Die Datei  \"%1\"  existiert bereits!  \rÜberschreiben?").arg(shown(path)),
@@ -330,7 +361,7 @@ void MasterFileTab::saveAs()
         setCurrentFile(path);
         m_folder = QFileInfo(path).absolutePath();
         saved = m_report.guard(step(532), [&] {
-            if (!openDatabase(path))
+            if (openDatabase(path) != Opening::Opened)
                 throw store::StoreError(QStringLiteral("Die Datei %1 lässt sich nicht öffnen").arg(path));
         });
     }
@@ -374,7 +405,8 @@ void MasterFileTab::deleteSelected()
 {
     const QString question = m_kind == Kind::Clubs ? QStringLiteral("Möchten Sie die markierten Clubs löschen ?")
                                                    : QStringLiteral("Möchten Sie die markierten Boote löschen ?");
-    if (m_prompter.confirm(question, platform::Buttons::YesNo) != platform::Answer::Yes)
+    if (m_prompter.askWithDefault(platform::MessageKind::Confirmation, question, platform::Buttons::YesNo,
+                                  platform::Answer::No) != platform::Answer::Yes)
         return;
     if (isOpen()) {
         store::View& v = view();
@@ -416,6 +448,8 @@ bool MasterFileTab::setCell(store::RowId row, const QString& field, const QVaria
             return false;
     }
     v.setValue(field, value);
+    // The row is pending now: "Speichern" and "Abbrechen" are offered.
+    emit changed();
     return true;
 }
 

@@ -109,7 +109,9 @@ private:
     int step(int clubsStep) const { return m_kind == Kind::Clubs ? clubsStep : clubsStep + 50; }
     void postPending();
     void closeDatabase();
-    bool openDatabase(const QString& path);
+    enum class Opening { Opened, WrongFormat, Failed };
+    // Opens a file in both views with its key; closed again when that fails.
+    Opening openDatabase(const QString& path);
 
     Kind m_kind;
     store::DataModule& m_dm;

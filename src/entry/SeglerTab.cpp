@@ -1211,7 +1211,9 @@ bool SeglerTab::deleteMarked()
     // Outside multiple selection the entry chosen in the grid is the marked one.
     const QList<store::RowId> marked =
         m_mode == GridMode::MultiSelection ? m_marked : QList<store::RowId>{s.currentId()};
-    if (m_prompter.confirm(QStringLiteral("Möchten Sie die markierten Datensätze löschen ?")) != Answer::Yes)
+    if (m_prompter.askWithDefault(MessageKind::Confirmation,
+                                  QStringLiteral("Möchten Sie die markierten Datensätze löschen ?"), Buttons::YesNo,
+                                  Answer::No) != Answer::Yes)
         return false;
     s.cancel();
     m_typed.clear();
@@ -1234,9 +1236,10 @@ bool SeglerTab::deleteAll()
     View& s = m_dm.Segler();
     if (!s.isActive() || s.isEmpty())
         return false;
-    if (m_prompter.ask(MessageKind::Warning,
-                       QStringLiteral("Wollen Sie wirklich alle Segler der ausgewählten Klasse(n) löschen ? "),
-                       Buttons::YesNo) != Answer::Yes)
+    if (m_prompter.askWithDefault(
+            MessageKind::Warning,
+            QStringLiteral("Wollen Sie wirklich alle Segler der ausgewählten Klasse(n) löschen ? "), Buttons::YesNo,
+            Answer::No) != Answer::Yes)
         return false;
     s.cancel();
     {

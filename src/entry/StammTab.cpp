@@ -1,17 +1,18 @@
 #include "StammTab.h"
 
+#include "platform/Cp1252.h"
 #include "platform/ErrorReport.h"
 #include "platform/FileDialogs.h"
 #include "platform/Prompter.h"
-#include "platform/TextFile.h"
 #include "store/Keys.h"
+#include "store/OutputWriter.h"
 #include "store/StoreError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
+#include <optional>
 
 namespace entry {
 
@@ -95,7 +96,8 @@ QStringList StammTab::commandNames()
 {
     return {QStringLiteral("ActStaNew"),         QStringLiteral("ActStaOpen"),   QStringLiteral("ActStaSaveAs"),
             QStringLiteral("ActStaDateiDelete"), QStringLiteral("ActStaEdit"),   QStringLiteral("ActStaMultiSelect"),
-            QStringLiteral("ActMultStDelete"),   QStringLiteral("ActSeToStamm"), QStringLiteral("ActStammToSe")};
+            QStringLiteral("ActMultStDelete"),   QStringLiteral("ActStaExport"), QStringLiteral("ActSeToStamm"),
+            QStringLiteral("ActStammToSe")};
 }
 
 bool StammTab::commandEnabled(const QString& name) const
@@ -159,22 +161,30 @@ void StammTab::closeMaster()
 
 bool StammTab::openMaster(const QString& path)
 {
-    bool foreign = false;
+    enum class Failure { None, Format, Unreadable };
+    Failure failure = Failure::None;
     const bool ran = m_report.guard(753, [&] {
         try {
             m_dm.table(store::TableId::Stamm).open(path);
-        } catch (const store::StoreError&) {
-            foreign = true;
-            return;
+            m_dm.openViews(store::TableId::Stamm);
+            m_dm.Stamm().first();
+        } catch (const store::FormatError&) {
+            failure = Failure::Format;
+        } catch (const std::exception&) {
+            failure = Failure::Unreadable;
         }
-        m_dm.openViews(store::TableId::Stamm);
-        m_dm.Stamm().first();
     });
-    if (foreign)
+    if (failure == Failure::Format)
         m_prompter.error(QStringLiteral("Das Datei-Format von\r\"%1\"\rentspricht  n i c h t  dem Format einer "
                                         "Seglerstammdatei !")
                              .arg(shown(path)));
-    if (!ran || foreign) {
+    else if (failure == Failure::Unreadable)
+        m_prompter.error(QStringLiteral("Fehler-Nr.:  753\rBeim Öffnen der Seglerstammdatei\r\"%1\"\rist ein Fehler "
+                                        "aufgetreten!\rMöglicherweise hat diese Datei  n i c h t  das Format einer "
+                                        "Seglerstammdatei.\rBitte öffnen Sie die gewünschte Seglerstammdatei mit dem "
+                                        "Öffnen-Dialog.")
+                             .arg(shown(path)));
+    if (!ran || failure != Failure::None) {
         closeMaster();
         return false;
     }
@@ -244,6 +254,8 @@ void StammTab::saveAs()
 bool StammTab::saveAsTo(const QString& path, bool newFileMode, const QString& newFile)
 {
     const bool self = newFileMode && samePath(path, newFile);
+    if (!self && !store::OutputWriter(m_prompter).check(path))
+        return false;
     if (QFileInfo::exists(path) && !self &&
         m_prompter.ask(platform::MessageKind::Warning, kOverwrite, platform::Buttons::YesNo) != platform::Answer::Yes)
         return false;
@@ -269,8 +281,19 @@ bool StammTab::saveAsTo(const QString& path, bool newFileMode, const QString& ne
 
 void StammTab::openFile()
 {
-    const auto chosen =
-        m_dialogs.openFile({QStringLiteral("Segler-Stammdatei öffnen..."), kFilter, m_folders.open, QString()});
+    std::optional<QString> chosen;
+    const bool asked = m_report.guard(751, [&] {
+        chosen =
+            m_dialogs.openFile({QStringLiteral("Segler-Stammdatei öffnen..."), kFilter, m_folders.open, QString()});
+    });
+    if (!asked) {
+        m_prompter.error(QStringLiteral("Fehler-Nr.:  751\rBeim Öffnen der Seglerstammdatei\r\"%1\"\rist ein Fehler "
+                                        "aufgetreten!")
+                             .arg(shown(m_file)));
+        closeMaster();
+        emit changed();
+        return;
+    }
     if (!chosen || chosen->isEmpty()) {
         emit changed();
         return;
@@ -300,9 +323,10 @@ void StammTab::deleteFile()
         return;
     }
     const QString path = *chosen;
-    if (m_prompter.ask(platform::MessageKind::Warning,
-                       QStringLiteral("Soll die Segler-Stammdatei\r\"%1\"\rgelöscht werden?").arg(shown(path)),
-                       platform::Buttons::YesNo) != platform::Answer::Yes) {
+    if (m_prompter.askWithDefault(
+            platform::MessageKind::Warning,
+            QStringLiteral("Soll die Segler-Stammdatei\r\"%1\"\rgelöscht werden?").arg(shown(path)),
+            platform::Buttons::YesNo, platform::Answer::No) != platform::Answer::Yes) {
         emit changed();
         return;
     }
@@ -352,8 +376,9 @@ void StammTab::setEntrySelection(std::vector<store::RowId> rows)
 
 void StammTab::deleteSelected()
 {
-    if (m_prompter.confirm(QStringLiteral("Möchten Sie die markierten Datensätze löschen ?"),
-                           platform::Buttons::YesNo) != platform::Answer::Yes)
+    if (m_prompter.askWithDefault(platform::MessageKind::Confirmation,
+                                  QStringLiteral("Möchten Sie die markierten Datensätze löschen ?"),
+                                  platform::Buttons::YesNo, platform::Answer::No) != platform::Answer::Yes)
         return;
     if (masterOpen()) {
         store::View& v = m_dm.Stamm();
@@ -546,8 +571,8 @@ void StammTab::exportGrid()
     // A spreadsheet is written in today's format, whose files end in ".xlsx".
     if (kind == QLatin1Char('x') && suffix != QLatin1String("xlsx"))
         path = QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".xlsx"));
-    if (QFileInfo::exists(path) &&
-        m_prompter.ask(platform::MessageKind::Warning, kOverwrite, platform::Buttons::YesNo) != platform::Answer::Yes)
+    store::OutputWriter writer(m_prompter);
+    if (writer.mayWrite(path) != store::OutputWriter::Permission::Granted)
         return;
     const platform::Answer which =
         m_prompter.confirm(QStringLiteral("Sie können wählen:\rNur die  m a r k i e r t e n  oder  a l l e  Zeilen "
@@ -571,17 +596,18 @@ void StammTab::exportGrid()
     bool written = true;
     m_report.guard(770, [&] {
         if (kind == QLatin1Char('t')) {
-            written = platform::textfile::writeLines(path, gridexport::text(table, rows, columns), nullptr);
+            QByteArray bytes;
+            for (const QString& line : gridexport::text(table, rows, columns))
+                bytes += platform::cp1252::encode(line) + "\r\n";
+            written = writer.write(path, bytes, gridexport::notWritten(path));
         } else if (kind == QLatin1Char('h')) {
-            QSaveFile file(path);
-            written = file.open(QIODevice::WriteOnly) &&
-                      file.write(gridexport::html(table, rows, columns, QStringLiteral("Segler-Stammdaten"))) >= 0 &&
-                      file.commit();
+            written = writer.write(path, gridexport::html(table, rows, columns, QStringLiteral("Segler-Stammdaten")),
+                                   gridexport::notWritten(path));
         } else if (kind == QLatin1Char('x')) {
             written = gridexport::xlsx(path, table, rows, columns, QStringLiteral("Segler-Stammdaten"));
         }
     });
-    if (!written)
+    if (!written && kind == QLatin1Char('x'))
         m_prompter.warning(gridexport::notWritten(path));
 }
 

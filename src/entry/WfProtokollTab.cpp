@@ -673,7 +673,8 @@ bool WfProtokollTab::deleteProtocol()
     }
     if (!wf.hasCurrent())
         return false;
-    if (m_prompter.confirm(QStringLiteral("Datensatz löschen?")) != platform::Answer::Yes)
+    if (m_prompter.askWithDefault(platform::MessageKind::Confirmation, QStringLiteral("Datensatz löschen?"),
+                                  platform::Buttons::YesNo, platform::Answer::No) != platform::Answer::Yes)
         return false;
     const bool ok = wf.remove();
     resetTyping();

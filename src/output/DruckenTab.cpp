@@ -1,5 +1,6 @@
 #include "output/DruckenTab.h"
 
+#include "output/TeamList.h"
 #include "platform/FileDialogs.h"
 #include "platform/Prompter.h"
 #include "store/DataModule.h"
@@ -14,7 +15,7 @@ namespace {
 
 using namespace listtype;
 
-constexpr int kTeamList = 240;
+constexpr int kTeamList = kTeamResults;
 
 // The tab's rules on the workspace.
 class Rules : public entry::WorkspaceTab {
@@ -598,6 +599,17 @@ bool DruckenTab::raceCountCheck(int classNumber)
                                              "Möchten Sie die Liste trotzdem drucken?")) == platform::Answer::Yes;
 }
 
+bool DruckenTab::teamCheck()
+{
+    for (const int n : chosenClasses()) {
+        if (!teamCountCheck(m_dm, n, m_teamDiscards, m_prompter)) {
+            emit focusClassNumber();
+            return false;
+        }
+    }
+    return true;
+}
+
 void DruckenTab::runReport(bool print)
 {
     if ((m_listType == 22 || m_listType == 24) && m_finishRows == 0) {
@@ -611,10 +623,24 @@ void DruckenTab::runReport(bool print)
         emit focusRace();
         return;
     }
+    if (m_listType == kTeamList && !teamCheck())
+        return;
+    // The first N boats of the prize-giving lists are at most the class's entries.
+    if ((m_listType == kPrizeGiving || m_listType == kPress) && m_request.boats == BoatSelection::FirstN &&
+        m_currentClass != 0) {
+        const int entries = m_dm.classSettings()[m_currentClass].entryCount;
+        if (entries > 0 && m_request.firstBoats > entries)
+            m_request.firstBoats = entries;
+    }
     ReportJob job;
     job.request = m_request;
     job.request.listType = m_listType;
     job.request.race = m_raceText.toInt();
+    job.request.teamDiscards = m_teamDiscards;
+    job.request.checkIn = static_cast<CheckInFilter>(m_checkIn);
+    job.request.pageColumns = m_columns;
+    job.request.emptyLines = m_emptyLines;
+    job.request.finishRows = m_finishRows;
     job.copies = m_copies;
     for (const int n : chosenClasses())
         if (!resultList() || raceCountCheck(n))
@@ -635,12 +661,15 @@ void DruckenTab::writeFiles(FileKind kind)
         emit focusRace();
         return;
     }
+    if (m_listType == kTeamList && !teamCheck())
+        return;
     const bool text = kind == FileKind::Text;
-    QString& folder = m_folder[text ? 0 : 1];
+    QString& folder = text ? m_folders.text : m_folders.html;
     for (const int n : chosenClasses()) {
         ListRequest request = m_request;
         request.listType = m_listType;
         request.race = m_raceText.toInt();
+        request.teamDiscards = m_teamDiscards;
         if (resultList())
             loadClassPrintSettings(m_dm, n, request);
         const auto list = m_producer.produce(n, request, kind);

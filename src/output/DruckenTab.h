@@ -66,6 +66,13 @@ public:
 
     ListProducer& producer() { return m_producer; }
     void setReports(ReportPort* reports) { m_reports = reports; }
+    // The folders the text and HTML save dialogs start in: the folder of the last file of the kind
+    // (kept in the settings file under TextDatei and HtmlDatei).
+    struct Folders {
+        QString text;
+        QString html;
+    };
+    Folders& folders() { return m_folders; }
 
     // List choice: group 1 to 4 and the index of the list within it.
     int group() const { return m_group; }
@@ -177,6 +184,8 @@ private:
     bool resultList() const { return isResultList(m_listType) && m_listType != listtype::kCertificates; }
     void writeFiles(FileKind kind);
     void runReport(bool print);
+    // The team list: every chosen class has more boats in each team than the team discards.
+    bool teamCheck();
 
     store::DataModule& m_dm;
     platform::Prompter& m_prompter;
@@ -208,7 +217,7 @@ private:
     QString m_remark;
     bool m_remarkChanged = false;
     bool m_loading = false;
-    QString m_folder[2];
+    Folders m_folders;
 };
 
 } // namespace output

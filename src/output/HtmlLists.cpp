@@ -1,6 +1,8 @@
 #include "output/ListWriters.h"
 #include "output/RaceCells.h"
+#include "output/TeamList.h"
 #include "platform/Cp1252.h"
+#include "platform/Numbers.h"
 #include "scoring/ClassRun.h"
 
 #include <QDate>
@@ -33,6 +35,7 @@ public:
         m_columns += width;
     }
     int columns() const { return m_columns; }
+    void addColumns(int n) { m_columns += n; }
     const QStringList& lines() const { return m_lines; }
 
 private:
@@ -436,18 +439,14 @@ void resultTable(Page& page, const ListContext& c, const scoring::ClassRun& run,
                 } else if (races.isFinalRace(race)) {
                     page.text(codeOrRank(r), true);
                     page.text(plainPoints(r) + markText(r), true);
-                } else if (s.times) {
-                    // Under "Pl": the place, the points of a finishing-penalty code, or the code.
-                    const QString place = r.code == scoring::Code::None   ? rankText(r)
-                                          : scoring::isPlacedCode(r.code) ? plainPoints(r)
-                                                                          : codeText(r);
-                    const bool marked = r.isDiscarded() && !place.isEmpty();
-                    page.text((marked ? QLatin1Char('(') + place + QLatin1Char(')') : place) + markText(r), true);
-                    page.text(timeText(r.sailedTime), true);
-                    page.text(correctedText(r), true);
                 } else {
-                    // A points list: the points (a code in place of points), discards in parentheses.
-                    page.text(pointsOrCode(r) + markText(r), true);
+                    // Under "Pl" (or the race's caption): the place, the points of a
+                    // finishing-penalty code, or the code.
+                    page.text(placeCell(r) + markText(r), true);
+                    if (s.times) {
+                        page.text(timeText(r.sailedTime), true);
+                        page.text(correctedText(r), true);
+                    }
                 }
             }
         }
@@ -525,7 +524,14 @@ QString htmlEscaped(const QString& text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar ch : text) {
+    // By code point: a character beyond the Basic Multilingual Plane (an emoji) is one reference,
+    // not two of its halves.
+    for (const char32_t code : text.toUcs4()) {
+        if (code > 0xFFFF) {
+            out += QStringLiteral("&#%1;").arg(static_cast<uint>(code));
+            continue;
+        }
+        const QChar ch(static_cast<char16_t>(code));
         switch (ch.unicode()) {
         case '&':
             out += QStringLiteral("&amp;");
@@ -609,7 +615,9 @@ QByteArray htmlPage(const ListContext& c, const scoring::ClassRun* run, ListRequ
             if (request.firstBoats > limit)
                 request.firstBoats = limit;
             rows = std::max(0, request.firstBoats);
-            boatsText = QStringLiteral(" - die ersten %1 von %2 Booten").arg(rows).arg(boats);
+            boatsText = QStringLiteral(" - die ersten %1 von %2")
+                            .arg(rows)
+                            .arg(platform::numbers::counted(boats, QStringLiteral("Boot"), QStringLiteral("Booten")));
         } else {
             boatsText = QStringLiteral(" - alle Boote");
         }
@@ -625,11 +633,15 @@ QByteArray htmlPage(const ListContext& c, const scoring::ClassRun* run, ListRequ
         title = QStringLiteral("Ergebnisliste für Presse: ");
     else
         title = request.status == ResultStatus::Final ? c.label(29) : c.label(28);
+    const bool teamList = type == listtype::kTeamResults;
+    if (teamList)
+        title = c.label(118);
     if (s.single)
         title += c.label(60) + QString::number(request.race) + QStringLiteral(":  ");
     title += c.setting().name + boatsText;
-    const QString scoringLine = c.scoringLine(type, request.race, true);
-    const bool scoringShown = c.scoringType() != 'K' || c.groupScoring() || c.kangaroo() || c.finalSeries();
+    // The prize-giving and press lists do not show a class as a final series.
+    const QString scoringLine = c.scoringLine(type, request.race, true, s.finalSeries);
+    const bool scoringShown = c.scoringType() != 'K' || c.groupScoring() || c.kangaroo() || s.finalSeries;
 
     Page page;
     page.line(QStringLiteral("<HTML><HEAD><TITLE>") + htmlEscaped(settings.organizer.left(40)) +
@@ -665,10 +677,18 @@ QByteArray htmlPage(const ListContext& c, const scoring::ClassRun* run, ListRequ
     headerBlock(page, c, title, scoringLine, scoringShown, stamp, settings);
     page.line(QStringLiteral("<DIV class=list>"));
     page.line(QStringLiteral("<TABLE align=center border=0 cellspacing=1 cellpadding=2 width=100%>"));
-    if (entryList)
+    if (entryList) {
         entryTable(page, c, request);
-    else
+    } else if (teamList) {
+        // The team list has no race data: only the remark of the end blocks.
+        request.endBlocks &= Remark;
+        int columns = 0;
+        for (const QString& row : teamHtmlRows(c, *run, teamScoring(c, *run, request.teamDiscards), &columns))
+            page.line(row);
+        page.addColumns(columns);
+    } else {
         resultTable(page, c, *run, request, races, s, rows);
+    }
     page.line(QStringLiteral("</Table>"));
     page.line(QStringLiteral("</DIV>"));
     if (!entryList && !s.prize) {

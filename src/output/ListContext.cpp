@@ -33,7 +33,7 @@ bool hasTextForm(int listType)
     using namespace listtype;
     return listType == kEntryList || listType == kSingleRace || listType == kThreeRaces || listType == kFourRaces ||
            listType == kFourRacesYardstick || listType == kSixRaces || listType == kFifteenRaces ||
-           listType == kCertificates;
+           listType == kCertificates || listType == kTeamResults;
 }
 
 bool hasHtmlForm(int listType)
@@ -283,13 +283,13 @@ QString ListContext::personName(const Person& person) const
     return personNameByRule(person.firstName, person.lastName, ok ? rule : 1);
 }
 
-QString ListContext::scoringLine(int listType, int race, bool htmlWords) const
+QString ListContext::scoringLine(int listType, int race, bool htmlWords, bool finalKind) const
 {
     const bool rankingList = m_setting.rankingList && listType != listtype::kSingleRace;
     QString line = rankingList ? label(36) : label(26);
     if (groupScoring()) {
         line += label(35);
-    } else if (finalSeries()) {
+    } else if (finalKind && finalSeries()) {
         line += QStringLiteral("MO-Finale");
     } else {
         switch (scoringType()) {
@@ -321,14 +321,24 @@ QString ListContext::pointsSystemLine() const
     return label(25) + (bonusPoints() ? QStringLiteral("Bonuspunkt-System") : QStringLiteral("Low-Point-System"));
 }
 
+bool isHiddenCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    // Control characters (C0, DEL, C1) and the marks, embeddings, overrides and isolates that turn
+    // the direction of the text around, so that a name would show otherwise than it is.
+    return c.category() == QChar::Other_Control || u == 0x061C || u == 0x200E || u == 0x200F ||
+           (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
 QString listFileName(int listType, const QString& className, const QString& extension)
 {
-    const char* prefix = listType == listtype::kCertificates ? "Urk_"
-                         : listType == listtype::kEntryList  ? "Mel_"
-                                                             : "Erg_";
+    const char* prefix = listType == listtype::kCertificates  ? "Urk_"
+                         : listType == listtype::kEntryList   ? "Mel_"
+                         : listType == listtype::kTeamResults ? "Team_"
+                                                              : "Erg_";
     QString name = QLatin1String(prefix) + className + extension;
     for (QChar& c : name)
-        if (QStringLiteral("\"*/:<>?\\|").contains(c) || c.unicode() < 0x20)
+        if (QStringLiteral("\"*/:<>?\\|").contains(c) || isHiddenCharacter(c))
             c = QLatin1Char(' ');
     return name;
 }

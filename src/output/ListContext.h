@@ -24,6 +24,7 @@ inline constexpr int kSingleRace = 131;
 inline constexpr int kThreeRaces = 233;
 inline constexpr int kFourRaces = 235;
 inline constexpr int kFourRacesYardstick = 238;
+inline constexpr int kTeamResults = 240;
 inline constexpr int kSixRaces = 245;
 inline constexpr int kFifteenRaces = 246;
 inline constexpr int kCertificates = 248;
@@ -37,6 +38,9 @@ enum class ResultStatus { Preliminary = 0, Intermediate = 1, Final = 2 };
 enum class EntryColumns { ClubNames, BoatAndClasses, YardstickReason, OrcFactors };
 // "Drucken ..." of the prize-giving and press lists.
 enum class BoatSelection { All, FirstThird, FirstN };
+
+// "Segler dr&ucken" of the check-in and entry lists.
+enum class CheckInFilter { All = 0, WithCheckIn = 1, WithoutCheckIn = 2 };
 
 // End blocks of a results list (`DrProtokoll`, the sum of the chosen ones).
 enum EndBlock { WindAndCourse = 1, RaceTimes = 2, Remark = 4 };
@@ -53,6 +57,13 @@ struct ListRequest {
     bool withoutClubs = false;        // prize-giving list without club and DSV columns
     bool homeTown = false;            // press list with the helmsman's home town
     std::optional<Language> language; // instead of the regatta's `Sprache`
+    int teamDiscards = 0;             // team list: "Streicher für Teamwertung", 0 to 3
+    // The lists of the registration desk and the race committee.
+    CheckInFilter checkIn = CheckInFilter::All;
+    int pageColumns = 0;        // "&Spalten": 0 "Auto", else 1 to 3
+    int emptyLines = 0;         // "&Leerzeilen"
+    int finishRows = 0;         // "Max. Anzahl Boote für Zieleinlauf"
+    QStringList receiptEntries; // the entries (keys) of the receipts
 };
 
 // The print settings stored with a class: result status (`Erg_Status`, other values than 1 and 2
@@ -143,8 +154,9 @@ public:
 
     // "Wertung: Klassen-Wertung", with the ranking-list prefix and factor suffix; the course length
     // of a time-on-distance race for the single-race list. words: "Yardstick" instead of label 31 and
-    // "Yardstick/Strom" instead of label 32 (the HTML pages).
-    QString scoringLine(int listType, int race, bool htmlWords) const;
+    // "Yardstick/Strom" instead of label 32 (the HTML pages). finalKind: a final-series class says
+    // "MO-Finale" (the lists that show the final series as such), else the kind of its scoring.
+    QString scoringLine(int listType, int race, bool htmlWords, bool finalKind) const;
     QString pointsSystemLine() const;
 
 private:
@@ -164,9 +176,13 @@ private:
 // blanks removed; a single blank becomes empty.
 QString personNameByRule(const QString& firstName, const QString& lastName, int rule);
 
+// Control characters (also DEL and C1) and the characters that turn the direction of a text
+// (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069): they do not show as what they do.
+bool isHiddenCharacter(QChar c);
+
 // "Erg_" / "Mel_" / "Urk_" + class name + extension; the characters a file name may not hold
-// (" * / : < > ? \ |) become blanks, and so do control characters, so that a class name never
-// names another folder.
+// (" * / : < > ? \ |) become blanks, and so do the hidden characters above, so that a class name
+// never names another folder nor shows a name other than the file's.
 QString listFileName(int listType, const QString& className, const QString& extension);
 
 // Fixed-point text with a comma; -1 stays "-1".

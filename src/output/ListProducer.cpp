@@ -1,10 +1,9 @@
 #include "output/ListProducer.h"
 
+#include "output/TeamList.h"
 #include "platform/Prompter.h"
 #include "store/DataModule.h"
-
-#include <QFileInfo>
-#include <QSaveFile>
+#include "store/OutputWriter.h"
 
 namespace output {
 
@@ -38,6 +37,12 @@ std::optional<ProducedList> ListProducer::produce(int classNumber, ListRequest& 
             return std::nullopt;
     }
     const ListContext context(m_dm, classNumber, request.language);
+    std::optional<scoring::TeamScoring> teams;
+    if (request.listType == listtype::kTeamResults) {
+        teams = prepareTeams(context, *run, request.teamDiscards, m_prompter);
+        if (!teams)
+            return std::nullopt;
+    }
     ProducedList list;
     list.classNumber = classNumber;
     if (kind == FileKind::Text) {
@@ -47,6 +52,8 @@ std::optional<ProducedList> ListProducer::produce(int classNumber, ListRequest& 
             lines = entryTextList(context, request);
         else if (request.listType == listtype::kCertificates)
             lines = certificateData(context, *run);
+        else if (teams)
+            lines = teamTextList(context, *run, *teams, request);
         else
             lines = resultsTextList(context, *run, request);
         list.bytes = textFileBytes(lines);
@@ -59,25 +66,13 @@ std::optional<ProducedList> ListProducer::produce(int classNumber, ListRequest& 
 
 bool ListProducer::writeFile(const QString& path, const QByteArray& bytes, FileKind kind)
 {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        m_prompter.error(QStringLiteral("\"%1\"  ist keine gewöhnliche Datei und wird nicht überschrieben!")
-                             .arg(info.absoluteFilePath()));
+    store::OutputWriter writer(m_prompter);
+    if (writer.mayWrite(path) != store::OutputWriter::Permission::Granted)
         return false;
-    }
-    if (info.exists() &&
-        m_prompter.ask(platform::MessageKind::Warning,
-                       QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?"),
-                       platform::Buttons::YesNo) != platform::Answer::Yes)
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        m_prompter.error(kind == FileKind::Text   ? QStringLiteral("Fehler beim Öffnen der Text-Datei! ")
-                         : kind == FileKind::Html ? QStringLiteral("Fehler beim Öffnen der HTML-Datei! ")
-                                                  : QStringLiteral("Fehler beim Schreiben der PDF-Datei! "));
-        return false;
-    }
-    return true;
+    return writer.write(path, bytes,
+                        kind == FileKind::Text   ? QStringLiteral("Fehler beim Öffnen der Text-Datei! ")
+                        : kind == FileKind::Html ? QStringLiteral("Fehler beim Öffnen der HTML-Datei! ")
+                                                 : QStringLiteral("Fehler beim Schreiben der PDF-Datei! "));
 }
 
 } // namespace output

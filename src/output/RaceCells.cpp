@@ -67,6 +67,14 @@ QString pointsOrCode(const scoring::RaceResult& r)
     return r.isDiscarded() ? QLatin1Char('(') + codeText(r) + QLatin1Char(')') : codeText(r);
 }
 
+QString placeCell(const scoring::RaceResult& r)
+{
+    const QString place = r.code == scoring::Code::None   ? rankText(r)
+                          : scoring::isPlacedCode(r.code) ? plainPoints(r)
+                                                          : codeText(r);
+    return r.isDiscarded() && !place.isEmpty() ? QLatin1Char('(') + place + QLatin1Char(')') : place;
+}
+
 QString markText(const scoring::RaceResult& r)
 {
     const char mark = scoring::pointsMark(r);

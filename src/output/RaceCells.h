@@ -39,6 +39,10 @@ QString pointsText(const scoring::RaceResult& r);
 // Points for RDG, ZFP, SCP, DPL or no code; the code itself for any other code; in parentheses
 // when discarded.
 QString pointsOrCode(const scoring::RaceResult& r);
+// The one race cell of the HTML lists 245 and 246 and of the time columns: the computed rank
+// without a code (empty when 0), the points for RDG, ZFP, SCP and DPL, the code for any other
+// code; in parentheses for a discarded race.
+QString placeCell(const scoring::RaceResult& r);
 // "w", "s", "d", "z" or empty.
 QString markText(const scoring::RaceResult& r);
 // The corrected time, empty when none.

@@ -9,12 +9,16 @@ namespace {
 
 using scoring::ScoringEntry;
 
-// A line of cells, each followed by a tab.
+// A line of cells, each followed by a tab. A line break or tab inside a stored value would cut the
+// row or shift its columns: it becomes a blank, as every other control character.
 QString cells(const QStringList& values)
 {
     QString line;
-    for (const QString& v : values)
-        line += v + QLatin1Char('\t');
+    for (const QString& v : values) {
+        for (const QChar c : v)
+            line += c.category() == QChar::Other_Control ? QLatin1Char(' ') : c;
+        line += QLatin1Char('\t');
+    }
     return line;
 }
 
@@ -51,7 +55,7 @@ void eventLines(const ListContext& c, const QString& title, int listType, int ra
     if (c.option("Schiedsrichter"))
         lines << c.label(102) + h.text("SchiedsrName");
     lines << c.pointsSystemLine();
-    lines << c.scoringLine(listType, race, false);
+    lines << c.scoringLine(listType, race, false, true);
     lines << QString() << QString();
 }
 
@@ -427,8 +431,11 @@ QStringList certificateData(const ListContext& c, const scoring::ClassRun& run)
 QByteArray textFileBytes(const QStringList& lines)
 {
     QByteArray bytes;
-    for (const QString& line : lines)
+    for (QString line : lines) {
+        // A line break inside a line (a regatta name typed with one) would start a row of its own.
+        line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
         bytes += platform::cp1252::encode(line) + "\r\n";
+    }
     return bytes;
 }
 

@@ -97,3 +97,17 @@ long long roundHalfEven(double value)
 }
 
 } // namespace platform::numbers
+
+namespace platform::numbers {
+
+QString nounFor(long long count, const QString& one, const QString& many)
+{
+    return count == 1 ? one : many;
+}
+
+QString counted(long long count, const QString& one, const QString& many)
+{
+    return QString::number(count) + QLatin1Char(' ') + nounFor(count, one, many);
+}
+
+} // namespace platform::numbers

@@ -25,5 +25,10 @@ std::optional<long long> parseInteger(const QString& text);
 // Rounds to the nearest integer, halves to even (2.5 → 2, 3.5 → 4).
 long long roundHalfEven(double value);
 
+// The noun after a count: the singular for exactly one, else the plural ("Boot", "Booten").
+QString nounFor(long long count, const QString& one, const QString& many);
+// A count and its noun: "1 Wettfahrt", "0 Wettfahrten", "4 Wettfahrten".
+QString counted(long long count, const QString& one, const QString& many);
+
 } // namespace numbers
 } // namespace platform

@@ -13,7 +13,16 @@ class Prompter {
 public:
     virtual ~Prompter() = default;
 
+    // The default button (the one Enter presses) is the first: "OK" or "Ja".
     virtual Answer ask(MessageKind kind, const QString& text, Buttons buttons) = 0;
+    // A question whose default button answers `defaultAnswer`: "Nein" for a question whose "Ja"
+    // destroys something or stores something unusual, so that a slip of the Enter key refuses.
+    // A port without a keyboard asks as ask() does.
+    virtual Answer askWithDefault(MessageKind kind, const QString& text, Buttons buttons, Answer defaultAnswer)
+    {
+        (void)defaultAnswer;
+        return ask(kind, text, buttons);
+    }
 
     void error(const QString& text) { ask(MessageKind::Error, text, Buttons::Ok); }
     void warning(const QString& text) { ask(MessageKind::Warning, text, Buttons::Ok); }

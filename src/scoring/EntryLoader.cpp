@@ -404,7 +404,11 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
             result.computedRank = allDigits(computed) ? digitsValue(computed) : 0;
             const std::string corrected = utf8Of(res, ef.correctedTime);
             result.correctedTime = isEmptyTimeText(corrected) ? 0 : secondsOfTimeText(corrected);
-            result.points = storedPoints(viewOf(res, ef.points, scratch));
+            const QStringView pointsText = viewOf(res, ef.points, scratch);
+            result.hasStoredPoints = std::any_of(pointsText.begin(), pointsText.end(), [](QChar c) {
+                return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            });
+            result.points = storedPoints(pointsText);
         }
         // Entered points are read entry by entry and race by race, so that a value the number
         // check refuses is reported in the order of the list.

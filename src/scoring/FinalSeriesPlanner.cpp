@@ -1,5 +1,6 @@
 #include "scoring/FinalSeriesPlanner.h"
 
+#include "platform/Numbers.h"
 #include "platform/Prompter.h"
 #include "scoring/core/GroupAssignment.h"
 #include "store/DataModule.h"
@@ -309,11 +310,11 @@ void FinalSeriesPlanner::checkBoatsEdit()
     const int n = m_parameters.finalBoats;
     if (n == 10)
         return;
-    m_prompter.warning(QStringLiteral("Sie haben %1 Boote für das Finale geplant.\rBitte beachten Sie, dass die MO-F "
+    m_prompter.warning(QStringLiteral("Sie haben %1 für das Finale geplant.\rBitte beachten Sie, dass die MO-F "
                                       "die 10 punktbesten Boote für das Finale vorsieht.\r\rBei Bedarf kann mit "
                                       "Luvora allerdings auch eine von 10 abweichende Bootezahl als Finale gewertet "
                                       "werden.")
-                           .arg(n));
+                           .arg(platform::numbers::counted(n, QStringLiteral("Boot"), QStringLiteral("Boote"))));
 }
 
 std::optional<std::vector<FinalEdit>> FinalSeriesPlanner::takeOver()

@@ -370,14 +370,17 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
         // (the overall result of a group split) sails no race of its own.
         const store::ClassSettings& classes = m_dm.classSettings();
         const bool sailedHere = !classes.isDefined(n) || classes[n].kind != QLatin1Char('S');
-        // The new values of a result row; a row that is inserted has no stored rank to clear.
-        const auto fill = [&](RowChange& row, const RaceResult& result, bool stored, int r) {
+        // The new values of a result row. Without a rank or a code the computed rank is cleared,
+        // except the "0" of the rows inserted for a fleet final that was not held: such a row is
+        // made with it and keeps it when it is scored again.
+        const QString zeroRank = QStringLiteral("0");
+        const auto fill = [&](RowChange& row, const RaceResult& result, bool stored, int r, bool zeroHeld) {
             if (result.code != Code::None)
                 row.set(computedRank, text(std::string(codeText(result.code))));
             else if (result.computedRank > 0)
                 row.set(computedRank, rankOf(result.computedRank));
             else
-                row.set(computedRank, stored ? QString() : QStringLiteral("0"));
+                row.set(computedRank, stored && !zeroHeld ? QString() : zeroRank);
             row.set(correctedTime,
                     result.correctedTime == 0 ? QString() : text(correctedTimeText(result.correctedTime)));
             if (result.sailedTime > 0)
@@ -402,7 +405,7 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
             } else if (result.computedRank > 0) {
                 if (!holds(Written::ComputedRank, Digits(result.computedRank).view()))
                     return false;
-            } else if (!holds(Written::ComputedRank, {})) {
+            } else if (!holds(Written::ComputedRank, {}) && !holds(Written::ComputedRank, "0")) {
                 return false;
             }
             if (!holds(Written::CorrectedTime, correctedTimeText(result.correctedTime)))
@@ -465,7 +468,8 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
                                                        : keepsRow(found.row, result, r))
                 continue;
             RowChange row(d, found.row);
-            fill(row, result, true, r);
+            fill(row, result, true, r,
+                 keepsText(found.row[static_cast<size_t>(computedRank)], "0", width(computedRank)));
             if (row.differs()) {
                 ergeb.updateFields(found.id, row.changes());
                 changed = true;
@@ -488,7 +492,7 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
                 assign(d, fresh, sailNumber, text(e.sailNumber));
                 assign(d, fresh, sailedRank, QStringLiteral("0"));
                 RowChange row(d, fresh);
-                fill(row, e.race(r), false, r);
+                fill(row, e.race(r), false, r, false);
                 ergeb.insert(row.differs() ? row.take() : std::move(fresh));
                 changed = true;
             }

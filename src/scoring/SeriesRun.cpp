@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 namespace scoring {
@@ -432,35 +434,184 @@ ClassRun::Outcome SeriesRun::validate(const LoadedClass& scored, const SeriesSet
     return ClassRun::Outcome::Scored;
 }
 
+namespace {
+
+// Whether a result of the race was scored in another class than the loaded one (`PKlGr`): the
+// race was sailed in an earlier group split.
+bool sailedInOtherClass(const LoadedClass& loaded, int race)
+{
+    const store::Table* results = loaded.source.resultTable;
+    if (!results)
+        return false;
+    const int field = fieldAt(results->def(), QStringLiteral("PKlGr"));
+    for (const ResultRow& row : loaded.source.resultRows) {
+        if (row.raceKey != race || row.row.isEmpty(field))
+            continue;
+        bool ok = false;
+        const int k = textOfValue(row.row[static_cast<size_t>(field)]).trimmed().toInt(&ok);
+        if (ok && k != 0 && k != loaded.classNumber)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool SeriesRun::prepareSubClasses(const LoadedClass& loaded, const store::ClassSetting& setting, ClassRun& run)
 {
     std::vector<int> classes;
-    if (setting.groupScoring && setting.kind == QLatin1Char('S')) {
+    const store::FinalSeriesSettings fs = finalSeries();
+    const bool finalSeriesOverall = !(setting.groupScoring && setting.kind == QLatin1Char('S'));
+    if (!finalSeriesOverall) {
         // The overall result of a group split takes the fixed points of its group classes.
         std::set<int> primaries;
         for (const ScoringEntry& e : loaded.entries)
             if (e.primaryClass != loaded.classNumber && m_dm.classSettings().isDefined(e.primaryClass))
                 primaries.insert(e.primaryClass);
         classes.assign(primaries.begin(), primaries.end());
-    } else if (setting.finalRole == 5) {
-        const store::FinalSeriesSettings fs = finalSeries();
+    } else {
         if (fs.finalClass != 0)
             classes.push_back(fs.finalClass);
         for (int g = 0; g < fs.fleetGroups && g < 3; ++g)
             if (fs.fleetClasses[static_cast<size_t>(g)] != 0)
                 classes.push_back(fs.fleetClasses[static_cast<size_t>(g)]);
     }
+    // Each sub-class with the statuses it is scored with; a fixed race of a sub-class whose
+    // points were never stored is told for all of them at once, before anything is written.
+    std::vector<std::tuple<int, LoadedClass, QString, std::vector<int>>> runs;
+    std::map<int, std::set<int>> missing;
     for (const int k : classes) {
         if (k == loaded.classNumber || !m_dm.classSettings().isDefined(k))
             continue;
-        const ClassRun sub = batch(k);
-        if (sub.outcome == ClassRun::Outcome::Cancelled || sub.outcome == ClassRun::Outcome::Refused ||
-            sub.outcome == ClassRun::Outcome::Failed) {
+        auto subClass = load(k);
+        if (!subClass) {
+            run.outcome = ClassRun::Outcome::Failed;
+            return false;
+        }
+        // A race the overall class takes as fixed must be scored in the class it was sailed in
+        // first: one the sub-class has results for but has not scored joins its races, as a
+        // ticked box of its own Wertung tab would.
+        QString statuses = subClass->statuses.leftJustified(kRaces, QLatin1Char('0')).left(kRaces);
+        const int role = m_dm.classSettings()[k].championshipFinal ? m_dm.classSettings()[k].finalRole : 0;
+        std::vector<int> taken;
+        for (int r = 1; r <= kRaces; ++r) {
+            const char wanted = run.statuses.at(r - 1).toLatin1();
+            if (wanted != '2' && wanted != '5')
+                continue;
+            const char own = statuses.at(r - 1).toLatin1();
+            bool sailed = false;
+            for (const ScoringEntry& e : subClass->entries)
+                sailed = sailed || e.race(r).hasRow;
+            // The fleet final that was not held gives its points without results.
+            const bool notHeldFleetFinal = role == 4 && r == fs.finalRace && fs.fleetFinalNotHeld;
+            if (!sailed && !notHeldFleetFinal)
+                continue;
+            taken.push_back(r);
+            if (isCountedStatus(own))
+                continue;
+            QChar status;
+            if (finalSeriesOverall)
+                // The final race is scored in the final and fleet classes; the races before it are
+                // the qualification's, taken as it scored them.
+                status = r == fs.finalRace && (role == 3 || role == 4) ? QLatin1Char(static_cast<char>('0' + role))
+                                                                       : QLatin1Char('2');
+            else
+                // A race sailed in another split keeps the points scored there; one of the split
+                // of now is scored.
+                status = sailedInOtherClass(*subClass, r) ? QLatin1Char('2') : QLatin1Char('1');
+            statuses[r - 1] = status;
+        }
+        SeriesSettings probe;
+        probe.setStatuses(statuses.toStdString());
+        if (probe.lastCountedRace() == 0)
+            continue; // nothing of the overall result was sailed in this class
+        for (const auto& [c, races] : unscoredFixedRaces(*subClass, statuses, fs.fleetFinalNotHeld))
+            missing[c].insert(races.begin(), races.end());
+        runs.emplace_back(k, std::move(*subClass), statuses, std::move(taken));
+    }
+    const auto listed = [](const std::map<int, std::set<int>>& byClass) {
+        std::vector<std::pair<int, std::vector<int>>> list;
+        for (const auto& [k, races] : byClass)
+            list.emplace_back(k, std::vector<int>(races.begin(), races.end()));
+        return list;
+    };
+    if (!missing.empty()) {
+        refuseUnscored(loaded.classNumber, listed(missing));
+        run.outcome = ClassRun::Outcome::Refused;
+        return false;
+    }
+
+    std::map<int, std::set<int>> notScored;
+    for (auto& [k, subClass, statuses, taken] : runs) {
+        RunRequest request;
+        request.statuses = statuses;
+        const ClassRun sub = batch(std::move(subClass), request);
+        if (sub.outcome == ClassRun::Outcome::Cancelled || sub.outcome == ClassRun::Outcome::Failed) {
             run.outcome = sub.outcome;
             return false;
         }
+        // Its own messages (the validation) came first; what the overall class needs follows.
+        if (!sub.scored())
+            notScored[k].insert(taken.begin(), taken.end());
+    }
+    if (!notScored.empty()) {
+        refuseUnscored(loaded.classNumber, listed(notScored));
+        run.outcome = ClassRun::Outcome::Refused;
+        return false;
     }
     return true;
+}
+
+std::vector<std::pair<int, std::vector<int>>> SeriesRun::unscoredFixedRaces(const LoadedClass& scored,
+                                                                            const QString& statuses, bool notHeld) const
+{
+    std::map<int, std::set<int>> missing;
+    for (size_t i = 0; i < scored.entries.size(); ++i) {
+        const ScoringEntry& e = scored.entries[i];
+        for (int r = 1; r <= kRaces; ++r) {
+            const char status = statuses.at(r - 1).toLatin1();
+            if (status != '2' && status != '5')
+                continue;
+            const RaceResult& result = e.race(r);
+            if (result.hasStoredPoints)
+                continue;
+            const bool sailed = result.code != Code::None || result.sailedRank > 0 || result.sailedTime > 0;
+            // A row without any result is told by the validation; a fleet final that was not held
+            // gives its points without a row.
+            if (!sailed && !(status == '5' && notHeld))
+                continue;
+            // The class the race is scored in: the boat's own class, where the run is not it.
+            const int primary = i < scored.classesOf.size() ? scored.classesOf[i][0] : 0;
+            const int k = primary != 0 && m_dm.classSettings().isDefined(primary) ? primary : scored.classNumber;
+            missing[k].insert(r);
+        }
+    }
+    std::vector<std::pair<int, std::vector<int>>> list;
+    for (const auto& [k, races] : missing)
+        list.emplace_back(k, std::vector<int>(races.begin(), races.end()));
+    return list;
+}
+
+void SeriesRun::refuseUnscored(int classNumber, const std::vector<std::pair<int, std::vector<int>>>& missing)
+{
+    QString lines;
+    for (const auto& [k, races] : missing) {
+        QStringList numbers;
+        for (const int r : races)
+            numbers << QString::number(r);
+        lines += QStringLiteral("\r   Klasse %1:  %2 %3")
+                     .arg(k)
+                     .arg(races.size() == 1 ? QStringLiteral("Wettfahrt") : QStringLiteral("Wettfahrten"))
+                     .arg(numbers.join(QStringLiteral(", ")));
+    }
+    m_prompter.error(QStringLiteral("Die Klasse %1 übernimmt für fixierte Wettfahrten die Punkte aus der Wertung der "
+                                    "Klasse, in der die Wettfahrt gesegelt wurde.\r"
+                                    "Diese Wertung fehlt noch oder konnte nicht durchgeführt werden:\r")
+                         .arg(classNumber) +
+                     lines +
+                     QStringLiteral("\r\rBitte werten Sie zuerst diese Klassen mit diesen Wettfahrten.\r"
+                                    "Die Wertung der Klasse %1 wurde abgebrochen!")
+                         .arg(classNumber));
 }
 
 ClassRun SeriesRun::execute(LoadedClass loaded, RunRequest request)
@@ -546,6 +697,14 @@ ClassRun SeriesRun::execute(LoadedClass loaded, RunRequest request)
 
     // The legend flags of the class start afresh with every run.
     own.rdgUsed = own.scpOrDplUsed = own.zfpUsed = own.nonFinisherUsed = own.dnaUsed = false;
+
+    // Fixed races take the points stored by the run that scored them: a race not scored there
+    // would count 0 points for its boats.
+    if (const auto missing = unscoredFixedRaces(*scored, run.statuses, fs.fleetFinalNotHeld); !missing.empty()) {
+        refuseUnscored(n, missing);
+        run.outcome = ClassRun::Outcome::Refused;
+        return run;
+    }
 
     run.outcome = validate(*scored, run.settings, n, fs);
     if (run.outcome != ClassRun::Outcome::Scored)

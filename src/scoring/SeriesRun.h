@@ -80,7 +80,16 @@ public:
 
 private:
     ClassRun execute(LoadedClass loaded, RunRequest request);
+    // Scores the classes an overall class takes fixed races from (group classes; final and fleet
+    // classes), each with its stored statuses and with the races the overall class takes from it
+    // that it has not scored yet. Tells the user which class could not be scored.
     bool prepareSubClasses(const LoadedClass& loaded, const store::ClassSetting& setting, ClassRun& run);
+    // The fixed races whose boats have results but no stored points, by the class they are scored
+    // in (the boat's own class, else the class scored).
+    std::vector<std::pair<int, std::vector<int>>> unscoredFixedRaces(const LoadedClass& scored, const QString& statuses,
+                                                                     bool notHeld) const;
+    // One error naming those classes and races; the run of classNumber is refused.
+    void refuseUnscored(int classNumber, const std::vector<std::pair<int, std::vector<int>>>& missing);
     SeriesSettings settingsFor(const LoadedClass& scored, const store::ClassSetting& rules,
                                const store::ClassSetting& own, const QString& statuses, int discards,
                                const store::FinalSeriesSettings& finalSeries);

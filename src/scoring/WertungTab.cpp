@@ -284,6 +284,10 @@ void WertungTab::ChBWeWfFClick(int race, bool checked)
     if (!m_loaded || race < 1 || race > kRaces || !fixedBoxesVisible())
         return;
     const auto i = index(race);
+    if (!m_raceEnabled[i]) {
+        emit changed();
+        return;
+    }
     const bool wasFixed = m_race[i] && m_fixed[i];
     m_fixed[i] = checked;
     if (isGroupClass()) {

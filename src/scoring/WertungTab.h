@@ -44,6 +44,8 @@ public:
     bool raceChecked(int race) const { return m_race[index(race)]; }
     bool raceEnabled(int race) const { return m_raceEnabled[index(race)]; }
     bool fixedChecked(int race) const { return m_fixed[index(race)]; }
+    // A race without results can be neither scored nor fixed.
+    bool fixedEnabled(int race) const { return m_raceEnabled[index(race)]; }
     bool fixedBoxesVisible() const;
     void ChBWeWfClick(int race, bool checked);
     void ChBWeWfFClick(int race, bool checked);

@@ -5,6 +5,7 @@
 #include "platform/Launcher.h"
 #include "platform/Prompter.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace shell {
@@ -46,9 +47,19 @@ void MainPresenter::start()
     m_group->setSaveDialogFolder(m_settings.folder(QStringLiteral("DatenSpeichern")));
     m_group->setBackupSourceFolder(m_settings.folder(QStringLiteral("BackupInput")));
     m_group->setBackupTargetFolder(m_settings.folder(QStringLiteral("BackupOutput")));
+    // Where untitled groups were begun, so that one a crash left behind is found at the next start.
+    const QString recordFolder = m_location.settingsFolder.isEmpty() ? m_program.home : m_location.settingsFolder;
+    if (!recordFolder.isEmpty())
+        m_group->setUntitledRecord(QDir(recordFolder).filePath(QStringLiteral("Unbenannt-Ordner.txt")));
     m_csv.setImportFolder(m_settings.folder(QStringLiteral("CSVImportDatei")));
     m_csv.setExportFolder(m_settings.folder(QStringLiteral("CSVExportDatei")));
     emit stateChanged();
+}
+
+void MainPresenter::offerUntitledWork()
+{
+    if (m_group->offerUntitledWork() == store::FileGroup::UntitledOffer::Recovered)
+        emit stateChanged();
 }
 
 void MainPresenter::registerFileCommands()

@@ -80,6 +80,8 @@ public:
 
     // Finds the settings folder and reads the settings (the start-up of the workspace).
     void start();
+    // Once the main window shows: untitled work a crash left behind is offered for recovery.
+    void offerUntitledWork();
 
     store::DataModule& dataModule() { return m_dm; }
     store::FileGroup& fileGroup() { return *m_group; }

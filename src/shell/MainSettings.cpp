@@ -23,15 +23,16 @@ const QStringList MainSettings::kWindowKeys = {
     QStringLiteral("DlgBoSuche"),   QStringLiteral("DialogStmAdr"), QStringLiteral("DlgStaCol"),
     QStringLiteral("DlgStaSeCol"),  QStringLiteral("DlgGrup"),      QStringLiteral("DlgStartZt"),
     QStringLiteral("Option"),       QStringLiteral("MeldeImp"),     QStringLiteral("Kaenguruh"),
-    QStringLiteral("MeldeImpProt"),
+    QStringLiteral("MeldeImpProt"), QStringLiteral("Vorschau"),
 };
 
 const QStringList MainSettings::kFolderKeys = {
-    QStringLiteral("DatenLesen"),    QStringLiteral("DatenSpeichern"), QStringLiteral("TextDatei"),
-    QStringLiteral("HtmlDatei"),     QStringLiteral("CSVImportDatei"), QStringLiteral("CSVExportDatei"),
-    QStringLiteral("MeldeCSVDatei"), QStringLiteral("StammLesen"),     QStringLiteral("StammSpeichern"),
-    QStringLiteral("StammLoeschen"), QStringLiteral("StammExport"),    QStringLiteral("BackupInput"),
-    QStringLiteral("BackupOutput"),  QStringLiteral("ClubLesen"),      QStringLiteral("BootLesen"),
+    QStringLiteral("DatenLesen"),     QStringLiteral("DatenSpeichern"), QStringLiteral("TextDatei"),
+    QStringLiteral("HtmlDatei"),      QStringLiteral("CSVImportDatei"), QStringLiteral("CSVExportDatei"),
+    QStringLiteral("PdfDatei"),       QStringLiteral("MeldeCSVDatei"),  QStringLiteral("StammLesen"),
+    QStringLiteral("StammSpeichern"), QStringLiteral("StammLoeschen"),  QStringLiteral("StammExport"),
+    QStringLiteral("BackupInput"),    QStringLiteral("BackupOutput"),   QStringLiteral("ClubLesen"),
+    QStringLiteral("BootLesen"),
 };
 
 const QString MainSettings::kDefaultFontSizes = QStringLiteral("111111111");
@@ -115,6 +116,17 @@ int MainSettings::prizeGivingScope() const
 {
     const int scope = m_ini.integer(kPrint, QStringLiteral("Siegerehrung"), 1);
     return scope >= 1 && scope <= 3 ? scope : 1;
+}
+
+int MainSettings::previewZoom() const
+{
+    const int zoom = m_ini.integer(kPrint, QStringLiteral("VorschauZoom"), 100);
+    return zoom >= 25 && zoom <= 400 ? zoom : 100;
+}
+
+void MainSettings::setPreviewZoom(int percent)
+{
+    m_ini.setInteger(kPrint, QStringLiteral("VorschauZoom"), percent);
 }
 
 void MainSettings::setPrizeGivingScope(int scope)

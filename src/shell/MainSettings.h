@@ -63,6 +63,8 @@ public:
     void setPrizeGivingScope(int scope);
     int teamDiscards() const; // Drucken/TeamStreicher, -1 when unset
     void setTeamDiscards(int discards);
+    int previewZoom() const; // Drucken/VorschauZoom: percent, 100 when unset or out of range
+    void setPreviewZoom(int percent);
     // HTML/FontGroesse: nine digits 1 to 4, one per line of the extended HTML header.
     QString fontSizes() const;
     void setFontSizes(const QString& digits);

@@ -1,11 +1,11 @@
 #include "SettingsStorage.h"
 
 #include "platform/Prompter.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace shell {
 
@@ -38,14 +38,15 @@ bool DiskStorage::write(const QString& path, const QByteArray& bytes)
 {
     if (!plainOrMissing(path))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
+    QString error;
+    if (platform::writeWholeFile(path, bytes, &error))
+        return true;
+    // A full disk: the settings file keeps what it had, and the user hears of it once.
+    if (m_prompter && !m_unwritten.contains(path)) {
+        m_unwritten.insert(path);
+        m_prompter->warning(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden!\r") + error);
     }
-    return file.commit();
+    return false;
 }
 
 bool DiskStorage::exists(const QString& path)

@@ -28,7 +28,8 @@ public:
 };
 
 // Files on disk. A pipe, device or folder in place of a settings file is neither read nor written
-// (opening a pipe would wait for ever); with a prompter the user is told so once per file.
+// (opening a pipe would wait for ever); a file is written whole or not at all (a full disk leaves
+// the old one). With a prompter the user is told of either once per file.
 class DiskStorage : public SettingsStorage {
 public:
     explicit DiskStorage(platform::Prompter* prompter = nullptr)
@@ -48,6 +49,7 @@ private:
 
     platform::Prompter* m_prompter;
     QSet<QString> m_refused;
+    QSet<QString> m_unwritten;
 };
 
 } // namespace shell

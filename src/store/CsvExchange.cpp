@@ -1,6 +1,7 @@
 #include "CsvExchange.h"
 
 #include "DataModule.h"
+#include "OutputWriter.h"
 #include "StoreError.h"
 #include "platform/Cp1252.h"
 #include "platform/ErrorReport.h"
@@ -10,7 +11,6 @@
 #include "platform/TextFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <map>
 #include <optional>
 #include <span>
@@ -23,7 +23,6 @@ namespace {
 const QString kSaveTitle = QStringLiteral("CSV-Datei Speichern unter...");
 const QString kOpenTitle = QStringLiteral("CSV-Datei mit Regatta-Daten öffnen...");
 const QString kFilter = QStringLiteral("CSV-Datei (*.csv)|*.csv");
-const QString kOverwrite = QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?");
 const QString kCannotCreate =
     QStringLiteral("Fehler beim Speichern der CSV-Datei!\rMöglicherweise enthält der Dateiname unerlaubte Zeichen");
 const QString kExportFailed = QStringLiteral("Beim Export der Regattadaten in eine CSV-Datei ist ein Fehler "
@@ -698,8 +697,7 @@ void CsvExchange::exportGroup(const QString& groupFile)
     if (!chosen || chosen->isEmpty())
         return;
     const QString path = versionedName(*chosen);
-    if (QFileInfo::exists(path) &&
-        m_prompter.ask(platform::MessageKind::Warning, kOverwrite, platform::Buttons::YesNo) != platform::Answer::Yes)
+    if (OutputWriter(m_prompter).mayWrite(path) != OutputWriter::Permission::Granted)
         return;
     m_exportFolder = QFileInfo(path).absolutePath();
     exportTo(path);
@@ -712,43 +710,37 @@ bool CsvExchange::exportTo(const QString& path)
         m_error = kNoGroup;
         return false;
     }
-    // A pipe or device in place of the file would take the text without end or block the program.
-    if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) {
-        m_error = QStringLiteral("\"%1\"  ist keine gewöhnliche Datei").arg(path);
-        m_prompter.error(kCannotCreate);
+    // Never a file of an open group, nor a pipe or device, which would take the text without end
+    // or block the program.
+    OutputWriter writer(m_prompter);
+    if (!writer.check(path)) {
+        m_error = writer.lastError();
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_error = file.errorString();
-        m_prompter.error(kCannotCreate);
-        return false;
-    }
+    QByteArray bytes;
     bool sectionsWritten = false;
     const bool ok = m_report.guard(841, [&] {
         QStringList lines;
-        Writer writer(m_data, lines);
-        sectionsWritten =
-            m_report.guard(842, [&] { writer.header(); }) && m_report.guard(843, [&] { writer.classes(); }) &&
-            m_report.guard(844, [&] { writer.entries(); }) && m_report.guard(845, [&] { writer.crew(); }) &&
-            m_report.guard(846, [&] { writer.results(); }) && m_report.guard(847, [&] { writer.protocols(); });
-        if (!sectionsWritten)
-            return;
-        QByteArray bytes;
+        Writer csv(m_data, lines);
+        sectionsWritten = m_report.guard(842, [&] { csv.header(); }) && m_report.guard(843, [&] { csv.classes(); }) &&
+                          m_report.guard(844, [&] { csv.entries(); }) && m_report.guard(845, [&] { csv.crew(); }) &&
+                          m_report.guard(846, [&] { csv.results(); }) && m_report.guard(847, [&] { csv.protocols(); });
         for (const QString& line : lines) {
             bytes += platform::cp1252::encode(line);
             bytes += "\r\n";
         }
-        if (file.write(bytes) != bytes.size() || !file.commit())
-            throw StoreError(file.errorString());
     });
-    if (ok && sectionsWritten)
-        return true;
+    if (!ok || !sectionsWritten) {
+        m_error = m_report.lastError();
+        m_prompter.error(kExportFailed);
+        return false;
+    }
     // Nothing half-written is left behind: an earlier file of that name stays as it was.
-    file.cancelWriting();
-    m_error = m_report.lastError();
-    m_prompter.error(kExportFailed);
-    return false;
+    if (!writer.write(path, bytes, kCannotCreate)) {
+        m_error = writer.lastError();
+        return false;
+    }
+    return true;
 }
 
 bool CsvExchange::importGroup()

@@ -2,12 +2,14 @@
 
 #include "SqliteDb.h"
 #include "StoreError.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -105,6 +107,27 @@ long long rowsInFile(const QString& path, const QString& table)
     }
 }
 
+// The latest change of a group's working files, their logs included.
+QDateTime lastChange(const QString& base)
+{
+    QDateTime latest;
+    for (const TableId id : DataModule::groupTables())
+        for (const char* companion : {"", "-journal", "-wal"}) {
+            const QFileInfo info(FileGroup::workingFile(base, id) + QString::fromLatin1(companion));
+            if (info.exists() && (!latest.isValid() || info.lastModified() > latest))
+                latest = info.lastModified();
+        }
+    return latest;
+}
+
+QString changedText(const QDateTime& changed)
+{
+    if (!changed.isValid())
+        return QString();
+    return QStringLiteral(" (zuletzt geändert am %1 um %2 Uhr)")
+        .arg(changed.toString(QStringLiteral("dd.MM.yyyy")), changed.toString(QStringLiteral("hh:mm")));
+}
+
 bool samePath(const QString& a, const QString& b)
 {
     const QString x = QFileInfo(a).absoluteFilePath();
@@ -163,7 +186,11 @@ bool FileGroup::lockGroup(GroupLock& lock, const QString& base, const QString& s
     return false;
 }
 
-bool FileGroup::isFileOfAnOpenGroup(const QString& path) const
+namespace {
+
+// The base of the group a file belongs to by its name (group, working, lock or save file, or a
+// companion of one); empty for any other file.
+QString groupBaseOf(const QString& path)
 {
     const QFileInfo info(path);
     QString name = info.fileName();
@@ -173,9 +200,22 @@ bool FileGroup::isFileOfAnOpenGroup(const QString& path) const
     static const QRegularExpression kGroupName(QStringLiteral("^(.+)(\\.[RKSEWC]04|[RKSEWC]\\.db|\\.lck|\\.sav~)$"),
                                                QRegularExpression::CaseInsensitiveOption);
     const auto match = kGroupName.match(name);
-    if (!match.hasMatch())
+    return match.hasMatch() ? QDir(info.absolutePath()).filePath(match.captured(1)) : QString();
+}
+
+} // namespace
+
+bool FileGroup::isFileOfALockedGroup(const QString& path)
+{
+    const QString base = groupBaseOf(path);
+    return !base.isEmpty() && QFileInfo::exists(resolveCase(GroupLock::lockFile(base)));
+}
+
+bool FileGroup::isFileOfAnOpenGroup(const QString& path) const
+{
+    const QString base = groupBaseOf(path);
+    if (base.isEmpty())
         return false;
-    const QString base = QDir(info.absolutePath()).filePath(match.captured(1));
     if (isOpen() && samePath(base, m_base))
         return true;
     return QFileInfo::exists(resolveCase(GroupLock::lockFile(base)));
@@ -279,12 +319,12 @@ bool FileGroup::workingFilesLeftBehind(const QString& base) const
 bool FileGroup::askRecovery(const QString& name)
 {
     const QString text =
-        QStringLiteral("Für die Datei-Gruppe  \"%1\"  wurden Arbeitsdateien gefunden, die nicht gesichert wurden.\r"
+        QStringLiteral("Für die Datei-Gruppe  \"%1\"  wurden Arbeitsdateien gefunden, die nicht gesichert wurden%2.\r"
                        "Luvora wurde beim letzten Mal nicht ordnungsgemäß beendet.\r\r"
                        "Möchten Sie mit diesen ungesicherten Änderungen weiterarbeiten?\r\r"
                        "Ja: die Änderungen werden übernommen (bitte danach speichern).\r"
                        "Nein: die Änderungen werden verworfen, die zuletzt gesicherte Fassung wird geöffnet.")
-            .arg(name);
+            .arg(name, changedText(lastChange(m_base)));
     return m_prompter.ask(MessageKind::Confirmation, text, Buttons::YesNo) == Answer::Yes;
 }
 
@@ -358,6 +398,13 @@ bool FileGroup::openFile(const QString& chosen)
         close();
         return false;
     }
+    // Lists of a regatta without a language are German, and say so in the header from now on.
+    View& header = m_dm.Regatta();
+    if (header.first() && header.text(QStringLiteral("Sprache")).isEmpty() && header.edit()) {
+        header.setValue(QStringLiteral("Sprache"), QStringLiteral("Deutsch"));
+        if (!header.post())
+            header.cancel();
+    }
     setTitle(m_fileName);
     m_dm.setModified(m_recovered);
     setUpWorkspace();
@@ -368,6 +415,8 @@ bool FileGroup::openFile(const QString& chosen)
 void FileGroup::open()
 {
     m_hooks.finishPendingWork();
+    if (offerUntitledWork() != UntitledOffer::NothingTaken)
+        return;
     const auto chosen =
         m_dialogs.openFile({QStringLiteral("Datei-Gruppe öffnen..."), kDialogFilter, m_openFolder, QString()});
     if (!chosen || chosen->isEmpty())
@@ -381,17 +430,112 @@ void FileGroup::newGroup()
     close();
     if (isOpen() || isModified())
         return;
+    if (offerUntitledWork() != UntitledOffer::NothingTaken)
+        return;
+    startUntitled(QDir(m_workingFolder).filePath(kUntitled), nullptr);
+}
+
+QStringList FileGroup::untitledFolders() const
+{
+    QStringList folders;
+    QFile file(m_untitledRecord);
+    if (!m_untitledRecord.isEmpty() && QFileInfo(m_untitledRecord).isFile() && file.open(QIODevice::ReadOnly))
+        for (const QString& line : QString::fromUtf8(file.read(64 * 1024)).split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                folders << line.trimmed();
+    return folders;
+}
+
+void FileGroup::writeUntitledFolders(const QStringList& folders) const
+{
+    if (m_untitledRecord.isEmpty() || folders == untitledFolders())
+        return;
+    // Only a help to find untitled work again: the working folder is looked at all the same.
+    QSaveFile file(m_untitledRecord);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write((folders.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        file.commit();
+    }
+}
+
+QList<FileGroup::UntitledWork> FileGroup::untitledWorkLeft() const
+{
+    QStringList folders = untitledFolders();
+    folders << m_workingFolder;
+    QList<UntitledWork> found;
+    QStringList kept;
+    for (const QString& entry : folders) {
+        const QString folder = QFileInfo(entry).absoluteFilePath();
+        if (std::any_of(kept.begin(), kept.end(), [&](const QString& k) { return samePath(k, folder); }))
+            continue;
+        const QString base = QDir(folder).filePath(kUntitled);
+        if (!workingFilesLeftBehind(base))
+            continue;
+        kept << folder;
+        if (isOpen() && samePath(base, m_base))
+            continue;
+        // Another program working on it holds its lock; the lock of one that ended is stale.
+        GroupLock probe;
+        if (!probe.acquire(base, base + QStringLiteral(".R04")))
+            continue;
+        found.append({folder, lastChange(base)});
+    }
+    writeUntitledFolders(kept);
+    return found;
+}
+
+FileGroup::UntitledOffer FileGroup::offerUntitledWork()
+{
+    for (const UntitledWork& left : untitledWorkLeft()) {
+        const QString base = QDir(left.folder).filePath(kUntitled);
+        GroupLock lock;
+        if (!lock.acquire(base, base + QStringLiteral(".R04")))
+            continue;
+        const QString text =
+            QStringLiteral("Eine neue Datei-Gruppe, die noch nie unter einem Namen gespeichert wurde, hat im "
+                           "Ordner\r\"%1\"\rungesicherte Arbeitsdateien hinterlassen%2.\r"
+                           "Luvora wurde beim letzten Mal nicht ordnungsgemäß beendet.\r\r"
+                           "Möchten Sie mit diesen Daten weiterarbeiten?\r\r"
+                           "Ja: die Daten werden als \"Unbenannt.R04\" geöffnet (bitte danach unter einem Namen "
+                           "speichern).\r"
+                           "Nein: die Arbeitsdateien werden gelöscht.\r"
+                           "Abbrechen: die Arbeitsdateien bleiben liegen; Sie werden später wieder gefragt.")
+                .arg(QDir::toNativeSeparators(left.folder), changedText(left.changed));
+        const Answer answer = m_prompter.ask(MessageKind::Confirmation, text, Buttons::YesNoCancel);
+        if (answer == Answer::No) {
+            for (const TableId id : DataModule::groupTables())
+                removeTableFile(workingFile(base, id));
+            continue;
+        }
+        if (answer != Answer::Yes)
+            return UntitledOffer::Postponed;
+        close();
+        if (isOpen() || isModified())
+            return UntitledOffer::Postponed;
+        startUntitled(base, &lock);
+        return isOpen() ? UntitledOffer::Recovered : UntitledOffer::Postponed;
+    }
+    return UntitledOffer::NothingTaken;
+}
+
+void FileGroup::startUntitled(const QString& base, GroupLock* held)
+{
     m_fileName.clear();
-    const QString base = QDir(m_workingFolder).filePath(kUntitled);
-    if (!lockGroup(m_lock, base, QDir(m_workingFolder).filePath(kUntitled + QStringLiteral(".R04"))))
+    if (held)
+        m_lock = std::move(*held);
+    else if (!lockGroup(m_lock, base, base + QStringLiteral(".R04")))
         return;
     m_untitled = true;
     m_base = base;
     m_hooks.resetGroupState();
     m_dm.marks() = GroupMarks{};
     m_dm.setModified(false);
+    QStringList folders = untitledFolders();
+    const QString folder = QFileInfo(base).absolutePath();
+    if (!std::any_of(folders.begin(), folders.end(), [&](const QString& f) { return samePath(f, folder); }))
+        writeUntitledFolders(folders << folder);
 
-    m_recovered = workingFilesLeftBehind(m_base) && askRecovery(kUntitled + QStringLiteral(".R04"));
+    m_recovered = held != nullptr;
     QString failed;
     bool ok = true;
     if (m_recovered) {
@@ -526,9 +670,8 @@ bool FileGroup::storeGroupFiles(const QString& targetBase, bool dropCrew)
             lines << QLatin1Char('+') + QFileInfo(p.target).fileName();
         for (const QString& r : removals)
             lines << QLatin1Char('-') + QFileInfo(r).fileName();
-        QSaveFile record(saveRecord(targetBase));
-        ok = record.open(QIODevice::WriteOnly) && record.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n') >= 0 &&
-             record.commit() && syncFile(saveRecord(targetBase));
+        ok = platform::writeWholeFile(saveRecord(targetBase), lines.join(QLatin1Char('\n')).toUtf8() + '\n') &&
+             syncFile(saveRecord(targetBase));
         if (!ok)
             QFile::remove(saveRecord(targetBase));
     }
@@ -922,8 +1065,9 @@ void FileGroup::deleteGroup()
     GroupLock lock;
     if (!lockGroup(lock, base, path))
         return;
-    if (m_prompter.ask(MessageKind::Warning, QStringLiteral("Wollen Sie die Datei \"%1\" wirklich löschen?").arg(path),
-                       Buttons::YesNo) != Answer::Yes)
+    if (m_prompter.askWithDefault(MessageKind::Warning,
+                                  QStringLiteral("Wollen Sie die Datei \"%1\" wirklich löschen?").arg(path),
+                                  Buttons::YesNo, Answer::No) != Answer::Yes)
         return;
     QFile::remove(path);
     for (const TableId id : DataModule::groupTables()) {

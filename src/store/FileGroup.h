@@ -6,6 +6,8 @@
 #include "platform/FileDialogs.h"
 #include "platform/Prompter.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -37,7 +39,9 @@ public:
 // The regatta file group: five or six table files <base>.R04 ... <base>.C04 with their working
 // copies <base>R.db ... beside them. All editing goes to the working files; Save copies them over
 // the group files, Close deletes them. Working files left by a program that ended abnormally are
-// offered for recovery at the next open. While a group is open its lock file <base>.lck keeps
+// offered for recovery at the next open; those of an untitled group, which has no name to be opened
+// by, are looked for in every folder an untitled group was begun in (see setUntitledRecord) at
+// start, New and Open. While a group is open its lock file <base>.lck keeps
 // every other program away from it; a save interrupted half-way is finished at the next open.
 class FileGroup : public QObject {
     Q_OBJECT
@@ -47,7 +51,7 @@ public:
 
     static const QString kDialogFilter;
 
-    // The commands of the file menu.
+    // The commands of the file menu. New and Open first offer untitled work left behind.
     void newGroup();
     void open();
     // Open without the dialog (the chosen file name given); false when no group is open afterwards.
@@ -86,6 +90,8 @@ public:
     // True when writing to path would destroy a file of a group that is open, here or in another
     // program: a group or working file of it, its lock file or a file of an unfinished save.
     bool isFileOfAnOpenGroup(const QString& path) const;
+    // The same for the groups of every program: a file of a group whose lock file lies beside it.
+    static bool isFileOfALockedGroup(const QString& path);
 
     const QString& workingFolder() const { return m_workingFolder; }
     void setWorkingFolder(const QString& folder) { m_workingFolder = folder; }
@@ -97,6 +103,26 @@ public:
     const QString& backupTargetFolder() const { return m_backupTargetFolder; }
     void setBackupSourceFolder(const QString& folder) { m_backupSourceFolder = folder; }
     void setBackupTargetFolder(const QString& folder) { m_backupTargetFolder = folder; }
+
+    // Untitled groups left behind by a program that ended abnormally: their folder (where
+    // Unbenannt*.db lie) and the time of their last change. Looked for in the folders of the
+    // untitled record and in the working folder; the open group and groups another running program
+    // holds are not among them.
+    struct UntitledWork {
+        QString folder;
+        QDateTime changed;
+    };
+    QList<UntitledWork> untitledWorkLeft() const;
+    // Offers each untitled group left behind, one after the other. "Ja" closes the open group and
+    // opens the one offered, untitled and modified, to be saved under a name; "Nein" deletes its
+    // working files; "Abbrechen" leaves them for later and stops (the command that asked does not
+    // go on).
+    enum class UntitledOffer { NothingTaken, Recovered, Postponed };
+    UntitledOffer offerUntitledWork();
+    // The file that lists the folders untitled groups were begun in, one a line, so that their work
+    // is found after a crash wherever the program starts next. Empty: only the working folder is
+    // looked at.
+    void setUntitledRecord(const QString& file) { m_untitledRecord = file; }
 
     // Fills the header of a new regatta (the defaults of the settings file).
     void setNewRegattaDefaults(std::function<void(View& regatta)> fill) { m_defaults = std::move(fill); }
@@ -118,6 +144,11 @@ private:
     bool resumeTables(QString& failedFile);
     bool workingFilesLeftBehind(const QString& base) const;
     bool askRecovery(const QString& name);
+    // Makes the untitled group of base, from its working files (recovered) or with empty tables.
+    // A lock already taken for it comes in held.
+    void startUntitled(const QString& base, GroupLock* held);
+    QStringList untitledFolders() const;
+    void writeUntitledFolders(const QStringList& folders) const;
     // Stores copies of the open working files (without their keys) over the group files of a base,
     // all or none; each copy is checked against the rows held before it is put in place. dropCrew removes a crew file
     // of the target when the group has no crew table.
@@ -152,6 +183,7 @@ private:
     QString m_saveFolder;
     QString m_backupSourceFolder;
     QString m_backupTargetFolder;
+    QString m_untitledRecord;
 };
 
 } // namespace store

@@ -19,4 +19,11 @@ private:
     QString m_message;
 };
 
+// A file that opens but does not hold the table asked for, with its fields: the wrong kind of
+// file, as opposed to one that cannot be read at all.
+class FormatError : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 } // namespace store

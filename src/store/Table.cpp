@@ -329,12 +329,12 @@ void Table::open(const QString& path)
         while (info.step())
             declared.insert(info.columnText(1).toUpper(), info.columnText(2).toUpper());
         if (declared.isEmpty())
-            throw StoreError(QStringLiteral("Die Datei %1 enthält keine Tabelle %2").arg(path, m_def.name));
+            throw FormatError(QStringLiteral("Die Datei %1 enthält keine Tabelle %2").arg(path, m_def.name));
         for (const FieldDef& field : m_def.fields) {
             const auto it = declared.constFind(field.name.toUpper());
             if (it == declared.constEnd() || *it != field.declaredType().toUpper())
-                throw StoreError(QStringLiteral("Die Tabelle %1 in %2 hat kein passendes Feld %3")
-                                     .arg(m_def.name, path, field.name));
+                throw FormatError(QStringLiteral("Die Tabelle %1 in %2 hat kein passendes Feld %3")
+                                      .arg(m_def.name, path, field.name));
         }
         m_path = path;
         load();

@@ -3,6 +3,7 @@
 #include "StoreError.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace store {
 
@@ -426,8 +427,13 @@ bool View::post()
 {
     if (!isEditing())
         return true;
-    if (!runChecks(m_events.beforePost))
+    m_cancelRefused = false;
+    if (!runChecks(m_events.beforePost)) {
+        if (std::exchange(m_cancelRefused, false))
+            cancel();
         return false;
+    }
+    m_cancelRefused = false;
     if (m_state == State::Insert)
         m_current = m_table.insert(m_buffer);
     else

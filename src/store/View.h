@@ -129,6 +129,10 @@ public:
     bool append() { return insert(); }
     bool post();
     void cancel();
+    // Called by a before-post rule that refuses: the refused input is dropped with the store, so
+    // the row shows its stored values again instead of keeping a value that would be asked about
+    // again at the next store.
+    void cancelAfterRefusal() { m_cancelRefused = true; }
     bool remove();
     // Posts when editing; true when nothing is pending afterwards.
     bool postIfEditing();
@@ -187,6 +191,7 @@ private:
     RowId m_current = -1;
     mutable int m_pos = -1;
     bool m_eof = true;
+    bool m_cancelRefused = false;
     bool m_bof = true;
     Row m_buffer;
     std::vector<bool> m_modified;

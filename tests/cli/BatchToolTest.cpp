@@ -557,7 +557,7 @@ TEST_F(ScoreCommand, PrintsAResultsTablePerClassAndSavesTheGroup)
         "z = Z-Flaggenstrafe (ZFP)\n\n");
     EXPECT_TRUE(r.out.startsWith(laser)) << r.out.toStdString();
     // Every class with results in turn; the class without results is passed over quietly.
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Klasse 5  Pirat  (LPS, 1 Wettfahrten, 0 Streicher)")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Klasse 5  Pirat  (LPS, 1 Wettfahrt, 0 Streicher)")));
     EXPECT_FALSE(r.out.contains(QStringLiteral("Klasse 7")));
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.db")}).isEmpty());

@@ -215,3 +215,177 @@ TEST_F(GroupScoringCommand, RacesNamedForAnOverallClassAreFixedAsOnTheWertungTab
         EXPECT_EQ(named, stored);
     }
 }
+
+namespace {
+
+// The ranks and totals of every class of a --json file.
+std::map<int, std::vector<Ranked>> rankedClasses(const QString& json)
+{
+    QFile file(json);
+    std::map<int, std::vector<Ranked>> byClass;
+    if (!file.open(QIODevice::ReadOnly))
+        return byClass;
+    for (const QJsonValue c :
+         QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("classes")).toArray())
+        for (const QJsonValue e : c[QStringLiteral("entries")].toArray())
+            byClass[c[QStringLiteral("class")].toInt()].push_back(
+                {e[QStringLiteral("sailNumber")].toString(), e[QStringLiteral("rank")].toInt(),
+                 static_cast<int>(std::lround(e[QStringLiteral("total")].toDouble() * 100.0))});
+    return byClass;
+}
+
+int messageCount(const QString& err)
+{
+    return static_cast<int>(err.count(QStringLiteral("Fehler: ")) + err.count(QStringLiteral("Warnung: ")));
+}
+
+// An overall class scored while the classes its fixed races come from have not scored them.
+struct UnscoredCase {
+    const char* name;
+    std::function<void(RegattaBuilder&, store::DataModule&)> unscore;
+    int overall;
+    QStringList races;   // --races, or none
+    const char* refusal; // "": scored as when every class is scored in order; else what the one error names
+};
+
+const UnscoredCase kUnscored[] = {
+    {"group classes never scored",
+     [](RegattaBuilder& b, store::DataModule&) {
+         for (const int k : {2, 3})
+             b.updateClass(k, {{"Gewert_Wf", QString()}});
+     },
+     1,
+     {},
+     ""},
+    {"second race not yet scored in the groups",
+     [](RegattaBuilder& b, store::DataModule&) {
+         for (const int k : {2, 3})
+             b.updateClass(k, {{"Gewert_Wf", QStringLiteral("1")}});
+     },
+     1,
+     {},
+     ""},
+    {"race named that the groups have not scored",
+     [](RegattaBuilder& b, store::DataModule&) {
+         for (const int k : {2, 3})
+             b.updateClass(k, {{"Gewert_Wf", QStringLiteral("1")}});
+         b.updateClass(1, {{"Gewert_Wf", QStringLiteral("2")}});
+     },
+     1,
+     {QStringLiteral("--races"), QStringLiteral("1,2")},
+     ""},
+    {"final race not yet scored",
+     [](RegattaBuilder& b, store::DataModule&) {
+         for (const int k : {5, 6})
+             b.updateClass(k, {{"Gewert_Wf", QStringLiteral("22")}});
+     },
+     4,
+     {},
+     ""},
+    {"final and fleet classes never scored",
+     [](RegattaBuilder& b, store::DataModule&) {
+         for (const int k : {5, 6})
+             b.updateClass(k, {{"Gewert_Wf", QString()}});
+     },
+     4,
+     {},
+     ""},
+    {"fixed group race whose points were never stored",
+     [](RegattaBuilder& b, store::DataModule&) {
+         for (const int k : {2, 3})
+             b.updateClass(k, {{"Gewert_Wf", QStringLiteral("21")}});
+     },
+     1,
+     {},
+     "   Klasse 2:  Wettfahrt 1\n   Klasse 3:  Wettfahrt 1\n"},
+    {"qualification points of one boat never stored",
+     [](RegattaBuilder& b, store::DataModule& dm) {
+         const store::Table& segler = dm.table(store::TableId::Segler);
+         const auto field = [&segler](const char* name) {
+             return static_cast<size_t>(segler.def().fieldIndex(QString::fromLatin1(name)));
+         };
+         for (const auto& [id, row] : segler.rows())
+             if (row[field("SNr")].toString() == QStringLiteral("21"))
+                 b.updateResult(row[field("SSNr")].toString(), 1, {{"WfPkt", QString()}});
+     },
+     4,
+     {},
+     "   Klasse 5:  Wettfahrt 1\n"},
+};
+
+} // namespace
+
+// Scoring an overall class scores the races it takes as fixed in their own classes first, or is
+// refused with one message naming them: never a 0 for a race that no class has scored.
+TEST_F(GroupScoringCommand, OverallClassScoresItsSubClassesFirstOrNamesWhatToScore)
+{
+    const QString referenceJson = dir.filePath(QStringLiteral("Alle.json"));
+    ASSERT_EQ(runTool({QStringLiteral("score"), tabGroup, QStringLiteral("--json"), referenceJson}).status, 0);
+    const auto reference = rankedClasses(referenceJson);
+    ASSERT_EQ(reference.count(1) + reference.count(4), 2u);
+
+    int number = 0;
+    for (const UnscoredCase& c : kUnscored) {
+        SCOPED_TRACE(c.name);
+        const QString group = dir.filePath(QStringLiteral("Fall%1.R04").arg(++number));
+        ASSERT_EQ(runTool({QStringLiteral("new"), group}).status, 0);
+        {
+            ProgramFiles program;
+            ASSERT_TRUE(program.files.openFile(group));
+            RegattaBuilder b(program.dm);
+            buildRegatta(b);
+            c.unscore(b, program.dm);
+            program.dm.markModified();
+            program.files.save();
+            program.files.close();
+        }
+        const QString json = dir.filePath(QStringLiteral("Fall.json"));
+        QFile::remove(json);
+        QStringList arguments{QStringLiteral("score"), group, QStringLiteral("--class"), QString::number(c.overall)};
+        arguments << c.races << QStringLiteral("--json") << json;
+        const Result r = runTool(arguments);
+        if (QString::fromUtf8(c.refusal).isEmpty()) {
+            EXPECT_EQ(r.status, 0) << r.err.toStdString();
+            EXPECT_EQ(messageCount(r.err), 0) << r.err.toStdString();
+            EXPECT_EQ(rankedClasses(json)[c.overall], reference.at(c.overall));
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(messageCount(r.err), 1) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.refusal))) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QStringLiteral("Die Wertung der Klasse %1 wurde abgebrochen!").arg(c.overall)))
+                << r.err.toStdString();
+            EXPECT_TRUE(rankedClasses(json).empty());
+        }
+    }
+}
+
+// The same on the Wertung tab: the group classes never scored are scored first, without a word.
+TEST_F(GroupScoringCommand, WertungTabScoresTheGroupClassesOfTheOverallClassFirst)
+{
+    const QString referenceJson = dir.filePath(QStringLiteral("Alle.json"));
+    ASSERT_EQ(runTool({QStringLiteral("score"), cliGroup, QStringLiteral("--json"), referenceJson}).status, 0);
+    const auto reference = rankedClasses(referenceJson);
+
+    ProgramFiles program;
+    ASSERT_TRUE(program.files.openFile(tabGroup));
+    RegattaBuilder b(program.dm);
+    for (const int k : {2, 3})
+        b.updateClass(k, {{"Gewert_Wf", QString()}});
+    program.dm.classSettings().clear();
+    program.dm.classSettings().load(program.dm.Klass());
+    scoring::WertungTab tab(program.dm, program.prompter, program.report);
+    tab.EdWeKlNrChange(QStringLiteral("1"));
+    tab.EdWeKlNrExit();
+    tab.WeStartClick();
+    ASSERT_TRUE(tab.lastRun() && tab.lastRun()->scored())
+        << program.prompter.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(program.prompter.messages().isEmpty()) << program.prompter.texts().join(QLatin1Char('|')).toStdString();
+    std::vector<Ranked> byTab;
+    for (const scoring::ScoringEntry& e : tab.lastRun()->entries)
+        byTab.push_back({QString::fromStdString(e.sailNumber), e.seriesRank,
+                         static_cast<int>(std::lround(e.totalPoints * 100.0f))});
+    EXPECT_EQ(byTab, reference.at(1));
+    for (const int k : {2, 3})
+        EXPECT_EQ(b.text(store::TableId::Klassen, {k}, "Gewert_Wf"), QStringLiteral("110000000000000")) << k;
+    program.files.close();
+}

@@ -167,8 +167,16 @@ TEST_F(PrintCommand, AsksBeforeReplacingThePdfAndRefusesWrongCalls)
          "Unbekannte oder unvollständige Angabe \"--text\"."},
         {{QStringLiteral("--type"), QStringLiteral("131"), QStringLiteral("--pdf"), pdf},
          "Bitte eine Wettfahrt-Nr. eingegeben!"},
-        {{QStringLiteral("--type"), QStringLiteral("12"), QStringLiteral("--pdf"), pdf},
-         "Für den Listentyp 12 gibt es noch keine gedruckte Liste"},
+        {{QStringLiteral("--type"), QStringLiteral("240"), QStringLiteral("--pdf"), pdf},
+         "Für den Listentyp 240 gibt es keine gedruckte Liste"},
+        {{QStringLiteral("--type"), QStringLiteral("21"), QStringLiteral("--spalten"), QStringLiteral("4"),
+          QStringLiteral("--pdf"), pdf},
+         "Ungültige Angabe \"4\" für --spalten: auto, 1, 2 oder 3."},
+        {{QStringLiteral("--type"), QStringLiteral("11"), QStringLiteral("--segler"), QStringLiteral("einige"),
+          QStringLiteral("--pdf"), pdf},
+         "Ungültige Angabe \"einige\" für --segler"},
+        {{QStringLiteral("--type"), QStringLiteral("25"), QStringLiteral("--pdf"), pdf},
+         "Bitte eine Wettfahrt-Nr. eingegeben!"},
     };
     for (const auto& c : cases) {
         const Result r = runTool(QStringList{QStringLiteral("print"), group} + c.arguments);
@@ -181,6 +189,38 @@ TEST_F(PrintCommand, AsksBeforeReplacingThePdfAndRefusesWrongCalls)
                                   QStringLiteral("--class"), QStringLiteral("9"), QStringLiteral("--pdf"), none});
     EXPECT_EQ(empty.status, 1);
     EXPECT_FALSE(QFile::exists(none));
+}
+
+} // namespace
+
+namespace {
+
+// The race office's lists with the Drucken tab's choices as options: the check-in list with its
+// empty lines, the start check list in two page columns, the secondary class refused.
+TEST_F(PrintCommand, PrintsTheRaceOfficeListsWithTheTabsChoices)
+{
+    const QString pdf = dir.filePath(QStringLiteral("Check.pdf"));
+    const Result checkIn = runTool({QStringLiteral("print"), group, QStringLiteral("--type"), QStringLiteral("11"),
+                                    QStringLiteral("--class"), QStringLiteral("2"), QStringLiteral("--leerzeilen"),
+                                    QStringLiteral("3"), QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(checkIn.status, 0) << checkIn.err.toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Check-Liste fürs Meldebüro")));
+    // 16 boats of the 420er and three empty lines with their running numbers.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\n\\s*19\\s*\n"))));
+
+    const QString start = dir.filePath(QStringLiteral("Start.pdf"));
+    const Result columns = runTool({QStringLiteral("print"), group, QStringLiteral("--type"), QStringLiteral("21"),
+                                    QStringLiteral("--class"), QStringLiteral("1"), QStringLiteral("--spalten"),
+                                    QStringLiteral("2"), QStringLiteral("--pdf"), start});
+    ASSERT_EQ(columns.status, 0) << columns.err.toStdString();
+    EXPECT_EQ(pdfText(start).count(QStringLiteral("Segel-Nr")), 2);
+
+    const Result secondary = runTool({QStringLiteral("print"), group, QStringLiteral("--type"), QStringLiteral("21"),
+                                      QStringLiteral("--class"), QStringLiteral("3"), QStringLiteral("--pdf"),
+                                      dir.filePath(QStringLiteral("Sekundaer.pdf"))});
+    EXPECT_EQ(secondary.status, 1);
+    EXPECT_TRUE(secondary.err.contains(QStringLiteral("gehört zu einer Sekundär-Klasse")));
 }
 
 } // namespace

@@ -2,10 +2,15 @@
 
 #include "EntryFixture.h"
 #include "PipeFeeder.h"
+#include "ScriptedFileDialogs.h"
+#include "entry/DsvCheck.h"
+#include "entry/MasterDatabases.h"
 #include "platform/Cp1252.h"
 #include "platform/ErrorReport.h"
+#include "store/CsvExchange.h"
 
 #include <QFile>
+#include <QLocale>
 
 using namespace entry;
 
@@ -352,6 +357,12 @@ TEST_F(EntryImportTest, ARefusedOrFailedFileStoresNothingAndKeepsWhatWasStored)
 
 TEST_F(EntryImportTest, ProtocolPrintoutAndNoGroup)
 {
+    // The batch tool runs in the machine's locale: the protocol's date is the window's all the same.
+    struct EnglishLocale {
+        QLocale before;
+        EnglishLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
+        ~EnglishLocale() { QLocale::setDefault(before); }
+    } english;
     EntryImport run(dm, prompter, report);
     ASSERT_EQ(run.run(writeLines({QStringLiteral("GER;5;9;Zett;Zoe"), QStringLiteral("GER;4;9;Ahr;Ali")}), mapping),
               EntryImport::Outcome::Imported);
@@ -359,6 +370,7 @@ TEST_F(EntryImportTest, ProtocolPrintoutAndNoGroup)
     ASSERT_EQ(printout.size(), 4 + 5);
     EXPECT_EQ(printout[0], QStringLiteral("FEHLERPROTOKOLL - Meldedatenimport"));
     EXPECT_EQ(printout[1], QString(8, QLatin1Char('\t')) + run.runTimeText());
+    EXPECT_EQ(run.runTimeText(), run.runTime().toString(QStringLiteral("dd.MM.yy  hh:mm")));
     EXPECT_EQ(printout[2], QStringLiteral("  Seg-Nr\tLand\tSegler\t\tHinweis"));
     EXPECT_EQ(printout[3], QStringLiteral(" "));
     // Sorted: what concerns the whole run first (here: no clubs database is open to look the DSV
@@ -462,3 +474,56 @@ TEST_F(EntryImportTest, APipeOrDeviceIsRefusedBeforeItIsOpened)
     EXPECT_FALSE(dm.isModified());
 }
 #endif
+
+// The shipped clubs database and the shipped sample regatta pass the import's DSV check: every
+// club number has a valid form and occurs once, and every sailor's number of the sample is found
+// in the clubs database with the sailor's club.
+TEST(ShippedData, ClubsAndSampleRegattaPassTheDsvCheck)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(MasterDatabases::installDefaults(dir.path()));
+    store::DataModule dm;
+    store::Table& clubs = dm.table(store::TableId::Clubs);
+    clubs.open(dir.filePath(MasterDatabases::defaultClubsFile()));
+    const int clubField = clubs.def().fieldIndex(QStringLiteral("Club"));
+    const int dsvField = clubs.def().fieldIndex(QStringLiteral("DSVNr"));
+    QHash<QString, QString> clubOfDsv;
+    for (const auto& [id, row] : clubs.rows()) {
+        const QString number = row[dsvField].toString().toUpper();
+        SCOPED_TRACE(number.toStdString());
+        // A foreign club gives its country code in place of a number.
+        EXPECT_NE(DsvCheck::form(number, number.size() == 3 ? number : QStringLiteral("GER")), DsvCheck::Form::Invalid);
+        EXPECT_FALSE(row[clubField].toString().isEmpty());
+        EXPECT_FALSE(clubOfDsv.contains(number));
+        clubOfDsv.insert(number, row[clubField].toString());
+    }
+    EXPECT_GE(clubOfDsv.size(), 5);
+
+    for (const store::TableId id : store::DataModule::groupTables()) {
+        dm.table(id).create(dir.filePath(store::DataModule::groupSuffixLetter(id) + QStringLiteral(".db")));
+        dm.openViews(id);
+    }
+    testsupport::ScriptedPrompter prompter;
+    testsupport::ScriptedFileDialogs dialogs;
+    platform::ErrorReport report(prompter);
+    store::CsvExchange csv(dm, prompter, dialogs, report);
+    ASSERT_TRUE(
+        csv.importFrom(qEnvironmentVariable("LUVORA_SOURCE_DIR") + QStringLiteral("/data/sample/Beispiel.csv")));
+    const store::Table& entries = dm.table(store::TableId::Segler);
+    const auto field = [&entries](const QString& name) { return entries.def().fieldIndex(name); };
+    int checked = 0;
+    for (const auto& [id, row] : entries.rows()) {
+        const QString nat = row[field(QStringLiteral("Nat"))].toString();
+        for (const char* person : {"Stm", "Vsch", "Vsch2"}) {
+            const QString club = row[field(QString::fromLatin1(person) + QStringLiteral("Club"))].toString();
+            const QString number = row[field(QString::fromLatin1(person) + QStringLiteral("DSV"))].toString().toUpper();
+            if (club.isEmpty() && number.isEmpty())
+                continue;
+            SCOPED_TRACE((row[field(QStringLiteral("SNr"))].toString() + QLatin1Char(' ') + club).toStdString());
+            const QString problem = DsvCheck::discrepancy(number, nat, club, &clubOfDsv);
+            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+}

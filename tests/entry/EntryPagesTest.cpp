@@ -406,7 +406,15 @@ TEST_F(EntryPagesTest, SeglerPageChoosesClassStoresAndRefusesEntries)
     ASSERT_EQ(countRows(store::TableId::Segler), 1) << "leaving the sail number stores the entry";
     EXPECT_EQ(focusName(), QStringLiteral("EdYachtName"));
     field(QStringLiteral("Flipper"));
-    field(QStringLiteral("Meyer"));
+    keys(QStringLiteral("Meyer"));
+    // The grid shows the name as it is typed (it showed its first letter only).
+    int nameColumn = -1;
+    for (int c = 0; c < page->model()->columnCount(); ++c)
+        if (page->model()->controlOf(c) == QStringLiteral("EdStmName"))
+            nameColumn = c;
+    ASSERT_GE(nameColumn, 0);
+    EXPECT_EQ(page->model()->index(page->model()->currentRow(), nameColumn).data().toString(), QStringLiteral("Meyer"));
+    enter();
     press(Qt::Key_Return, Qt::ControlModifier);
     View& s = dm.Segler();
     s.first();

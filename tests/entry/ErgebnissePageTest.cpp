@@ -118,4 +118,60 @@ TEST_F(ErgebnissePageTest, EveryFieldFitsAndTheCodeDecidesThePanel)
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
 }
 
+// Race day without the mouse: Enter in the search field goes on to the place of the boat found
+// (it stayed in the search field), and Enter in the ZFP count stores the entry like every other
+// result field (it only moved on).
+TEST_F(ErgebnissePageTest, EnterTakesTheSearchOnAndStoresFromTheZfpCount)
+{
+    ErgebnissePage* p = page({1024, 580});
+    auto* search = p->findChild<QLineEdit*>(QStringLiteral("EdESNr"));
+    search->setFocus();
+    keys(QStringLiteral("201"));
+    enter();
+    EXPECT_EQ(focusName(), QStringLiteral("EdERang"));
+    EXPECT_TRUE(
+        p->findChild<QLabel*>(QStringLiteral("LblECurrent"))->text().startsWith(QStringLiteral("Segel-Nr 201 ")));
+    press(Qt::Key_Tab);
+    keys(QStringLiteral("zfp"));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focusName(), QStringLiteral("SpinEdEAnzZFP"));
+    press(Qt::Key_A, Qt::ControlModifier);
+    keys(QStringLiteral("3"));
+    enter();
+    const QString key = store::keys::buildSSNr(QStringLiteral("201"), QStringLiteral("GER"), 2);
+    EXPECT_EQ(builder.text(store::TableId::Ergeb, {key, 1}, "DNF"), QStringLiteral("ZFP"));
+    EXPECT_EQ(builder.text(store::TableId::Ergeb, {key, 1}, "ReserveS"), QStringLiteral("3"));
+    EXPECT_FALSE(dm.Seg().isEditing());
+    // Back to the search field, where the next boat is typed.
+    EXPECT_EQ(focusName(), QStringLiteral("EdESNr"));
+
+    // An empty search field moves on like Tab.
+    enter();
+    EXPECT_EQ(focusName(), QStringLiteral("EdERang"));
+}
+
+// A double click on the class field offers "M" and the primary classes; a chosen row chooses its
+// class as if it had been typed, and the race is to be chosen again.
+TEST_F(ErgebnissePageTest, DoubleClickOnTheClassFieldOpensTheClassPickList)
+{
+    ErgebnissePage* p = page({1024, 768});
+    pickListAnswer = 2;
+    QTest::mouseDClick(p->findChild<QLineEdit*>(QStringLiteral("EdEKlNr")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pickListRows, (QStringList{QStringLiteral(" M\t>> Mehrere Klassen <<"), QStringLiteral(" 1\tLaser"),
+                                         QStringLiteral(" 2\tFolkeboot"), QStringLiteral(" 3\tJollen")}));
+    EXPECT_EQ(tab->classText(), QStringLiteral("  2"));
+    EXPECT_EQ(tab->className(), QStringLiteral("Folkeboot"));
+    EXPECT_FALSE(tab->isMixed());
+    EXPECT_FALSE(tab->isReady());
+    EXPECT_TRUE(tab->raceEnabled());
+    EXPECT_EQ(p->findChild<QLineEdit*>(QStringLiteral("EdEKlNr"))->text(), QStringLiteral("  2"));
+
+    // Escape in the list changes nothing.
+    pickListAnswer = -1;
+    QTest::mouseDClick(p->findChild<QLineEdit*>(QStringLiteral("EdEKlNr")), Qt::LeftButton);
+    EXPECT_EQ(tab->classText(), QStringLiteral("  2"));
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace

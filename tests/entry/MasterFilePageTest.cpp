@@ -75,19 +75,35 @@ TEST_F(MasterFilePageTest, PagesShowTheirDatabaseTidilyWithTheHiddenKeyColumns)
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(MasterFilePageTest, TypingIntoACellStoresTheRowWhenTheUserMovesOn)
+// Enter in an edited row writes it (the file kept the old value, with "Speichern" greyed out, until
+// another row was chosen); moving on within the row with (Shift+)Tab keeps "Speichern" ready until
+// the row is left.
+TEST_F(MasterFilePageTest, EnterOrMovingOnStoresTheEditedRow)
 {
     MasterFilePage* p = page(clubs, {1024, 768});
     QTableView* grid = p->grid();
+    auto* post = p->findChild<QPushButton*>(QStringLiteral("NavPost"));
+    const store::Table& table = dm.table(store::TableId::Clubs);
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(0, 4));
     const store::RowId first = clubs.view().currentId();
     keys(QStringLiteral("Halle 2"));
     enter();
+    EXPECT_FALSE(clubs.view().isEditing());
+    EXPECT_EQ(table.row(first)->at(4).toString(), QStringLiteral("Halle 2"));
+    EXPECT_FALSE(post->isEnabled());
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+
+    keys(QStringLiteral("Halle 3"));
+    press(Qt::Key_Backtab); // back to the club's name, in the same row
+    EXPECT_TRUE(clubs.view().isEditing());
+    EXPECT_TRUE(post->isEnabled()) << "the row is not written yet";
+    EXPECT_EQ(table.row(first)->at(4).toString(), QStringLiteral("Halle 2"));
     grid->setCurrentIndex(grid->model()->index(1, 4));
     QCoreApplication::processEvents();
     EXPECT_FALSE(clubs.view().isEditing());
-    EXPECT_EQ(dm.table(store::TableId::Clubs).row(first)->at(4).toString(), QStringLiteral("Halle 2"));
+    EXPECT_FALSE(post->isEnabled());
+    EXPECT_EQ(table.row(first)->at(4).toString(), QStringLiteral("Halle 3"));
 
     // In search-and-select mode the grid takes several rows and no input; delete is offered then.
     p->findChild<QToolButton*>(QStringLiteral("TBClMulti"))->click();

@@ -371,3 +371,93 @@ TEST_F(MasterFileTabTest, ExportWritesAllRowsAsASpreadsheetBesideTheDatabase)
         EXPECT_TRUE(QFileInfo(target + QStringLiteral("/inhalt")).isDir());
     }
 }
+
+// Opening fails in three places, each with its own message that names its step: the open dialog,
+// a file that cannot be read as a database at all, and the automatic opening with a group. The
+// database is closed afterwards in every case.
+TEST_F(MasterFileTabTest, OpenFailuresNameTheirStepAndLeaveTheDatabaseClosed)
+{
+    const QString broken = dir.filePath(QStringLiteral("kaputt.db"));
+    QFile garbage(broken);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray("Dies ist keine Datenbank.\n").repeated(100));
+    garbage.close();
+    enum class Way { Dialog, Open, Automatic };
+    struct Case {
+        const char* name;
+        Kind kind;
+        Way way;
+        QString message;
+        bool report; // the shared error report comes first
+    };
+    const QString clubsMaybe = QStringLiteral("\rMöglicherweise hat diese Datei  n i c h t  das Format einer ");
+    const QList<Case> cases{
+        {"clubs dialog", Kind::Clubs, Way::Dialog,
+         QStringLiteral("Fehler-Nr.:  520\rBeim Öffnen der Clubsdatei\r\"%1\"\rist ein Fehler aufgetreten!")
+             .arg(native(clubsFile)),
+         true},
+        {"boats dialog", Kind::Boote, Way::Dialog,
+         QStringLiteral("Fehler-Nr.:  570\rBeim Öffnen der Bootedatei\r\"%1\"\rist ein Fehler aufgetreten!")
+             .arg(native(boatsFile)),
+         true},
+        {"clubs file", Kind::Clubs, Way::Open,
+         QStringLiteral("Fehler-Nr.:  522\rBeim Öffnen der Clubsdatei\r\"%1\"\rist ein Fehler aufgetreten!")
+                 .arg(native(broken)) +
+             clubsMaybe +
+             QStringLiteral("Clubsdatei.\rBitte öffnen Sie die gewünschte Clubsdatei mit dem Öffnen-Dialog."),
+         false},
+        {"boats file", Kind::Boote, Way::Open,
+         QStringLiteral("Fehler-Nr.:  572\rBeim Öffnen der Bootedatei\r\"%1\"\rist ein Fehler aufgetreten!")
+                 .arg(native(broken)) +
+             clubsMaybe +
+             QStringLiteral("Bootedatei.\rBitte öffnen Sie die gewünschte Bootedatei mit dem Öffnen-Dialog."),
+         false},
+        {"clubs with the group", Kind::Clubs, Way::Automatic,
+         QStringLiteral(
+             "Fehler-Nr.:  526\rBeim automatischen Öffnen der Clubsdatei\r\"%1\"\rist ein Fehler aufgetreten!")
+                 .arg(native(broken)) +
+             clubsMaybe +
+             QStringLiteral("ClubsDatei.\rBitte öffnen Sie die gewünschte Clubsdatei mit dem Öffnen-Dialog."),
+         false},
+        {"boats with the group", Kind::Boote, Way::Automatic,
+         QStringLiteral(
+             "Fehler-Nr.:  576\rBeim automatischen Öffnen der Bootedatei\r\"%1\"\rist ein Fehler aufgetreten!")
+                 .arg(native(broken)) +
+             clubsMaybe +
+             QStringLiteral("Bootedatei.\rBitte öffnen Sie die gewünschte Bootedatei mit dem Öffnen-Dialog."),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MasterFileTab& tab = c.kind == Kind::Clubs ? clubs : boats;
+        masters.setClubsFile(clubsFile);
+        masters.setBoatsFile(boatsFile);
+        tab.enter();
+        ASSERT_TRUE(tab.isOpen());
+        prompter.clear();
+        if (c.way == Way::Dialog) {
+            dialogs.queueFailure();
+            tab.openFile();
+        } else if (c.way == Way::Open) {
+            dialogs.queue(broken);
+            tab.openFile();
+        } else {
+            masters.closeAll();
+            if (c.kind == Kind::Clubs) {
+                masters.setClubsFile(broken);
+                masters.autoOpenClubs();
+            } else {
+                masters.setBoatsFile(broken);
+                masters.autoOpenBoats();
+            }
+        }
+        QStringList expected;
+        if (c.report)
+            expected << platform::ErrorReport::message(c.kind == Kind::Clubs ? 520 : 570);
+        expected << c.message;
+        EXPECT_EQ(prompter.texts(), expected);
+        EXPECT_EQ(prompter.messages().last().kind, platform::MessageKind::Error);
+        EXPECT_FALSE(tab.isOpen());
+        EXPECT_FALSE((c.kind == Kind::Clubs ? dm.Cl() : dm.Bo()).isActive());
+    }
+}

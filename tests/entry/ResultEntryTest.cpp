@@ -47,9 +47,9 @@ TEST_F(ResultEntryTest, RankClashesAreDeadHeatsInsertionsOrRefusals)
         EXPECT_EQ(prompter.pendingAnswers(), 0);
         EXPECT_EQ(prompter.unansweredQuestions(), 0);
         if (!c.stored) {
-            // The refused store keeps the input in the panel and changes nothing stored.
-            EXPECT_TRUE(dm.Seg().isEditing());
-            EXPECT_EQ(tab->panel().rank, QStringLiteral("2"));
+            // The refused store drops the input: the panel shows the stored (empty) rank again.
+            EXPECT_FALSE(dm.Seg().isEditing());
+            EXPECT_EQ(tab->panel().rank, QString());
             EXPECT_EQ(working(104, "GesegRg"), QString());
         }
     }
@@ -126,6 +126,60 @@ TEST_F(ResultEntryTest, RankChecksRefuseLettersCodesWithoutFinishAndAskAboutTooH
     EXPECT_EQ(storedRanks({101, 102, 103}), QStringLiteral("1 - "));
 }
 
+// "Nein" to a question about a rank or a time refuses the value for good: the edit is dropped, the
+// panel shows the stored value again, and neither the next store nor leaving the tab asks again.
+TEST_F(ResultEntryTest, NeinDropsTheQuestionedValueAndNothingAsksAgain)
+{
+    struct Case {
+        const char* name;
+        const char* resultType;
+        const char* field; // typed for 102
+        const char* value;
+        int questions; // each answered "Nein"
+        const char* question;
+        Answer defaultAnswer; // the button Enter presses
+    };
+    const Case cases[] = {
+        {"rank above the number of boats", "R", "GesegRg", "201", 1, "ist grösser als die Zahl der Segler", Answer::No},
+        {"dead heat, then insertion", "R", "GesegRg", "1", 2, "Soll dieser Rangplatz eingefügt werden?", Answer::Yes},
+        {"dead heat on a time", "Z", "GestopZt", "01:00:00", 1, "Die eingegebene Zeit existiert", Answer::Yes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        addClass(1, c.resultType);
+        addRanked(1, {0, 0, 0});
+        builder.addResult(keyOf(101), 1,
+                          {{"GesegRang", QStringLiteral("1")}, {"GestopZeit", QStringLiteral("01:00:00")}});
+        builder.addResult(keyOf(102), 1,
+                          {{"GesegRang", QStringLiteral("2")}, {"GestopZeit", QStringLiteral("02:00:00")}});
+        open(1, 1);
+        prompter.clear();
+        for (int i = 0; i < c.questions; ++i)
+            prompter.queue(Answer::No);
+        select(102);
+        if (QByteArray(c.field) == "GesegRg")
+            tab->EdERangChange(QString::fromLatin1(c.value));
+        else
+            tab->EdEGestZtChange(QString::fromLatin1(c.value));
+        EXPECT_FALSE(tab->postResult());
+        ASSERT_EQ(prompter.messages().size(), c.questions);
+        EXPECT_TRUE(prompter.messages().last().text.contains(QString::fromUtf8(c.question)));
+        EXPECT_EQ(prompter.messages().last().defaultAnswer, c.defaultAnswer);
+        EXPECT_FALSE(dm.Seg().isEditing());
+        EXPECT_EQ(tab->panel().rank, QStringLiteral("2"));
+        EXPECT_EQ(tab->panel().finish, QStringLiteral("02:00:00"));
+        EXPECT_EQ(stored(102, "GesegRang"), QStringLiteral("2"));
+        EXPECT_EQ(stored(102, "GestopZeit"), QStringLiteral("02:00:00"));
+        // Storing again and leaving the tab pass without a word.
+        EXPECT_TRUE(tab->postResult());
+        EXPECT_TRUE(tab->leave());
+        EXPECT_EQ(prompter.messages().size(), c.questions);
+        EXPECT_EQ(prompter.unansweredQuestions(), 0);
+    }
+}
+
 TEST_F(ResultEntryTest, CodesClearRanksAndCloseTheGapWithoutAsking)
 {
     addClass(1);
@@ -193,6 +247,7 @@ TEST_F(ResultEntryTest, FinishTimesAreCheckedByResultType)
         bool stored;
         const char* message;
         const char* sailed;
+        const char* storedAs = nullptr; // the stored finish time when it differs from the typed one
     };
     const Case cases[] = {
         {"U", "24:00:00", false, "Für die Ergebnisart \"Uhrzeit/Funkuhr\" darf die Stundenzahl max. 23 sein.", ""},
@@ -201,6 +256,13 @@ TEST_F(ResultEntryTest, FinishTimesAreCheckedByResultType)
         {"U", "12:60:00", false, "Minuten bzw. Sekunden dürfen den Wert 59 nicht überschreiten.", ""},
         {"U", "1:00:00", false, "müssen zweistellig eingegeben werden.", ""},
         {"U", "12:30:15", true, nullptr, "02:20:15"},
+        // Digits without separators, as a time is typed on race day.
+        {"U", "123015", true, nullptr, "02:20:15", "12:30:15"},
+        {"Z", "13805", true, nullptr, "01:28:05", "01:38:05"},
+        {"Z", "3805", true, nullptr, "00:28:05", "00:38:05"},
+        {"Z", "483000", true, nullptr, "48:20:00", "48:30:00"},
+        {"U", "3805", false, "müssen zweistellig eingegeben werden.", ""},
+        {"U", "126015", false, "Minuten bzw. Sekunden dürfen den Wert 59 nicht überschreiten.", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.time);
@@ -225,8 +287,9 @@ TEST_F(ResultEntryTest, FinishTimesAreCheckedByResultType)
             EXPECT_EQ(tab->panel().finish, QString());
             EXPECT_EQ(stored(101, "GestopZeit"), QStringLiteral("-"));
         } else {
-            EXPECT_EQ(stored(101, "GestopZeit"), QString::fromLatin1(c.time));
+            EXPECT_EQ(stored(101, "GestopZeit"), QString::fromLatin1(c.storedAs ? c.storedAs : c.time));
             EXPECT_EQ(stored(101, "GesegZeit"), QString::fromLatin1(c.sailed));
+            EXPECT_EQ(tab->panel().finish, QString::fromLatin1(c.storedAs ? c.storedAs : c.time));
         }
     }
 }
@@ -254,6 +317,60 @@ TEST_F(ResultEntryTest, NegativeSailedTimeIsToldForEveryEntryButOncePerLoad)
     EXPECT_EQ(working(101, "GesegZt"), QStringLiteral("00:00:00"));
 }
 
+// A clock-time class without a start in the race: the first finish time entered warns, the next
+// ones of the same loaded race do not; loading the race again allows the warning once more.
+TEST_F(ResultEntryTest, MissingClockStartIsToldOncePerLoadedRace)
+{
+    const QString warning = QStringLiteral("Für die Klasse 1 wurde als Ergebnisart \"Uhrzeit\" definiert!\rBitte "
+                                           "geben Sie die Startzeit für diese Klasse und Wettfahrt ein.\r(Menü "
+                                           "\"Bearbeiten / Startzeit eingeben\")");
+    addClass(1, "U");
+    addRanked(1, {0, 0, 0});
+    open(1, 1);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    const auto enterFinish = [&](int snr, const char* time) {
+        select(snr);
+        tab->EdEGestZtChange(QString::fromLatin1(time));
+        ASSERT_TRUE(tab->postResult());
+    };
+    enterFinish(101, "11:00:00");
+    ASSERT_EQ(prompter.texts(), QStringList{warning});
+    EXPECT_EQ(prompter.messages().last().kind, MessageKind::Warning);
+    EXPECT_EQ(stored(101, "GesegZeit"), QStringLiteral("11:00:00")); // stored all the same
+    enterFinish(102, "11:05:00");
+    EXPECT_EQ(prompter.texts(), QStringList{warning});
+
+    prompter.clear();
+    open(1, 2);
+    open(1, 1);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    enterFinish(103, "11:10:00");
+    enterFinish(101, "11:01:00");
+    EXPECT_EQ(prompter.texts(), QStringList{warning});
+
+    // A stop-watch class has no start time to miss.
+    prompter.clear();
+    addClass(2, "Z");
+    addRanked(2, {0});
+    open(2, 1);
+    enterFinish(201, "01:00:00");
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// No entry is made from the result grid: the result view refuses an insert and nothing changes.
+TEST_F(ResultEntryTest, TheResultViewRefusesAnInsert)
+{
+    addClass(1);
+    addRanked(1, {1, 0});
+    open(1, 1);
+    const int entries = dm.table(store::TableId::Segler).rowCount();
+    const store::RowId current = dm.Seg().currentId();
+    EXPECT_FALSE(dm.Seg().insert());
+    EXPECT_FALSE(dm.Seg().isEditing());
+    EXPECT_EQ(dm.Seg().currentId(), current);
+    EXPECT_EQ(dm.table(store::TableId::Segler).rowCount(), entries);
+}
+
 TEST_F(ResultEntryTest, SameFinishTimeAsksForADeadHeat)
 {
     addClass(1, "Z");
@@ -278,9 +395,11 @@ TEST_F(ResultEntryTest, IndividualStartTimesAreKeptPerEntry)
     open(1, 1);
     EXPECT_TRUE(tab->panel().indStartVisible);
     select(101);
-    tab->EdEIndStartZtChange(QStringLiteral("10:00:00"));
-    tab->EdEGestZtChange(QStringLiteral("11:30:00"));
+    // Both times typed as digits alone.
+    tab->EdEIndStartZtChange(QStringLiteral("100000"));
+    tab->EdEGestZtChange(QStringLiteral("113000"));
     ASSERT_TRUE(tab->postResult());
+    EXPECT_EQ(stored(101, "GestopZeit"), QStringLiteral("11:30:00"));
     EXPECT_EQ(stored(101, "ZielZeit"), QStringLiteral("10:00:00"));
     EXPECT_EQ(stored(101, "GesegZeit"), QStringLiteral("01:30:00"));
 
@@ -337,6 +456,8 @@ TEST_F(ResultEntryTest, EmptiedResultDeletesItsRowAndDeleteAllTouchesTheShownCla
     prompter.queue(Answer::Yes);
     tab->ActErgAllDeleteExecute();
     EXPECT_EQ(prompter.messages().last().kind, MessageKind::Warning);
+    // Enter alone does not delete.
+    EXPECT_EQ(prompter.messages().last().defaultAnswer, Answer::No);
     EXPECT_EQ(stored(101, "GesegRang"), QStringLiteral("-"));
     EXPECT_EQ(stored(101, "GesegRang", 2), QStringLiteral("1"));
     EXPECT_EQ(stored(201, "GesegRang"), QStringLiteral("1"));
@@ -451,6 +572,139 @@ TEST_F(ResultEntryTest, FinishOrderHandsOutTheNextRankPerClass)
     tab->finishOrderClick(0);
     EXPECT_EQ(tab->waitingModel().rowCount(), 1);
     EXPECT_EQ(prompter.unansweredQuestions(), 0);
+}
+
+// A sail number with a code ("103 DNF") records the code as it comes in: a boat still out leaves
+// the list without a place, a finished one gets the code in its result, each through the checks
+// of the panel.
+TEST_F(ResultEntryTest, FinishOrderTakesASailNumberWithACode)
+{
+    addClass(1);
+    addRanked(1, {1, 2, 0, 0, 0});
+    addEntry("7", 1, "GER");
+    addEntry("7", 1, "DEN");
+    open(1, 1);
+    tab->ActErgZEExecute();
+    ASSERT_EQ(tab->waitingModel().rowCount(), 5);
+    const auto type = [this](const char* text) {
+        tab->EdESNrChange(QString::fromLatin1(text));
+        return tab->searchSailNumber();
+    };
+
+    EXPECT_TRUE(type("103 dnf"));
+    EXPECT_EQ(stored(103, "DNF"), QStringLiteral("DNF"));
+    EXPECT_EQ(stored(103, "GesegRang"), QString());
+    EXPECT_EQ(tab->waitingModel().rowCount(), 4);
+    EXPECT_EQ(tab->gridModel().rowCount(), 3);
+    EXPECT_TRUE(tab->searchText().isEmpty());
+    EXPECT_TRUE(type("104"));
+    EXPECT_EQ(stored(104, "GesegRang"), QStringLiteral("3")) << "the code took no place";
+
+    // A code the panel refuses leaves the boat waiting, and nothing is stored.
+    EXPECT_FALSE(type("105 XY"));
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Der eingegebener Wert \"XY\" ist ungültig!")));
+    EXPECT_EQ(stored(105, "DNF"), QStringLiteral("-"));
+    EXPECT_EQ(working(105, "Count"), QStringLiteral("3000"));
+    EXPECT_EQ(tab->waitingModel().rowCount(), 3);
+
+    // Finished boats: DSQ keeps the place, DNF gives it up and the places behind close up.
+    EXPECT_TRUE(type("102 DSQ"));
+    EXPECT_EQ(stored(102, "DNF"), QStringLiteral("DSQ"));
+    EXPECT_TRUE(type("101 DNF"));
+    EXPECT_EQ(storedRanks({101, 102, 104}), QStringLiteral(" 1 2"));
+    EXPECT_TRUE(type("105"));
+    EXPECT_EQ(stored(105, "GesegRang"), QStringLiteral("3"));
+
+    // Two boats with one sail number: the pick list decides which one gets the code.
+    EXPECT_TRUE(type("7 DNS"));
+    ASSERT_EQ(tab->searchMatches().size(), 2u);
+    tab->chooseSearchMatch(1);
+    EXPECT_EQ(tab->waitingModel().rowCount(), 1);
+    const store::Table& ergeb = dm.table(store::TableId::Ergeb);
+    const int dnf = ergeb.def().fieldIndex(QStringLiteral("DNF"));
+    int dns = 0;
+    for (const auto& [id, row] : ergeb.rows())
+        dns += row[dnf].toString() == QStringLiteral("DNS");
+    EXPECT_EQ(dns, 1);
+
+    EXPECT_FALSE(type("999 DNF"));
+    EXPECT_TRUE(prompter.saw(QStringLiteral("w e d e r  im Zieleinlauf-Fenster")));
+    EXPECT_EQ(prompter.unansweredQuestions(), 0);
+}
+
+// A stored result takes its place in the grid at once: a code goes to the end, an inserted place
+// moves the boats behind it down (they stayed in their rows until the race was loaded again). A
+// new class number empties the grid at once (it kept the rows of the class before).
+TEST_F(ResultEntryTest, TheGridFollowsEachStoredResultAndANewClass)
+{
+    addClass(1);
+    addClass(2);
+    addRanked(1, {1, 2, 3, 0});
+    addRanked(2, {0});
+    open(1, 1);
+    const auto order = [this] {
+        QStringList sailNumbers;
+        const store::Table& segler = dm.table(store::TableId::Segler);
+        const int snr = segler.def().fieldIndex(QStringLiteral("SNr"));
+        for (int r = 0; r < tab->gridModel().rowCount(); ++r)
+            sailNumbers << segler.row(tab->gridModel().rowId(r))->at(snr).toString();
+        return sailNumbers.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(order(), QStringLiteral("104 101 102 103"));
+
+    select(104);
+    tab->EdEDNFChange(QStringLiteral("DNF"));
+    ASSERT_TRUE(tab->postResult());
+    EXPECT_EQ(order(), QStringLiteral("101 102 103 104"));
+    EXPECT_EQ(tab->panel().sailNumber, QStringLiteral("104")) << "the stored entry stays the current one";
+
+    prompter.queue(Answer::No);  // no dead heat
+    prompter.queue(Answer::Yes); // insert
+    ASSERT_TRUE(enterRank(103, QStringLiteral("1")));
+    EXPECT_EQ(storedRanks({103, 101, 102}), QStringLiteral("1 2 3"));
+    EXPECT_EQ(order(), QStringLiteral("103 101 102 104"));
+
+    tab->EdEKlNrChange(QStringLiteral("2"));
+    EXPECT_EQ(tab->gridModel().rowCount(), 0);
+    EXPECT_FALSE(tab->isReady());
+    tab->EdEKlNrExit();
+    tab->EdEWfNrChange(QStringLiteral(" 1"));
+    tab->EdEWfNrExit();
+    EXPECT_EQ(order(), QStringLiteral("201"));
+    EXPECT_EQ(prompter.unansweredQuestions(), 0);
+}
+
+// The finish-order window shows the nationality and the name column under the same options as the
+// grid: nothing empty stands in the list.
+TEST_F(ResultEntryTest, FinishOrderColumnsFollowTheOptionsLikeTheGrid)
+{
+    struct Case {
+        bool land;
+        bool yachtName;
+        bool hullNumber;
+        const char* columns;
+    };
+    const Case cases[] = {
+        {false, false, false, "SNr PKl StmName StmVName"},
+        {true, false, false, "Nat SNr PKl StmName StmVName"},
+        {true, true, false, "Nat SNr YachtName PKl StmName StmVName"},
+        {false, false, true, "SNr Sonstiges PKl StmName StmVName"},
+    };
+    addClass(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        setOption("Land", c.land);
+        setOption("YachtNa_SNr", c.yachtName);
+        setOption("ResB5", c.hullNumber);
+        tab->enter();
+        QStringList fields;
+        for (const auto& column : tab->waitingModel().columns())
+            fields << column.field;
+        EXPECT_EQ(fields.join(QLatin1Char(' ')), QString::fromLatin1(c.columns));
+        // The grid begins with the same identity columns.
+        for (qsizetype i = 0; i < fields.indexOf(QStringLiteral("PKl")); ++i)
+            EXPECT_EQ(tab->gridModel().columns().at(static_cast<size_t>(i)).field, fields[i]);
+    }
 }
 
 TEST_F(ResultEntryTest, SeveralWaitingEntriesWithOneSailNumberOpenThePickList)
@@ -587,8 +841,7 @@ TEST_F(ResultEntryTest, StartTimeDialogRecomputesTheStoredSailedTimes)
     addRanked(1, {0, 0});
     builder.addResult(keyOf(101), 1, {{"GestopZeit", QStringLiteral("11:00:00")}});
     open(1, 1);
-    EXPECT_TRUE(prompter.saw(QStringLiteral("Für die Klasse 1 wurde als Ergebnisart \"Uhrzeit\" definiert!")) ||
-                working(101, "GesegZt") == QStringLiteral("11:00:00"));
+    EXPECT_EQ(working(101, "GesegZt"), QStringLiteral("11:00:00")); // no start yet: from 00:00:00
     entry::StartTimeDialog dialog(dm, prompter);
     dialog.open(1);
     dialog.setText(1, QStringLiteral("10:15:00"));

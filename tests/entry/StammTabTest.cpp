@@ -109,6 +109,42 @@ TEST_F(StammTabTest, OpenChecksTheFormatAndSaveAsKeepsOrCopiesTheMaster)
                                  .arg(native("Clubs.db"))));
     EXPECT_FALSE(tab.masterOpen());
 
+    // A file that cannot be read at all, and a failing dialog, say so with their step numbers; the
+    // master is closed after both.
+    QFile garbage(file("kaputt.db"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray("Dies ist keine Datenbank.\n").repeated(100));
+    garbage.close();
+    openNewMaster("Erst.db");
+    for (const bool dialogFails : {false, true}) {
+        SCOPED_TRACE(dialogFails ? "dialog" : "file");
+        if (!tab.masterOpen()) {
+            dialogs.queue(file("Erst.db"));
+            tab.openFile();
+            ASSERT_TRUE(tab.masterOpen());
+        }
+        prompter.clear();
+        if (dialogFails)
+            dialogs.queueFailure();
+        else
+            dialogs.queue(file("kaputt.db"));
+        tab.runCommand(QStringLiteral("ActStaOpen"));
+        const QStringList expected =
+            dialogFails
+                ? QStringList{platform::ErrorReport::message(751),
+                              QStringLiteral("Fehler-Nr.:  751\rBeim Öffnen der Seglerstammdatei\r\"%1\"\rist "
+                                             "ein Fehler aufgetreten!")
+                                  .arg(native("Erst.db"))}
+                : QStringList{QStringLiteral("Fehler-Nr.:  753\rBeim Öffnen der Seglerstammdatei\r\"%1\"\rist "
+                                             "ein Fehler aufgetreten!\rMöglicherweise hat diese Datei  n i c h t "
+                                             " das Format einer Seglerstammdatei.\rBitte öffnen Sie die "
+                                             "gewünschte Seglerstammdatei mit dem Öffnen-Dialog.")
+                                  .arg(native("kaputt.db"))};
+        EXPECT_EQ(prompter.texts(), expected);
+        EXPECT_EQ(prompter.messages().last().kind, platform::MessageKind::Error);
+        EXPECT_FALSE(tab.masterOpen());
+    }
+
     openNewMaster("Segler.db");
     tab.enter();
     prompter.clear();

@@ -297,6 +297,32 @@ TEST_F(OutputLists, prizeGivingListTakesTheChosenBoats)
     }
 }
 
+// In a class of the final series the 6-race page has a place row under its race captions, and
+// the places stand under it; the prize-giving page does not show the class as a final series.
+TEST_F(OutputLists, finalSeriesPagesShowPlacesUnderTheirPlaceCaptions)
+{
+    build.updateClass(1, {{"ReserveB", true}});
+    loadClasses();
+    const QString six = platform::cp1252::decode(list(1, 245, FileKind::Html));
+    EXPECT_TRUE(six.contains(QStringLiteral("Wertung: MO-Finale"))) << six.toStdString();
+    EXPECT_TRUE(six.contains(QStringLiteral("  <TH width=37 align=center>W 1</TH>\r\n")));
+    EXPECT_EQ(six.count(QStringLiteral("  <TH width=37 align=center>Pl</TH>")), 4);
+    // Boat 53184: places 1 and 2, the discarded ZFP's points, place 1.
+    const qsizetype row = six.indexOf(QStringLiteral("<TD>53184</TD>"));
+    ASSERT_GT(row, 0);
+    EXPECT_TRUE(six.mid(row).contains(QStringLiteral("<TD align=center>1</TD>\r\n  <TD align=center>2</TD>\r\n  "
+                                                     "<TD align=center>(4,0)z</TD>\r\n  <TD align=center>1</TD>")))
+        << six.mid(row, 600).toStdString();
+
+    ListRequest request;
+    request.listType = 249;
+    const auto prize = producer.produce(1, request, FileKind::Html);
+    ASSERT_TRUE(prize);
+    const QString page = platform::cp1252::decode(prize->bytes);
+    EXPECT_FALSE(page.contains(QStringLiteral("MO-Finale")));
+    EXPECT_FALSE(page.contains(QStringLiteral(">Pl<")));
+}
+
 TEST_F(OutputLists, classWithoutResultsIsSkippedWithItsWarning)
 {
     build.addClass(4, QStringLiteral("Leer"));
@@ -325,7 +351,39 @@ TEST_F(OutputLists, writingAsksBeforeReplacingAFile)
               QStringLiteral("Eine Datei mit diesem Namen existiert bereits!  Überschreiben?"));
 
     EXPECT_FALSE(producer.writeFile(dir.filePath(QStringLiteral("no/such/folder/x.htm")), "x", FileKind::Html));
-    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Fehler beim Öffnen der HTML-Datei! "));
+    EXPECT_TRUE(prompter.texts().last().startsWith(QStringLiteral("Fehler beim Öffnen der HTML-Datei! \r")));
+}
+
+TEST_F(OutputLists, writingNeverReplacesAFileOfAnOpenGroup)
+{
+    // A group that some program holds has its lock file beside it: none of its files, nor the lock
+    // file itself, is ever replaced by a list, whatever the answer to the overwrite question.
+    const auto put = [this](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(put(QStringLiteral("Regatta.lck"), "4711"));
+    for (const char* name : {"Regatta.K04", "regatta.s04", "RegattaE.db", "RegattaW.db-wal", "Regatta.lck",
+                             "Regatta.sav~", "Regatta.R04.tmp~"}) {
+        SCOPED_TRACE(name);
+        const QString file = QString::fromLatin1(name);
+        const QByteArray before = file.endsWith(QStringLiteral(".lck")) ? QByteArray("4711") : QByteArray("Tabelle");
+        ASSERT_TRUE(put(file, before));
+        prompter.clear();
+        prompter.queue(platform::Answer::Yes);
+        for (const FileKind kind : {FileKind::Text, FileKind::Html, FileKind::Pdf})
+            EXPECT_FALSE(producer.writeFile(dir.filePath(file), "%PDF-1.4", kind));
+        QFile f(dir.filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        EXPECT_TRUE(
+            prompter.saw(QStringLiteral("gehört zu einer geöffneten Datei-Gruppe und wird nicht überschrieben!")));
+    }
+    // The same names without a lock beside them are files like any other.
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("Regatta.lck"))));
+    prompter.clear();
+    prompter.queue(platform::Answer::Yes);
+    EXPECT_TRUE(producer.writeFile(dir.filePath(QStringLiteral("Regatta.K04")), "neu", FileKind::Text));
 }
 
 TEST(OutputFileNames, classNamesCannotNameAnotherFolder)
@@ -341,11 +399,43 @@ TEST(OutputFileNames, classNamesCannotNameAnotherFolder)
         {248, "Pirat", ".txt", "Urk_Pirat.txt"},
         {131, "Jüngste <\"Opti\"> |?", ".htm", "Erg_Jüngste   Opti     .htm"},
         {249, "..", ".htm", "Erg_...htm"},
+        // DEL and the characters that turn the text round would hide what the name really is.
+        {245, "Opti\x7f\xE2\x80\xAEtxt.exe", ".htm", "Erg_Opti  txt.exe.htm"},
+        {245, "A\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9Z",
+         ".txt", "Erg_A        Z.txt"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(listFileName(c.type, QString::fromUtf8(c.name), QString::fromLatin1(c.extension)),
                   QString::fromUtf8(c.file))
             << c.name;
+}
+
+TEST_F(OutputLists, storedLineBreaksTabsAndEmojiKeepTheirRowsAndCharacters)
+{
+    build.addClass(4, QStringLiteral("Kontrolle"), {{"Gewert_Wf", QStringLiteral("100000000000000")}});
+    const QString key = build.addEntry(
+        QStringLiteral("777"), QStringLiteral("GER"), 4,
+        {{"StmName", QStringLiteral("Wie\r\nse\tX")}, {"StmVName", QString::fromUtf8("Piet \xF0\x9F\x98\x80")}});
+    build.addResult(key, 1, {{"GesegRang", QStringLiteral("1")}});
+    loadClasses();
+    for (const int type : {12, 245}) {
+        SCOPED_TRACE(type);
+        const QStringList lines = platform::cp1252::decode(list(4, type, FileKind::Text)).split(QStringLiteral("\r\n"));
+        qsizetype rows = 0;
+        for (const QString& line : lines) {
+            EXPECT_FALSE(line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n'))) << line.toStdString();
+            EXPECT_FALSE(line.startsWith(QStringLiteral("se"))) << "the name went on in a row of its own";
+            if (line.contains(QStringLiteral("777"))) {
+                ++rows;
+                EXPECT_TRUE(line.contains(QStringLiteral("Wie  se X\t"))) << line.toStdString();
+            }
+        }
+        EXPECT_EQ(rows, 1);
+        // One reference of the emoji's own code point, not two of its halves.
+        const QByteArray page = list(4, type, FileKind::Html);
+        EXPECT_TRUE(page.contains("Piet &#128512; Wie")) << page.toStdString();
+        EXPECT_FALSE(page.contains("&#55357;"));
+    }
 }
 
 TEST(OutputPersonNames, followTheNameRule)

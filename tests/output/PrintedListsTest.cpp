@@ -254,6 +254,32 @@ TEST_F(PrintedResultLists, SixRaceListOverSeveralPagesWithTheCompactHeaderAfterT
     EXPECT_TRUE(first.textsOf(QStringLiteral("dtDBRLPkt")).empty()) << "no ranking-list points before the end result";
 }
 
+// A class of the final series is named "MO-Finale" in the header of the 4- and the 6-race list
+// only; the other layouts name the kind of its scoring.
+TEST_F(PrintedResultLists, OnlyTheFourAndSixRaceListsNameTheFinalSeries)
+{
+    build(3, QStringLiteral("111100000000000"), 2, 4);
+    RunFixture::build.updateClass(1, {{"ReserveB", true}});
+    loadClasses();
+    const struct {
+        int type;
+        const char* kind;
+    } cases[] = {
+        {listtype::kThreeRaces, "Klassen-Wertung"},         {listtype::kFourRaces, "MO-Finale"},
+        {listtype::kFourRacesYardstick, "Klassen-Wertung"}, {listtype::kSixRaces, "MO-Finale"},
+        {listtype::kFifteenRaces, "Klassen-Wertung"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const PageModel model = pages(c.type);
+        ASSERT_FALSE(model.pages.empty());
+        const auto kind = model.pages[0].textsOf(QStringLiteral("tiLaWertArt"));
+        ASSERT_EQ(kind.size(), 1u);
+        EXPECT_EQ(kind.front()->text, QString::fromLatin1(c.kind));
+    }
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST_F(PrintedResultLists, LogoFooterPictureAndWiderMarginsFromTheRegattaOptions)
 {
     build(60, QStringLiteral("111111000000000"), 1);
@@ -599,17 +625,19 @@ TEST_F(PrintedResultLists, DruckenTabPreviewsAndPrintsTheBuiltListsAndSavesThemA
     EXPECT_FALSE(reports.savePdf(output.previews.front(), output.titles.front()));
     EXPECT_EQ(dialogs.requests().back().folder, dir.path());
 
-    // A list without its printed layout says so and shows nothing.
+    // The entry list of the registration desk comes to the preview too, without a message.
     prompter.clear();
     tab.RBtnDrGruppeClick(1); // "Listen für Meldebüro ...", the entry list first
     ASSERT_EQ(tab.listType(), listtype::kEntryList);
     tab.EdDrKlNrChange(QStringLiteral("1"));
     tab.EdDrKlNrExit();
     tab.BtnDrVorschauClick();
-    EXPECT_EQ(prompter.texts(), QStringList{print::PrintedReports::notAvailable(listtype::kEntryList)});
-    EXPECT_TRUE(prompter.texts().value(0).startsWith(
-        QStringLiteral("Die gedruckte Liste \"Melde-Liste\" ist in dieser Version noch nicht")));
-    EXPECT_EQ(output.previews.size(), 1u);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(output.previews.size(), 2u);
+    EXPECT_FALSE(output.previews.back().pages.empty());
+    // The team results list is not built yet and says so.
+    EXPECT_TRUE(print::PrintedReports::notAvailable(240).startsWith(
+        QStringLiteral("Die gedruckte Liste \"Teamwertung, 1 bis 8 Teams\" ist in dieser Version noch nicht")));
 }
 
 } // namespace

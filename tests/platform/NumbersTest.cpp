@@ -84,3 +84,17 @@ TEST(Numbers, RoundsHalvesToEven)
         EXPECT_EQ(roundHalfEven(c.value), c.rounded);
     }
 }
+
+TEST(Numbers, ACountTakesTheSingularOnlyForOne)
+{
+    struct Case {
+        long long count;
+        const char* text;
+    } cases[] = {{0, "0 Wettfahrten"}, {1, "1 Wettfahrt"}, {2, "2 Wettfahrten"}, {-1, "-1 Wettfahrten"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(counted(c.count, QStringLiteral("Wettfahrt"), QStringLiteral("Wettfahrten")),
+                  QString::fromLatin1(c.text));
+    }
+    EXPECT_EQ(nounFor(1, QStringLiteral("Boot"), QStringLiteral("Booten")), QStringLiteral("Boot"));
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <ostream>
@@ -270,6 +271,86 @@ TEST_F(GroupSplitTest, finalRunsPutTheBestOfTheOverallRankingIntoGoldAndRankSilv
     EXPECT_GE(entry(eleventh, "GesamtRg").toInt(), 11);
     EXPECT_GE(entry(twelfth, "GesamtRg").toInt(), 11);
     EXPECT_EQ(entry(eleventh, "GesamtRg").toInt() + entry(twelfth, "GesamtRg").toInt(), 23);
+}
+
+// A regatta with two other fleets beside the group-scored one: a Pirat fleet whose boats have
+// qualification ranks, and a 420er fleet with its secondary class and no ranks. Every step of the
+// Gruppen tab, given all entries as the grid shows them, acts on the group fleet alone.
+TEST_F(GroupSplitTest, everyStepLeavesTheOtherFleetsOfTheRegattaAlone)
+{
+    addGroupClasses();
+    build.addClass(5, QStringLiteral("Pirat"));
+    build.addClass(6, QStringLiteral("420er"));
+    build.addClass(7, QStringLiteral("420er U17"), {{"Kl_Art", QStringLiteral("S")}});
+    for (int b = 1; b <= 3; ++b) {
+        build.addEntry(QString::number(500 + b), QStringLiteral("GER"), 5, {{"QualRg", b}});
+        build.addEntry(QString::number(600 + b), QStringLiteral("GER"), 6, {{"SK1", QStringLiteral("7")}});
+    }
+    addBoats({4, 3, 2, 1});
+    loadClasses();
+    store::Table& segler = dm.table(TableId::Segler);
+    const GroupSplitter::Rows all = segler.order(QString());
+    EXPECT_EQ(splitter.fleet(all), rows());
+    ASSERT_EQ(all.size(), 10u);
+    const GroupSplitter::Rows fleet = rows();
+    std::map<store::RowId, store::Row> others;
+    for (const store::RowId id : all)
+        if (std::find(fleet.begin(), fleet.end(), id) == fleet.end())
+            others.emplace(id, *segler.row(id));
+    const auto othersKept = [&] {
+        for (const auto& [id, row] : others)
+            if (*segler.row(id) != row)
+                return false;
+        return true;
+    };
+    const auto told = [this] { return prompter.texts().join(QStringLiteral("\n")).toStdString(); };
+
+    // Fixed groups, taken back; the same by hand, ended once every boat of the fleet has its letter.
+    ASSERT_TRUE(splitter.splitFixed(all, 1)) << told();
+    EXPECT_TRUE(othersKept());
+    prompter.queue(Answer::Yes);
+    ASSERT_TRUE(splitter.reset(all)) << told();
+    EXPECT_TRUE(othersKept());
+    EXPECT_EQ(column("PKl"), QStringList(4, QString()));
+    ASSERT_TRUE(splitter.startManual(true, 2, 1));
+    for (const store::RowId id : fleet)
+        splitter.editGroupLetter(id, QStringLiteral("B"));
+    ASSERT_TRUE(splitter.endManual(all)) << told();
+    EXPECT_TRUE(othersKept());
+    prompter.queue(Answer::Yes);
+    ASSERT_TRUE(splitter.reset(all)) << told();
+
+    // Drawn qualification ranks are 1 ... 4 for the four boats of the fleet.
+    prompter.queue(Answer::Yes);
+    ASSERT_TRUE(splitter.fillRandomQualification(all, 11)) << told();
+    EXPECT_TRUE(othersKept());
+    QStringList drawn = column("QualRg");
+    drawn.sort();
+    EXPECT_EQ(drawn, texts({"1", "2", "3", "4"}));
+
+    ASSERT_TRUE(splitter.splitChanging(all, 2)) << told();
+    EXPECT_TRUE(othersKept());
+    EXPECT_EQ(column("SK1"), QStringList(4, QStringLiteral("3")));
+
+    // Race 1 sailed and scored in the groups: a new split, then the final runs.
+    int place[3] = {0, 0, 0};
+    for (int b = 0; b < 4; ++b) {
+        const int k = entry(b, "PKl").toInt();
+        build.addResult(keys[b], 1, {{"GesegRang", QString::number(++place[k])}, {"PKlGr", entry(b, "PKl")}});
+    }
+    build.updateClass(1, {{"Gewert_Wf", QStringLiteral("1")}});
+    build.updateClass(2, {{"Gewert_Wf", QStringLiteral("1")}});
+    build.updateClass(3, {{"Gewert_Wf", QStringLiteral("2")}});
+    prompter.clear();
+    ASSERT_TRUE(splitter.checkNewSplit(false)) << told();
+    ASSERT_TRUE(splitter.resplit(all, 0, false)) << told();
+    EXPECT_TRUE(othersKept());
+    ASSERT_TRUE(splitter.checkNewSplit(true)) << told();
+    ASSERT_TRUE(splitter.splitFinal(all, 1, 2, 2)) << told();
+    EXPECT_TRUE(othersKept());
+    EXPECT_EQ(column("PKl").count(QStringLiteral("1")), 2);
+    EXPECT_EQ(column("PKl").count(QStringLiteral("2")), 2);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << told();
 }
 
 // One manual cell: the kind of the group scoring, the column, the text left in the cell, the

@@ -512,10 +512,18 @@ TEST_F(RunFixture, fleetFinalNotHeldGivesEveryBoatItsPointsInARowOfItsOwn)
         EXPECT_EQ(resultText(key, 3, "WfPkt"), QStringLiteral("20,0 "));
         EXPECT_EQ(resultText(key, 3, "PKlGr"), QStringLiteral("5"));
     }
-    EXPECT_EQ(resultText(keys[0], 3, "BerechRang"), QStringLiteral("0"));
-    EXPECT_EQ(resultText(keys[0], 3, "GesegRang"), QStringLiteral("0"));
-    EXPECT_EQ(resultText(keys[0], 3, "Wf"), QStringLiteral("3"));
-    EXPECT_EQ(resultText(keys[2], 3, "BerechRang"), QString()); // a stored row keeps an empty rank
+    // The inserted rows carry the computed rank "0", also when the class is scored again (as the
+    // lists do before they are written).
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(resultText(keys[0], 3, "BerechRang"), QStringLiteral("0"));
+        EXPECT_EQ(resultText(keys[1], 3, "BerechRang"), QStringLiteral("0"));
+        EXPECT_EQ(resultText(keys[0], 3, "GesegRang"), QStringLiteral("0"));
+        EXPECT_EQ(resultText(keys[0], 3, "Wf"), QStringLiteral("3"));
+        EXPECT_EQ(resultText(keys[2], 3, "BerechRang"), QString()); // a stored row keeps an empty rank
+        ASSERT_TRUE(run.batch(5).scored());
+        EXPECT_EQ(dm.table(store::TableId::Ergeb).rowCount(), 9);
+    }
 }
 
 TEST_F(RunFixture, outputOfAClassWithoutResultsWarns)

@@ -96,6 +96,32 @@ TEST(TimeText, ChecksTypedTimesForStopWatchAndClock)
     }
 }
 
+// Digits typed without separators become a time; anything else is left for the check to refuse.
+TEST(TimeText, DigitsWithoutSeparatorsBecomeATime)
+{
+    struct Case {
+        const char* typed;
+        bool minutesAndSeconds;
+        const char* text;
+    } cases[] = {
+        {"113805", false, "11:38:05"},
+        {"113805", true, "11:38:05"},
+        {"93805", false, "09:38:05"},
+        {"3805", true, "00:38:05"},
+        {"805", true, "00:08:05"},
+        {"3805", false, "3805"},
+        {"05", true, "05"},
+        {"1138055", true, "1138055"},
+        {"11:38:05", false, "11:38:05"},
+        {"11 3805", false, "11 3805"},
+        {"", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.minutesAndSeconds ? " (stop-watch)" : ""));
+        EXPECT_EQ(timeTextOfDigits(c.typed, c.minutesAndSeconds), c.text);
+    }
+}
+
 TEST(SailedTime, DependsOnTheResultType)
 {
     // Start times of races 1 and 2; race 3 lies beyond the field and starts at 00:00:00.

@@ -245,6 +245,13 @@ TEST_F(RunFixture, groupOverallClassCouplesItsBoxes)
     tab.ChBWeWfClick(2, true);
     EXPECT_TRUE(tab.fixedChecked(2));
     EXPECT_EQ(tab.statuses().left(2), QStringLiteral("22"));
+    // Race 3 has no results: its fixed box is shut like its race box (it could be ticked).
+    EXPECT_TRUE(tab.fixedEnabled(2));
+    EXPECT_FALSE(tab.fixedEnabled(3));
+    tab.ChBWeWfFClick(3, true);
+    EXPECT_FALSE(tab.fixedChecked(3));
+    EXPECT_FALSE(tab.raceChecked(3));
+    EXPECT_EQ(tab.statuses().left(3), QStringLiteral("220"));
 
     prompter.queue(Answer::Cancel);
     tab.ChBWeWfFClick(1, false);

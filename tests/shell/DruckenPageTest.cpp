@@ -3,6 +3,7 @@
 #include "MainFormFixture.h"
 #include "output/ui/ReportPreview.h"
 #include "platform/Clock.h"
+#include "shell/MainSettings.h"
 #include "shell/ui/MainForm.h"
 #include "shell/ui/WorkspaceView.h"
 
@@ -76,6 +77,38 @@ TEST_F(DruckenPageTest, WritesTheHtmlPageOfAChosenClass)
     EXPECT_EQ(normal, QSize(794, 1123));
     EXPECT_EQ(zoomed, (QSizeF(794, 1123) * 1.5).toSize());
 
+    // The preview fits the screen (it came up 900 x 1000 on any screen) and opens again with the
+    // size and zoom it was left with, kept in the settings like every other window's.
+    QRect frame, room;
+    QSize inner;
+    int zoomAtOpen = 0;
+    const auto look = [&](int setZoom, QSize setSize) {
+        QTimer::singleShot(0, [&, setZoom, setSize] {
+            auto* preview = qobject_cast<output::ui::ReportPreview*>(QApplication::activeModalWidget());
+            if (!preview)
+                return;
+            frame = preview->frameGeometry();
+            inner = preview->size();
+            room = preview->screen()->availableGeometry();
+            zoomAtOpen = preview->zoom();
+            if (setZoom)
+                preview->setZoom(setZoom);
+            if (setSize.isValid())
+                preview->resize(setSize);
+            preview->findChild<QPushButton*>(s("BtnSchliessen"))->click();
+        });
+        page->findChild<QPushButton*>(s("BtnDrVorschau"))->click();
+    };
+    look(75, QSize(640, 420));
+    EXPECT_TRUE(room.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+                                      << " on " << room.width() << "x" << room.height();
+    EXPECT_EQ(zoomAtOpen, 100);
+    EXPECT_EQ(shell.settings().previewZoom(), 75);
+    EXPECT_EQ(shell.settings().window(s("Vorschau")).width, 640);
+    look(0, {});
+    EXPECT_EQ(zoomAtOpen, 75);
+    EXPECT_EQ(inner, QSize(640, 420));
+
     dialogs.queue(dir.filePath(s("Erg_420er.htm")));
     page->htmlButton()->click();
     QFile written(dir.filePath(s("Erg_420er.htm")));
@@ -94,10 +127,70 @@ TEST_F(DruckenPageTest, WritesTheHtmlPageOfAChosenClass)
     EXPECT_TRUE(page->htmlButton()->isEnabled());
     screenshot("main-drucken-siegerehrung");
 
-    // Printing is not there yet and says so.
+    // The prize-giving list comes to the preview like the result lists.
+    QString prizePage;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<output::ui::ReportPreview*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        prizePage = preview->pageLabel()->text();
+        preview->findChild<QPushButton*>(s("BtnSchliessen"))->click();
+    });
     page->findChild<QPushButton*>(s("BtnDrVorschau"))->click();
-    ASSERT_FALSE(prompter.texts().isEmpty());
-    EXPECT_TRUE(prompter.texts().last().contains(s("noch nicht verfügbar")));
+    EXPECT_EQ(prizePage, s("Seite 1 von 1"));
+    for (const QString& text : prompter.texts())
+        EXPECT_FALSE(text.contains(s("noch nicht verfügbar"))) << text.toStdString();
+}
+
+// Each kind of file is saved where the last one of its kind went, also after a new start: the
+// text, HTML and PDF folders go into the settings file at quit (they were forgotten).
+TEST_F(DruckenPageTest, SaveDialogsStartWhereTheLastFileOfTheirKindWent)
+{
+    action("ActFileNew")->trigger();
+    dialogs.queue(qEnvironmentVariable("LUVORA_SOURCE_DIR") + s("/data/sample/Beispiel.csv"));
+    action("ActImportCSVFile")->trigger();
+    form->workspaceView().requestTab(TabId::Drucken);
+    auto* page = qobject_cast<output::ui::DruckenPage*>(form->workspaceView().page(TabId::Drucken));
+    ASSERT_NE(page, nullptr);
+    page->findChild<QRadioButton*>(s("RBtnDrGruppe4"))->click();
+    page->findChild<QRadioButton*>(s("RBtnDrListe4_245"))->click();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    page->classNumber()->setFocus();
+    QTest::keyClicks(page->classNumber(), s("2"));
+    QTest::keyClick(page->classNumber(), Qt::Key_Tab);
+    ASSERT_TRUE(page->htmlButton()->isEnabled());
+
+    const QString texts = path(s("text")), html = path(s("html")), pdf = path(s("pdf"));
+    for (const QString& folder : {texts, html, pdf})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    dialogs.queue(html + s("/Erg.htm"));
+    page->htmlButton()->click();
+    dialogs.queue(texts + s("/Erg.txt"));
+    page->textButton()->click();
+    dialogs.queue(std::nullopt);
+    page->htmlButton()->click();
+    ASSERT_EQ(dialogs.requests().size(), 4);
+    EXPECT_EQ(QDir(dialogs.requests().last().folder), QDir(html));
+    QTimer::singleShot(0, [&] {
+        if (auto* preview = qobject_cast<output::ui::ReportPreview*>(QApplication::activeModalWidget())) {
+            dialogs.queue(pdf + s("/Erg.pdf"));
+            preview->findChild<QPushButton*>(s("BtnPdf"))->click();
+            preview->findChild<QPushButton*>(s("BtnSchliessen"))->click();
+        }
+    });
+    page->findChild<QPushButton*>(s("BtnDrVorschau"))->click();
+    ASSERT_TRUE(QFile::exists(pdf + s("/Erg.pdf")));
+
+    prompter.clear();
+    prompter.queue(platform::Answer::Yes);
+    prompter.queue(platform::Answer::No); // the question to save the regatta
+    ASSERT_TRUE(shell.requestQuit());
+    shell::MainSettings written(storage, path(s("luvora.ini")));
+    written.load();
+    EXPECT_EQ(QDir(written.folder(s("TextDatei"))), QDir(texts));
+    EXPECT_EQ(QDir(written.folder(s("HtmlDatei"))), QDir(html));
+    EXPECT_EQ(QDir(written.folder(s("PdfDatei"))), QDir(pdf));
 }
 
 } // namespace

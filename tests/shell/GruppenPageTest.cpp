@@ -186,6 +186,36 @@ TEST_F(GruppenPageTest, theKeyboardRunsTheWizardFromTheFirstSplitToTheFinalRuns)
                   grid->model()->index(r, scoring::GroupGridModel::Rang).data().toInt());
 }
 
+// The qualification ranks are typed down the column: Enter stores the cell and goes to the next
+// row (it stayed on the row, so each rank needed the mouse).
+TEST_F(GruppenPageTest, enterStoresAQualificationRankAndGoesToTheNextRow)
+{
+    QTableView* grid = page.grid();
+    const int quali = scoring::GroupGridModel::Quali;
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, quali));
+    for (const char* rank : {"12", "17", "23"}) {
+        // One key at a time to what has the focus: the first opens the cell's editor.
+        for (const char* c = rank; *c; ++c) {
+            QTest::keyClick(QApplication::focusWidget(), *c);
+            QApplication::processEvents();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    EXPECT_EQ(grid->currentIndex().column(), quali);
+    QStringList typed;
+    for (int row = 0; row < 3; ++row)
+        typed << grid->model()->index(row, quali).data().toString();
+    EXPECT_EQ(typed, texts({"12", "17", "23"}));
+    const QStringList stored = column("QualRg");
+    for (const char* rank : {"12", "17", "23"})
+        EXPECT_TRUE(stored.contains(QString::fromLatin1(rank))) << rank << " written to its entry";
+}
+
 TEST_F(GruppenPageTest, everyStepOfTheWizardIsTidy)
 {
     testsupport::expectTidy(&page);

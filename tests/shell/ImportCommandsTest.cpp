@@ -87,6 +87,11 @@ TEST_F(ImportCommandsTest, MeldedatenImportierenRunsTheImportAndShowsTheProtocol
     // "Ini-Datei" opens the mapping in the text editor.
     triggerWithDialog("ActMeldeImport", "BtnIniDatei");
     EXPECT_EQ(launcher.opened.value(0), settingsFile(s("MeldeDaten.ini")));
+    // Without a program for it the user is told (in German, not on standard error).
+    launcher.works = false;
+    form->findChild<QAction*>(s("MeldeDatenIniDatei"))->trigger();
+    EXPECT_TRUE(prompter.saw(s("konnte nicht in einem Editor geöffnet werden.")));
+    launcher.works = true;
 
     QFile ini(settingsFile(s("MeldeDaten.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));

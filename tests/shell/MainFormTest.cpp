@@ -5,8 +5,10 @@
 #include "RegattaBuilder.h"
 #include "WidgetChecks.h"
 #include "XlsxFile.h"
+#include "output/DruckenTab.h"
 #include "platform/Clock.h"
 #include "platform/ui/QtFileDialogs.h"
+#include "platform/ui/QtLauncher.h"
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/QtTranslation.h"
 #include "scoring/WertungTab.h"
@@ -25,6 +27,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -38,6 +41,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -49,6 +53,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <tuple>
 
 using namespace shell;
@@ -96,6 +101,34 @@ TEST(QtFileDialogsTest, FiltersInQtsForm)
         EXPECT_EQ(platform::ui::QtFileDialogs::qtFilter(s(c.ours)), s(c.qts));
     }
 }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// "Ini-Datei" and the help with no program to open the file: the launcher says it failed, so that the
+// user gets the message (xdg-open's complaint went to standard error only).
+TEST(QtLauncherTest, FailsWhenNoProgramOpensTheFile)
+{
+    QTemporaryDir bin;
+    const QByteArray path = qgetenv("PATH");
+    struct Case {
+        const char* script; // the xdg-open found on the path; none when null
+        bool opened;
+    } cases[] = {{nullptr, false}, {"echo 'xdg-open: no method available' >&2; exit 3", false}, {"exit 0", true}};
+    qputenv("PATH", bin.path().toLocal8Bit());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script ? c.script : "no xdg-open");
+        QFile launcher(bin.filePath(s("xdg-open")));
+        launcher.remove();
+        if (c.script) {
+            ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+            launcher.write(QByteArray("#!/bin/sh\n") + c.script + "\n");
+            launcher.close();
+            launcher.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        EXPECT_EQ(platform::ui::QtLauncher().open(bin.filePath(s("MeldeDaten.ini"))), c.opened);
+    }
+    qputenv("PATH", path);
+}
+#endif
 
 // Presses the button with this caption in the message box that is about to open.
 void pressLater(const QString& caption)
@@ -310,7 +343,15 @@ TEST_F(MainFormTest, MenusWithAndWithoutAGroup)
     EXPECT_EQ(action("ActFileOpen")->shortcuts(),
               (QList<QKeySequence>{QKeySequence(s("Ctrl+F")), QKeySequence(s("Ctrl+O"))}));
     EXPECT_EQ(action("ToolOptions")->toolTip(), s("Optionen einstellen"));
+    // The toolbar's tool tips name the keys the menu shows.
+    EXPECT_EQ(action("ActFileSave")->toolTip(),
+              s("Speichern (%1)").arg(QKeySequence(s("Ctrl+S")).toString(QKeySequence::NativeText)));
+    EXPECT_EQ(action("ActFileOpen")->toolTip(),
+              s("Öffnen (%1)").arg(QKeySequence(s("Ctrl+F")).toString(QKeySequence::NativeText)));
     EXPECT_EQ(action("ToolOptions")->statusTip(), s("Aufruf eines Dialog-Fensters zum Einstellen von Optionen."));
+    EXPECT_EQ(
+        action("ActErgZtVersatz")->statusTip(),
+        s("Aufruf des Dialogs zur Eingabe von Startzeit bzw. Zeitversatz der gewählten Klasse(n) und Wettfahrt."));
 
     prompter.queue(platform::Answer::No);
     action("ActFileClose")->trigger();
@@ -524,6 +565,26 @@ TEST_F(MainFormTest, AltKeysOfButtonsAreTheirOwnOnEveryTab)
             }
         }
     }
+
+    // The items of "Bearbeiten" shown on a tab each have an Alt key, none shared.
+    auto* edit = form->menuBar()->findChild<QMenu*>(s("MenuBearbeiten"));
+    ASSERT_NE(edit, nullptr);
+    for (const TabId id : {TabId::Klassen, TabId::Segler, TabId::Ergebnisse}) {
+        SCOPED_TRACE(tabCaption(id).toStdString());
+        form->workspaceView().requestTab(id);
+        ASSERT_EQ(shell.workspace().current(), id);
+        QHash<QKeySequence, QString> items;
+        for (const QAction* item : edit->actions()) {
+            if (item->isSeparator() || !item->isVisible())
+                continue;
+            const QKeySequence key = QKeySequence::mnemonic(item->text());
+            EXPECT_FALSE(key.isEmpty()) << item->text().toStdString() << " has no Alt key";
+            EXPECT_FALSE(items.contains(key))
+                << item->text().toStdString() << " shares its key with " << items.value(key).toStdString();
+            items.insert(key, item->text());
+        }
+        EXPECT_FALSE(items.isEmpty());
+    }
 }
 
 // Captions with plain spelling mistakes are mended where the user reads them.
@@ -659,8 +720,8 @@ TEST_F(MainFormTest, ClubsAndBooteTabsShowTheirDatabasesAndServeTheirMenus)
     EXPECT_FALSE(menu("MenuBoote")->isEnabled());
 }
 
-// The Stammdaten tab makes a new sailors master in the settings folder and takes the group's
-// entries into it; its column layouts still say that they are not there yet.
+// The Stammdaten tab makes a new sailors master in the settings folder, takes the group's entries
+// into it and exports it from the menu; its column layouts go into "GridView.ini".
 TEST_F(MainFormTest, StammdatenTabMakesAMasterAndTakesTheEntries)
 {
     action("ActFileNew")->trigger();
@@ -675,11 +736,14 @@ TEST_F(MainFormTest, StammdatenTabMakesAMasterAndTakesTheEntries)
     prompter.clear();
     const QString master = QDir(shell.location().settingsFolder).filePath(s("Segler.db"));
     dialogs.queue(master);
+    // No master, nothing to export; an empty one neither.
+    EXPECT_FALSE(action("ActStaExport")->isEnabled());
     ASSERT_TRUE(action("ActStaNew")->isEnabled());
     action("ActStaNew")->trigger();
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.texts().join(s("|")).toStdString();
     EXPECT_TRUE(QFileInfo::exists(master));
     EXPECT_TRUE(action("ActStaSaveAs")->isEnabled());
+    EXPECT_FALSE(action("ActStaExport")->isEnabled());
 
     auto* grid = form->findChild<QTableView*>(s("tvGridStaSe"));
     ASSERT_NE(grid, nullptr);
@@ -691,7 +755,34 @@ TEST_F(MainFormTest, StammdatenTabMakesAMasterAndTakesTheEntries)
     EXPECT_EQ(form->findChild<QTableView*>(s("tvGridStamm"))->model()->rowCount(), 1);
     screenshot("main-stammdaten");
 
+    // The menu's export writes the master grid in the format its file name ends in.
     ASSERT_TRUE(action("ActStaExport")->isEnabled());
+    const QDir folder(shell.location().settingsFolder);
+    for (const char* name : {"Stamm.txt", "Stamm.htm", "Stamm.xlsx"}) {
+        SCOPED_TRACE(name);
+        prompter.clear();
+        const QString file = folder.filePath(s(name));
+        dialogs.queue(file);
+        prompter.queue(platform::Answer::Yes); // all rows
+        action("ActStaExport")->trigger();
+        EXPECT_FALSE(prompter.saw(s("noch nicht zur Verfügung")));
+        EXPECT_TRUE(prompter.saw(s("Möchten Sie  a l l e  Zeilen speichern?")));
+        if (QFileInfo(file).suffix() == s("xlsx")) {
+            const testsupport::XlsxFile x = testsupport::XlsxFile::read(file);
+            ASSERT_TRUE(x.ok);
+            EXPECT_TRUE(x.texts.contains(s("Meyer"))) << x.texts.join(u'|').toStdString();
+            EXPECT_TRUE(x.texts.contains(s("St´mann-Name")));
+            continue;
+        }
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        EXPECT_TRUE(bytes.contains("Meyer")) << bytes.constData();
+        EXPECT_EQ(bytes.contains("<td>Meyer</td>"), QFileInfo(file).suffix() == s("htm")) << bytes.constData();
+    }
+    EXPECT_EQ(dialogs.requests().last().title,
+              s("Segler-Stammdaten exportieren als Text-, Excel- oder HTML-Datei ... "));
+
     // The standard layouts of both grids go into "GridView.ini" of the settings folder.
     prompter.clear();
     ASSERT_TRUE(action("ActStaColSave")->isEnabled());
@@ -830,3 +921,106 @@ TEST_F(MainFormTest, SampleRegattaFromNewToScoredAndQuit)
 }
 
 } // namespace
+
+// Every command of the menus, triggered on its own tab with the sample regatta open, and every list
+// of the Drucken tab previewed and printed: none says that it is not there yet, except those that
+// wait for team scoring, the kangaroo start list, the entry and check lists and the fee, receipt
+// and prize-giving lists. When one of them is built, it leaves its list below.
+TEST_F(MainFormTest, EveryCommandAndListIsThereExceptThoseStillToBeBuilt)
+{
+    const QStringList waitingCommands{
+        s("ActSegQuittung"), // receipts
+    };
+    const QList<int> waitingLists{
+        15, // receipts
+    };
+
+    const QString sample = qEnvironmentVariable("LUVORA_SOURCE_DIR") + s("/data/sample/Beispiel.csv");
+    const auto openSample = [&] {
+        if (shell.fileGroup().isOpen())
+            return;
+        shell.trigger(s("ActFileNew"));
+        dialogs.queue(sample);
+        shell.trigger(s("ActImportCSVFile"));
+        ASSERT_TRUE(shell.fileGroup().isOpen());
+    };
+    // A window a command opens is closed again at once.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* window = QApplication::activeModalWidget()) {
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+                dialog->reject();
+            else
+                window->close();
+        }
+    });
+    closer.start(20);
+    const auto notThere = [&] {
+        return prompter.saw(s("noch nicht zur Verfügung")) || prompter.saw(s("noch nicht verfügbar"));
+    };
+
+    QStringList missing;
+    for (const ActionSpec& spec : ActionCatalog::actions()) {
+        SCOPED_TRACE(spec.name.toStdString());
+        openSample();
+        TabId tab = TabId::Klassen;
+        if (spec.menu == Menu::Stammdaten)
+            tab = TabId::Stammdaten;
+        else if (spec.menu == Menu::Clubs)
+            tab = TabId::Clubs;
+        else if (spec.menu == Menu::Boote)
+            tab = TabId::Boote;
+        else if (spec.editTab == 2)
+            tab = TabId::Segler;
+        else if (spec.editTab == 3)
+            tab = TabId::Ergebnisse;
+        form->workspaceView().requestTab(tab);
+        prompter.clear();
+        // The program stays: quitting is answered "Nein".
+        if (spec.name == s("AnwendungBeenden"))
+            prompter.queue(platform::Answer::No);
+        shell.trigger(spec.name);
+        if (notThere())
+            missing << spec.name;
+    }
+    EXPECT_EQ(missing, waitingCommands);
+
+    // Every list of the Drucken tab for class 1, race 1.
+    shell.fileGroup().close();
+    openSample();
+    form->workspaceView().requestTab(TabId::Drucken);
+    ASSERT_EQ(shell.workspace().current(), TabId::Drucken);
+    QWidget* page = form->workspaceView().page(TabId::Drucken);
+    // The team list wants a class marked for team scoring; the sample has none.
+    shell.dataModule().classSettings()[1].teamScoring = true;
+    QList<int> missingLists;
+    for (int group = 1; group <= 4; ++group) {
+        page->findChild<QRadioButton*>(QStringLiteral("RBtnDrGruppe%1").arg(group))->click();
+        for (const output::DruckenTab::ListChoice& list : output::DruckenTab::lists(group)) {
+            SCOPED_TRACE(list.type);
+            page->findChild<QRadioButton*>(QStringLiteral("RBtnDrListe%1_%2").arg(group).arg(list.type))->click();
+            for (const char* name : {"EdDrKlNr", "EdDrWfNr"}) {
+                auto* edit = page->findChild<QLineEdit*>(s(name));
+                if (edit && edit->isVisible() && edit->isEnabled()) {
+                    // Typed and left, without depending on which window has the focus.
+                    edit->selectAll();
+                    QTest::keyClicks(edit, s("1"));
+                    emit edit->editingFinished();
+                }
+            }
+            // The preview makes the same pages as the printer (which is not asked here).
+            auto* preview = page->findChild<QPushButton*>(s("BtnDrVorschau"));
+            ASSERT_EQ(preview->isEnabled(), list.type != 248) // the certificate data are a text file only
+                << prompter.texts().join(s("|")).toStdString();
+            prompter.clear();
+            if (preview->isEnabled())
+                preview->click();
+            if (notThere())
+                missingLists << list.type;
+        }
+    }
+    std::sort(missingLists.begin(), missingLists.end());
+    QList<int> waiting = waitingLists;
+    std::sort(waiting.begin(), waiting.end());
+    EXPECT_EQ(missingLists, waiting);
+}

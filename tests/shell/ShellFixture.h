@@ -18,9 +18,10 @@ public:
     bool open(const QString& path) override
     {
         opened << path;
-        return true;
+        return works;
     }
     QStringList opened;
+    bool works = true; // false: no program is set up to open the file
 };
 
 // A started shell on a temporary program folder, with scripted messages and dialogs.

@@ -728,7 +728,8 @@ TEST_F(CsvExchangeTest, ImportReadsWindows1252AndUtf8AndRefusesWhatItCannotRead)
     EXPECT_TRUE(g->prompter.saw(u("ist keine gewöhnliche Datei und kann nicht gelesen werden!")));
     g->prompter.clear();
     EXPECT_FALSE(g->csv.exportTo(file("Rohr.csv")));
-    EXPECT_EQ(g->prompter.texts(), QStringList{kCannotCreate});
+    ASSERT_EQ(g->prompter.texts().size(), 1);
+    EXPECT_TRUE(g->prompter.saw(u("ist keine gewöhnliche Datei und wird nicht überschrieben!")));
 #endif
 }
 
@@ -1026,7 +1027,9 @@ TEST_F(CsvExchangeTest, ExportDialogNamesTheFileAndAsksBeforeOverwriting)
     a->prompter.clear();
     a->dialogs.queue(file("gibt-es-nicht/Herbst.csv"));
     a->csv.exportGroup(groupFile);
-    EXPECT_EQ(a->prompter.texts(), QStringList{kCannotCreate});
+    // The message of the program, then why.
+    ASSERT_EQ(a->prompter.texts().size(), 1);
+    EXPECT_TRUE(a->prompter.texts()[0].startsWith(kCannotCreate + QLatin1Char('\r')));
     EXPECT_EQ(a->prompter.messages()[0].kind, MessageKind::Error);
 }
 
@@ -1074,10 +1077,10 @@ TEST_F(CsvExchangeTest, SampleRegattaImportsCleanlyAndExportsUnchanged)
     auto b = group("b");
     ASSERT_TRUE(b->csv.importFrom(sample));
     EXPECT_TRUE(b->prompter.messages().isEmpty());
-    EXPECT_EQ(b->rows(TableId::Klassen), 12);
-    EXPECT_EQ(b->rows(TableId::Segler), 158);
-    EXPECT_EQ(b->rows(TableId::Ergeb), 868);
-    EXPECT_EQ(b->rows(TableId::Wf), 63);
+    EXPECT_EQ(b->rows(TableId::Klassen), 14);
+    EXPECT_EQ(b->rows(TableId::Segler), 190);
+    EXPECT_EQ(b->rows(TableId::Ergeb), 980);
+    EXPECT_EQ(b->rows(TableId::Wf), 69);
 
     ASSERT_TRUE(b->csv.exportTo(file("Wieder.csv")));
     EXPECT_EQ(readBytes(file("Wieder.csv")), readBytes(sample));

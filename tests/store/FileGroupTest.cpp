@@ -5,6 +5,7 @@
 #include "store/Keys.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,6 +110,12 @@ TEST_F(FileGroupTest, NewSaveCloseOpenKeepsTheData)
     for (const char* suffix : {".R04", ".K04", ".S04", ".E04", ".W04", ".C04", "R.db", "K.db"})
         EXPECT_TRUE(QFileInfo::exists(path("Herbst") + QString::fromLatin1(suffix))) << suffix;
     EXPECT_FALSE(QFileInfo::exists(path("UnbenanntR.db")));
+    // A group saved without a language (an older file) is German once it is opened again.
+    dm.Regatta().edit();
+    dm.Regatta().setValue(QStringLiteral("Sprache"), QVariant());
+    ASSERT_TRUE(dm.Regatta().post());
+    group.save();
+    ASSERT_FALSE(group.isModified());
 
     group.close();
     EXPECT_FALSE(group.isOpen());
@@ -121,6 +128,8 @@ TEST_F(FileGroupTest, NewSaveCloseOpenKeepsTheData)
     dialogs.queue(path("herbst.r04")); // suffix letters in either case
     group.open();
     ASSERT_TRUE(group.isOpen());
+    EXPECT_EQ(dm.Regatta().text(QStringLiteral("Sprache")), QStringLiteral("Deutsch"));
+    EXPECT_FALSE(group.isModified());
     EXPECT_EQ(rows(TableId::Klassen), 1);
     EXPECT_EQ(rows(TableId::Segler), 1);
     EXPECT_EQ(rows(TableId::Crew), -1); // no crew table without its file
@@ -585,6 +594,7 @@ TEST_F(FileGroupTest, AKilledProcessLosesNoStoredChange)
         ASSERT_TRUE(group.openFile(path("Regatta.R04")));
         ASSERT_EQ(prompter.messages().size(), 1);
         EXPECT_TRUE(prompter.messages()[0].text.contains(QStringLiteral("Arbeitsdateien gefunden")));
+        EXPECT_TRUE(prompter.messages()[0].text.contains(QStringLiteral("(zuletzt geändert am ")));
         EXPECT_EQ(rows(TableId::Klassen), answer == Answer::Yes ? 2 : 1);
         EXPECT_EQ(group.isModified(), answer == Answer::Yes);
         EXPECT_TRUE(dm.classSettings().isDefined(9) == (answer == Answer::Yes));
@@ -596,6 +606,128 @@ TEST_F(FileGroupTest, AKilledProcessLosesNoStoredChange)
         }
         prompter.queue(Answer::No);
         group.close();
+    }
+}
+
+// The child half of the untitled crash test: a new regatta that was never saved, in the folder
+// named, with one class stored; then it waits to be killed.
+TEST(FileGroupCrash, UntitledChild)
+{
+    const QString folder = qEnvironmentVariable("LUVORA_CRASH_UNTITLED");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the child of the untitled crash test";
+    DataModule dm;
+    ScriptedPrompter prompter;
+    ScriptedFileDialogs dialogs;
+    platform::ErrorReport report(prompter);
+    FileGroup group(dm, prompter, dialogs, report);
+    group.setWorkingFolder(folder);
+    group.setUntitledRecord(qEnvironmentVariable("LUVORA_UNTITLED_RECORD"));
+    group.newGroup();
+    ASSERT_TRUE(group.isOpen());
+    View& k = dm.Klassen();
+    k.insert();
+    k.setValue(QStringLiteral("KlNr"), 9);
+    k.setValue(QStringLiteral("KlName"), QStringLiteral("Vor dem Absturz"));
+    k.post();
+    std::printf("stored\n");
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(1);
+}
+
+// A new regatta killed before its first save is offered at the next start, New or Open, though
+// the program now starts in another folder; "Ja" opens it to be saved under a name, "Nein" deletes
+// it, "Abbrechen" keeps it for later and stops the command.
+TEST_F(FileGroupTest, UntitledWorkOfAKilledProcessIsOfferedWhereverTheNextStartIs)
+{
+    const QString crashed = path("vorher");
+    const QString record = path("Unbenannt-Ordner.txt");
+    QDir(dir.path()).mkpath(crashed);
+    QDir(dir.path()).mkpath(path("jetzt"));
+    struct Case {
+        const char* name;
+        const char* at; // "start", "Neu" or "Öffnen"
+        Answer answer;
+    };
+    const Case cases[] = {
+        {"recovered at start", "start", Answer::Yes},
+        {"kept at Öffnen", "Öffnen", Answer::Cancel},
+        {"recovered at Öffnen", "Öffnen", Answer::Yes},
+        {"deleted at Neu", "Neu", Answer::No},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!QFileInfo::exists(QDir(crashed).filePath(QStringLiteral("UnbenanntK.db")))) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("LUVORA_CRASH_UNTITLED"), crashed);
+            env.insert(QStringLiteral("LUVORA_UNTITLED_RECORD"), record);
+            child.setProcessEnvironment(env);
+            child.start(QString::fromStdString(::testing::internal::GetArgvs()[0]),
+                        {QStringLiteral("--gtest_filter=FileGroupCrash.UntitledChild")});
+            ASSERT_TRUE(child.waitForStarted());
+            QByteArray out;
+            while (!out.contains("stored") && child.waitForReadyRead(20000))
+                out += child.readAllStandardOutput();
+            ASSERT_TRUE(out.contains("stored")) << out.constData();
+            child.kill();
+            child.waitForFinished();
+        }
+        // The next start is elsewhere.
+        group.setWorkingFolder(path("jetzt"));
+        group.setUntitledRecord(record);
+        const QString at = QString::fromUtf8(c.at);
+        ASSERT_EQ(group.untitledWorkLeft().size(), 1);
+        EXPECT_EQ(group.untitledWorkLeft()[0].folder, crashed);
+        prompter.clear();
+        prompter.queue(c.answer);
+        if (at == QStringLiteral("start"))
+            group.offerUntitledWork();
+        else if (at == QStringLiteral("Neu"))
+            group.newGroup();
+        else
+            group.open();
+        ASSERT_EQ(prompter.messages().size(), 1);
+        const QString question = prompter.messages()[0].text;
+        EXPECT_TRUE(question.contains(QDir::toNativeSeparators(crashed))) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("(zuletzt geändert am ") +
+                                      QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))))
+            << question.toStdString();
+        EXPECT_EQ(prompter.messages()[0].buttons, platform::Buttons::YesNoCancel);
+        // Open shows its dialog only when nothing was taken or kept.
+        EXPECT_TRUE(dialogs.requests().isEmpty());
+        const bool left = QFileInfo::exists(QDir(crashed).filePath(QStringLiteral("UnbenanntK.db")));
+        if (c.answer == Answer::Yes) {
+            ASSERT_TRUE(group.isOpen());
+            EXPECT_TRUE(group.isUntitled());
+            EXPECT_TRUE(group.isModified());
+            EXPECT_EQ(group.title(), QStringLiteral("Unbenannt.r04"));
+            EXPECT_TRUE(dm.classSettings().isDefined(9));
+            // Saved under a name, it is a group like any other, and nothing is offered any more.
+            const QString saved = QDir(dir.path()).filePath(QStringLiteral("Gerettet-%1.R04").arg(at));
+            dialogs.queue(saved);
+            group.save();
+            EXPECT_FALSE(group.isUntitled());
+            EXPECT_FALSE(group.isModified());
+            EXPECT_FALSE(QFileInfo::exists(QDir(crashed).filePath(QStringLiteral("UnbenanntK.db"))));
+            group.close();
+            ASSERT_TRUE(group.openFile(saved));
+            EXPECT_TRUE(dm.classSettings().isDefined(9));
+            group.close();
+            dialogs = ScriptedFileDialogs();
+        } else if (c.answer == Answer::No) {
+            EXPECT_FALSE(left);
+            // New goes on in its own folder.
+            ASSERT_TRUE(group.isOpen());
+            EXPECT_EQ(group.base(), QDir(path("jetzt")).filePath(QStringLiteral("Unbenannt")));
+            EXPECT_FALSE(dm.classSettings().isDefined(9));
+            group.close();
+        } else {
+            EXPECT_TRUE(left);
+            EXPECT_FALSE(group.isOpen());
+        }
+        EXPECT_EQ(group.untitledWorkLeft().size(), c.answer == Answer::Cancel ? 1 : 0);
     }
 }
 

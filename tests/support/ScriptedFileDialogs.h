@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <deque>
+#include <stdexcept>
 
 namespace testsupport {
 
@@ -16,6 +17,13 @@ public:
     {
         m_answers.push_back(std::move(answer));
         m_filterIndexes.push_back(filterIndex);
+        m_failures.push_back(false);
+    }
+    // The next dialog fails as a broken system dialog would: it throws.
+    void queueFailure()
+    {
+        queue(std::nullopt);
+        m_failures.back() = true;
     }
 
     std::optional<QString> openFile(const platform::FileDialogRequest& request) override { return take(request); }
@@ -41,14 +49,19 @@ private:
         if (m_answers.empty())
             return std::nullopt;
         auto answer = m_answers.front();
+        const bool fails = m_failures.front();
         m_answers.pop_front();
         m_filterIndexes.pop_front();
+        m_failures.pop_front();
+        if (fails)
+            throw std::runtime_error("the file dialog failed");
         return answer;
     }
 
     QList<platform::FileDialogRequest> m_requests;
     std::deque<std::optional<QString>> m_answers;
     std::deque<int> m_filterIndexes;
+    std::deque<bool> m_failures;
 };
 
 } // namespace testsupport

@@ -4,6 +4,13 @@ namespace testsupport {
 
 platform::Answer ScriptedPrompter::ask(platform::MessageKind kind, const QString& text, platform::Buttons buttons)
 {
+    const bool okFirst = buttons == platform::Buttons::Ok || buttons == platform::Buttons::OkCancel;
+    return askWithDefault(kind, text, buttons, okFirst ? platform::Answer::Ok : platform::Answer::Yes);
+}
+
+platform::Answer ScriptedPrompter::askWithDefault(platform::MessageKind kind, const QString& text,
+                                                  platform::Buttons buttons, platform::Answer defaultAnswer)
+{
     platform::Answer answer = platform::Answer::Ok;
     if (buttons != platform::Buttons::Ok) {
         if (!m_answers.empty()) {
@@ -14,7 +21,7 @@ platform::Answer ScriptedPrompter::ask(platform::MessageKind kind, const QString
             answer = buttons == platform::Buttons::OkCancel ? platform::Answer::Ok : platform::Answer::Yes;
         }
     }
-    m_messages.append({kind, text, buttons, answer});
+    m_messages.append({kind, text, buttons, answer, defaultAnswer});
     return answer;
 }
 

@@ -16,10 +16,14 @@ public:
         QString text;
         platform::Buttons buttons;
         platform::Answer answer;
+        // The button Enter presses in the box.
+        platform::Answer defaultAnswer;
     };
 
     void queue(platform::Answer answer) { m_answers.push_back(answer); }
     platform::Answer ask(platform::MessageKind kind, const QString& text, platform::Buttons buttons) override;
+    platform::Answer askWithDefault(platform::MessageKind kind, const QString& text, platform::Buttons buttons,
+                                    platform::Answer defaultAnswer) override;
 
     const QList<Message>& messages() const { return m_messages; }
     QStringList texts() const;

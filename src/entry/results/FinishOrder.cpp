@@ -35,43 +35,59 @@ void FinishOrder::showWaiting()
     ze.first();
 }
 
-bool FinishOrder::record(RowId entry)
+bool FinishOrder::record(RowId entry, bool withPlace)
 {
     store::View& ze = m_dm.SegZE();
     if (!ze.isActive() || !ze.gotoRow(entry) || ze.integer(QStringLiteral("Count")) != kWaiting || !ze.edit())
         return false;
     const int cls = ze.text(QStringLiteral("PKl")).toInt();
     store::ClassSettings& classes = m_dm.classSettings();
-    if (classes.isDefined(cls) && (classes[cls].resultType == QLatin1Char('R') || classes[cls].resultType.isNull())) {
-        ++classes[cls].finishCounter;
-        ze.setValue(QStringLiteral("GesegRg"), QString::number(classes[cls].finishCounter));
-    }
-    ze.setValue(QStringLiteral("Count"), kFirstTaken + ++m_session.finishSequence);
+    const bool ranked = withPlace && classes.isDefined(cls) &&
+                        (classes[cls].resultType == QLatin1Char('R') || classes[cls].resultType.isNull());
+    if (ranked)
+        ze.setValue(QStringLiteral("GesegRg"), QString::number(classes[cls].finishCounter + 1));
+    ze.setValue(QStringLiteral("Count"), kFirstTaken + m_session.finishSequence + 1);
     m_rules.setMark(ResultRules::Mark::SegZE);
     if (!ze.post()) {
         ze.cancel();
         return false;
     }
+    // Counted only once the boat is stored: a refused store hands out neither place nor number.
+    if (ranked)
+        ++classes[cls].finishCounter;
+    ++m_session.finishSequence;
     return true;
 }
 
-FinishOrder::Search FinishOrder::recordSailNumber(const QString& sailNumber, std::vector<RowId>& matches)
+FinishOrder::Found FinishOrder::find(const QString& sailNumber) const
 {
-    matches.clear();
+    Found found;
     const QString wanted = sailNumber.trimmed();
     const store::Table& segler = m_dm.table(store::TableId::Segler);
     const int snr = segler.def().fieldIndex(QStringLiteral("SNr"));
     const int count = segler.def().fieldIndex(QStringLiteral("Count"));
-    bool finished = false;
     for (const auto& [id, row] : segler.rows()) {
         if (row[snr].toString().trimmed().compare(wanted, Qt::CaseInsensitive) != 0)
             continue;
         const int c = row[count].toInt();
         if (c == kWaiting)
-            matches.push_back(id);
+            found.waiting.push_back(id);
         else if (c >= 1 && c < kListedEnd)
-            finished = true;
+            found.finished.push_back(id);
     }
+    return found;
+}
+
+void FinishOrder::tellNotFound()
+{
+    m_prompter.error(QStringLiteral("Diese Segel-Nr. wurde  w e d e r  im Zieleinlauf-Fenster  n o c h  im "
+                                    "Hauptfenster gefunden!"));
+}
+
+FinishOrder::Search FinishOrder::recordSailNumber(const QString& sailNumber, std::vector<RowId>& matches)
+{
+    Found found = find(sailNumber);
+    matches = std::move(found.waiting);
     if (matches.size() == 1) {
         const RowId id = matches.front();
         matches.clear();
@@ -79,13 +95,12 @@ FinishOrder::Search FinishOrder::recordSailNumber(const QString& sailNumber, std
     }
     if (matches.size() > 1)
         return Search::Several;
-    if (finished) {
+    if (!found.finished.empty()) {
         m_prompter.warning(
             QStringLiteral("Diese Segel-Nr. wurde im Hauptfenster gefunden und hat bereits Ergebnisse!"));
         return Search::AlreadyFinished;
     }
-    m_prompter.error(QStringLiteral("Diese Segel-Nr. wurde  w e d e r  im Zieleinlauf-Fenster  n o c h  im "
-                                    "Hauptfenster gefunden!"));
+    tellNotFound();
     return Search::NotFound;
 }
 

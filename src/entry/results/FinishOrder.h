@@ -29,11 +29,20 @@ public:
 
     // Shows the waiting entries (Count 3000) in the finish-order view.
     void showWaiting();
-    // Records the entry as the next finisher. False when it is not waiting.
-    bool record(store::RowId entry);
+    // Records the entry as the next finisher, in a rank class with the next place of its class
+    // unless withPlace is off (a boat that comes in with a code). False when it is not waiting.
+    bool record(store::RowId entry, bool withPlace = true);
     // Looks a sail number up among the waiting entries; one match is recorded. Several matches
     // are put into matches for the pick list; the two misses are told to the user.
     Search recordSailNumber(const QString& sailNumber, std::vector<store::RowId>& matches);
+    // The entries of a sail number (case-insensitive) that wait in the list and that have finished.
+    struct Found {
+        std::vector<store::RowId> waiting;
+        std::vector<store::RowId> finished;
+    };
+    Found find(const QString& sailNumber) const;
+    // The message when a sail number is neither waiting nor among the finished.
+    void tellNotFound();
     // The finisher with the highest number, -1 when none.
     store::RowId lastFinisher() const;
     // Takes the last finisher back to the waiting list. False when there is none.

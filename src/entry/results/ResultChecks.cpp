@@ -111,6 +111,12 @@ bool ResultChecks::fail(const QString& control)
     return false;
 }
 
+bool ResultChecks::refuse(View& v, const QString& control)
+{
+    v.cancelAfterRefusal();
+    return fail(control);
+}
+
 bool ResultChecks::checkResult(View& v)
 {
     m_failedControl.clear();
@@ -247,24 +253,24 @@ bool ResultChecks::checkRank(View& v)
     if (!store::valuechecks::digitsOnly(nullptr, text, false)) {
         m_prompter.error(QStringLiteral("\"") + text +
                          QStringLiteral("\"  ist kein gültiger Rang!\rBitte den gesegelten Rang in Ziffern eingeben!"));
-        return fail(QStringLiteral("EdERang"));
+        return refuse(v, QStringLiteral("EdERang"));
     }
     const QString code = upperCode(v);
     if (!code.isEmpty() && !rankAllowed(code)) {
         m_prompter.error(QStringLiteral("Für diese Wettfahrt wurde bereits  \"") + code +
                          QStringLiteral("\"  als Ergebnis eingegeben!\rEin Rang kann nicht eingegeben werden, da kein "
                                         "Zieldurchgang vorliegt!"));
-        return fail(QStringLiteral("EdERang"));
+        return refuse(v, QStringLiteral("EdERang"));
     }
     const int rank = text.toInt();
     v.setValue(kRank, QString::number(rank));
     const int count = cls >= 1 && cls <= 16 ? m_session.entryCounts[cls] : 0;
     if (rank > count &&
-        m_prompter.ask(MessageKind::Warning,
-                       QStringLiteral("Der eingegebene Rangplatz ist grösser als die Zahl der Segler in dieser "
-                                      "Klasse!\rMöchten Sie diesen Rang trotzdem eingeben?"),
-                       Buttons::YesNo) != Answer::Yes)
-        return fail(QStringLiteral("EdERang"));
+        m_prompter.askWithDefault(MessageKind::Warning,
+                                  QStringLiteral("Der eingegebene Rangplatz ist grösser als die Zahl der Segler in "
+                                                 "dieser Klasse!\rMöchten Sie diesen Rang trotzdem eingeben?"),
+                                  Buttons::YesNo, Answer::No) != Answer::Yes)
+        return refuse(v, QStringLiteral("EdERang"));
     const QString key = v.text(QStringLiteral("SSNr"));
     const auto others = m_moves.holders(cls, key);
     const bool clash = std::any_of(others.begin(), others.end(), [rank](const auto& h) { return h.rank == rank; });
@@ -276,7 +282,7 @@ bool ResultChecks::checkRank(View& v)
     if (m_prompter.confirm(QStringLiteral("Der eingegebene Rangplatz existiert in dieser Klasse schon! \rSoll dieser "
                                           "Rangplatz eingefügt werden? \r(Die nachfolgenden Ränge werden dann um "
                                           "jeweils einen Platz erhöht)")) != Answer::Yes)
-        return fail(QStringLiteral("EdERang"));
+        return refuse(v, QStringLiteral("EdERang"));
     m_moves.planInsert(cls, key, rank, count);
     return true;
 }
@@ -340,15 +346,25 @@ bool timeFormatOk(platform::Prompter& prompter, const QString& text, int maxHour
     return false;
 }
 
+// A time typed as digits alone ("113805") is stored with its separators.
+QString timeOfDigits(View& v, const QString& field, bool minutesAndSeconds)
+{
+    const QString typed = v.text(field).trimmed();
+    const QString text = QString::fromStdString(scoring::timeTextOfDigits(typed.toStdString(), minutesAndSeconds));
+    if (text != typed)
+        v.setValue(field, text);
+    return v.text(field);
+}
+
 } // namespace
 
 bool ResultChecks::checkFinishTime(View& v)
 {
     if (!m_session.ready)
         return true;
-    const QString text = v.text(kFinish);
     const int cls = classOf(v);
     const QChar type = resultTypeOf(cls);
+    const QString text = timeOfDigits(v, kFinish, type == QLatin1Char('Z'));
     const auto clearTimes = [&v] {
         v.setValue(kFinish, QString());
         v.setValue(kSailed, QString());
@@ -407,7 +423,7 @@ bool ResultChecks::checkFinishTime(View& v)
                 continue;
             if (m_prompter.confirm(QStringLiteral("Die eingegebene Zeit existiert in dieser Klasse schon! \rSoll dies "
                                                   "als Totes Rennen gewertet werden? ")) != Answer::Yes)
-                return fail(QStringLiteral("EdEGestZt"));
+                return refuse(v, QStringLiteral("EdEGestZt"));
             break;
         }
     }
@@ -416,7 +432,7 @@ bool ResultChecks::checkFinishTime(View& v)
 
 bool ResultChecks::checkStartTime(View& v)
 {
-    const QString text = v.text(kStart);
+    const QString text = timeOfDigits(v, kStart, false);
     const QString code = upperCode(v);
     const auto clearTimes = [&v] {
         v.setValue(kStart, QString());

@@ -52,6 +52,8 @@ private:
     int classOf(const store::View& v) const;
     QChar resultTypeOf(int classNumber) const;
     bool fail(const QString& control);
+    // A refused rank, or a "Nein" to a question: the edit is dropped, the stored values show again.
+    bool refuse(store::View& v, const QString& control);
     void planGapClose(store::View& v, int classNumber, int oldRank, bool ask);
 
     store::DataModule& m_dm;

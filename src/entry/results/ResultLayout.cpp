@@ -22,12 +22,12 @@ bool anyChosen(const store::ClassSettings& classes, QChar type)
     return false;
 }
 
-std::vector<ViewTableModel::Column> columns(store::DataModule& dm, bool mixed)
+namespace {
+
+// Nationality while country codes are used, the sail number, and the yacht name or hull number
+// while the regatta records one.
+std::vector<ViewTableModel::Column> identityColumns(store::DataModule& dm)
 {
-    const store::ClassSettings& classes = dm.classSettings();
-    const bool rank = anyChosen(classes, QLatin1Char('R'));
-    const bool individual = anyChosen(classes, QLatin1Char('S'));
-    const bool times = anyChosen(classes, QLatin1Char('Z')) || anyChosen(classes, QLatin1Char('U')) || individual;
     const bool header = dm.Regatta().isActive() && dm.Regatta().hasCurrent();
     std::vector<ViewTableModel::Column> out;
     if (header && dm.Regatta().boolean(QStringLiteral("Land")))
@@ -37,6 +37,27 @@ std::vector<ViewTableModel::Column> columns(store::DataModule& dm, bool mixed)
         out.push_back({QStringLiteral("YachtName"), QStringLiteral("Yachtname"), {}});
     else if (header && dm.Regatta().boolean(QStringLiteral("ResB5")))
         out.push_back({QStringLiteral("Sonstiges"), QStringLiteral("Rumpf-Nr"), {}});
+    return out;
+}
+
+} // namespace
+
+std::vector<ViewTableModel::Column> finishOrderColumns(store::DataModule& dm)
+{
+    std::vector<ViewTableModel::Column> out = identityColumns(dm);
+    out.push_back({QStringLiteral("PKl"), QStringLiteral("Kl"), {}});
+    out.push_back({QStringLiteral("StmName"), QStringLiteral("Name"), {}});
+    out.push_back({QStringLiteral("StmVName"), QStringLiteral("Vorname"), {}});
+    return out;
+}
+
+std::vector<ViewTableModel::Column> columns(store::DataModule& dm, bool mixed)
+{
+    const store::ClassSettings& classes = dm.classSettings();
+    const bool rank = anyChosen(classes, QLatin1Char('R'));
+    const bool individual = anyChosen(classes, QLatin1Char('S'));
+    const bool times = anyChosen(classes, QLatin1Char('Z')) || anyChosen(classes, QLatin1Char('U')) || individual;
+    std::vector<ViewTableModel::Column> out = identityColumns(dm);
     out.push_back({QStringLiteral("StmName"), QStringLiteral("Name"), {}});
     if (mixed)
         out.push_back({QStringLiteral("PKl"), QStringLiteral("Kl"), {}});

@@ -48,6 +48,9 @@ bool anyChosen(const store::ClassSettings& classes, QChar type);
 // The grid columns: nationality and yacht name or hull number as the options say, the class in
 // mixed mode, then the result fields the chosen classes use.
 std::vector<ViewTableModel::Column> columns(store::DataModule& dm, bool mixed);
+// The columns of the finish-order window: nationality, sail number and yacht name or hull number
+// as in the grid, then class, name and first name.
+std::vector<ViewTableModel::Column> finishOrderColumns(store::DataModule& dm);
 // The panel of the result view's current entry.
 ResultPanel panel(store::DataModule& dm, ResultChecks& checks, bool ready);
 

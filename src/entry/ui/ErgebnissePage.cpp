@@ -112,24 +112,25 @@ void ErgebnissePage::buildChoice(QVBoxLayout* layout)
     row->addWidget(wfLabel);
     row->addWidget(m_wfNr);
     row->addSpacing(12);
-    m_list = makeToolButton(QStringLiteral("TBtnErgListe"), QStringLiteral("Seglerliste"),
+    m_list = makeToolButton(QStringLiteral("TBtnErgListe"), QStringLiteral("Segler&liste"),
                             QStringLiteral("Ergebnisse in der Reihenfolge der Seglerliste eingeben."));
     m_finishOrder = makeToolButton(
-        QStringLiteral("TBtnErgZE"), QStringLiteral("Zieleinlauf"),
+        QStringLiteral("TBtnErgZE"), QStringLiteral("Zieleinlau&f"),
         QStringLiteral("Segler ohne Ergebnis erscheinen im Zieleinlauf-Fenster. Durch Klick auf einen Segler erfolgt "
                        "eine automatische Rangzuordnung."));
     m_list->setCheckable(true);
     m_finishOrder->setCheckable(true);
-    m_deleteLast = makeToolButton(QStringLiteral("TBtnErgLeDelete"), QStringLiteral("Letztes löschen"),
+    m_deleteLast = makeToolButton(QStringLiteral("TBtnErgLeDelete"), QStringLiteral("Le&tztes löschen"),
                                   QStringLiteral("Das letzte eingegebene Ergebnis wird gelöscht, z.B. um es zu "
                                                  "korrigieren."));
     m_deleteAll =
-        makeToolButton(QStringLiteral("TBtnErgAllDelete"), QStringLiteral("Alle löschen"),
+        makeToolButton(QStringLiteral("TBtnErgAllDelete"), QStringLiteral("Alle lösc&hen"),
                        QStringLiteral("Alle Ergebnisse der gewählten Klassen und Wettfahrt werden gelöscht."));
-    m_dnc = new QPushButton(QStringLiteral("DNC"));
+    // Alt keys of their own: the letters of the menus and of the fields below are taken.
+    m_dnc = new QPushButton(QStringLiteral("D&NC"));
     m_dnc->setObjectName(QStringLiteral("BtnDNC"));
     m_dnc->setToolTip(QStringLiteral("Alle Segler ohne Ergebnis erhalten \"DNC\"."));
-    m_dna = new QPushButton(QStringLiteral("DNA"));
+    m_dna = new QPushButton(QStringLiteral("DN&A"));
     m_dna->setObjectName(QStringLiteral("BtnDNA"));
     m_dna->setToolTip(QStringLiteral("Alle Segler ohne Ergebnis erhalten \"DNA\"."));
     for (QWidget* w :
@@ -147,6 +148,7 @@ void ErgebnissePage::buildChoice(QVBoxLayout* layout)
         if (m_tab)
             m_tab->EdEKlNrExit();
     });
+    FieldEvents::onDoubleClick(m_klNr, [this] { openClassPickList(); });
     connect(m_wfNr, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (m_tab)
             m_tab->EdEWfNrChange(text);
@@ -197,25 +199,27 @@ void ErgebnissePage::buildPanel(QVBoxLayout* layout)
     m_finishLabel = addCaptioned(grid, 0, 5, QStringLiteral("&Ziel-Zeit"), m_finish);
     m_startLabel = addCaptioned(grid, 0, 6, QStringLiteral("Startzeit"), m_start);
     m_indStartLabel = addCaptioned(grid, 0, 7, QStringLiteral("&Startzeit"), m_indStart);
-    m_post = new QPushButton(QStringLiteral("Speichern"));
+    m_post = new QPushButton(QStringLiteral("Spe&ichern"));
     m_post->setObjectName(QStringLiteral("BtnEPost"));
-    m_cancel = new QPushButton(QStringLiteral("Abbrechen"));
+    m_post->setToolTip(QStringLiteral("Das Ergebnis speichern (Eingabe in einem Ergebnisfeld)"));
+    m_cancel = new QPushButton(QStringLiteral("Abbr&echen"));
     m_cancel->setObjectName(QStringLiteral("BtnECancel"));
+    m_cancel->setToolTip(QStringLiteral("Die Änderungen des Ergebnisses verwerfen"));
     grid->addWidget(m_post, 1, 8);
     grid->addWidget(m_cancel, 1, 9);
     grid->setColumnStretch(10, 1);
     layout->addWidget(m_current);
     layout->addLayout(grid);
 
-    // Enter in the search field takes the sail number; Enter in a result field stores the entry.
-    m_search->setProperty("luvoraKeepsEnter", true);
+    // Enter in the search field takes the sail number and moves on to its result; Enter in a result
+    // field stores the entry.
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (m_tab)
             m_tab->EdESNrChange(text);
     });
-    connect(m_search, &QLineEdit::returnPressed, this, [this] {
-        if (m_tab && !m_search->text().trimmed().isEmpty())
-            m_tab->searchSailNumber();
+    FieldEvents::onEnter(m_search, [this] {
+        if (m_tab)
+            m_tab->EdESNrEnter();
     });
     // Moving on from the search field into a result field runs the search.
     FieldEvents::onExit(m_search, [this] {
@@ -243,6 +247,10 @@ void ErgebnissePage::buildPanel(QVBoxLayout* layout)
     connect(m_zfp, &QSpinBox::valueChanged, this, [this](int value) {
         if (m_tab && !m_showing)
             m_tab->SpinEdEAnzZFPChange(value);
+    });
+    FieldEvents::onEnter(m_zfp, [this] {
+        m_zfp->interpretText();
+        store();
     });
     connect(m_post, &QPushButton::clicked, this, [this] { store(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] {
@@ -365,6 +373,18 @@ void ErgebnissePage::openCodePickList()
     const int chosen = m_choose(m_code, ErgebnisseTab::codePickList());
     if (chosen >= 0)
         m_tab->chooseCode(chosen);
+}
+
+void ErgebnissePage::openClassPickList()
+{
+    if (!m_tab || !m_klNr->isEnabled())
+        return;
+    const QStringList rows = m_tab->classPickList();
+    const int chosen = m_choose(m_klNr, rows);
+    if (chosen < 0)
+        return;
+    m_klNr->setModified(false);
+    m_tab->pickClass(rows[chosen]);
 }
 
 void ErgebnissePage::openSearchPickList()

@@ -50,6 +50,7 @@ private:
     void leaveFocusedField();
     void store();
     void openCodePickList();
+    void openClassPickList();
     void openSearchPickList();
     void openMultiClass();
 

@@ -1,6 +1,7 @@
 #include "FieldEvents.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QWidget>
 
 namespace entry::ui {
@@ -22,6 +23,13 @@ void FieldEvents::onExit(QWidget* control, std::function<void()> exit)
 void FieldEvents::onDoubleClick(QWidget* control, std::function<void()> doubleClick)
 {
     of(control)->m_doubleClick = std::move(doubleClick);
+}
+
+void FieldEvents::onEnter(QWidget* control, std::function<void()> enter)
+{
+    // The window-wide rule that Enter moves on leaves this control alone.
+    control->setProperty("luvoraKeepsEnter", true);
+    of(control)->m_enter = std::move(enter);
 }
 
 void FieldEvents::runExit(QWidget* control)
@@ -48,6 +56,14 @@ bool FieldEvents::eventFilter(QObject*, QEvent* event)
         if (m_exit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             m_exit();
         return false;
+    }
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!m_enter || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        m_enter();
+        return true;
     }
     case QEvent::MouseButtonDblClick:
         if (m_doubleClick) {

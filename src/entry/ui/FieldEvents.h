@@ -16,6 +16,8 @@ public:
     // message box or a pick list does not count: the field is left only when the user moves on.
     static void onExit(QWidget* control, std::function<void()> exit);
     static void onDoubleClick(QWidget* control, std::function<void()> doubleClick);
+    // Enter (without modifiers) in the control runs enter instead of moving on to the next field.
+    static void onEnter(QWidget* control, std::function<void()> enter);
     // Runs the exit of a control as if it was left (before a command that does not move the focus).
     static void runExit(QWidget* control);
     // Runs the exit of the control of page that has the focus, if page holds it.
@@ -30,6 +32,7 @@ private:
 
     std::function<void()> m_exit;
     std::function<void()> m_doubleClick;
+    std::function<void()> m_enter;
 };
 
 } // namespace entry::ui

@@ -13,7 +13,9 @@
 namespace entry::ui {
 
 FinishOrderWindow::FinishOrderWindow(ErgebnisseTab& tab, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+    // A tool window of the main window stays above it, and below the messages it raises: a window
+    // that stayed above everything would hide the box that takes the next sail number typed.
+    : QDialog(parent, Qt::Tool)
     , m_tab(&tab)
 {
     setObjectName(QStringLiteral("TSeglerWahlZE"));

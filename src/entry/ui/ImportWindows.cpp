@@ -82,7 +82,8 @@ ImportView::Choice ImportDialog::run()
 }
 
 ImportProtocolWindow::ImportProtocolWindow(ImportPresenter& presenter, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+    // Owned by the main window, it stays above it and below its own save dialog and preview.
+    : QWidget(parent, Qt::Dialog)
     , m_presenter(presenter)
 {
     setObjectName(QStringLiteral("TMeldeImpProt"));

@@ -37,7 +37,7 @@ private:
     ImportView::Choice m_choice = ImportView::Choice::Abbrechen;
 };
 
-// `TMeldeImpProt`: the error protocol of the last run, on top of the other windows and not modal,
+// `TMeldeImpProt`: the error protocol of the last run, above the main window and not modal,
 // with "Schließen", "Drucken..." (a preview of the printed protocol) and a button that saves the
 // protocol as a text file.
 class ImportProtocolWindow : public QWidget {

@@ -13,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -49,6 +50,16 @@ public:
             return false;
         rowChanged(index.row());
         return true;
+    }
+
+    // Enter in a cell (and leaving the row while typing) closes its editor with a submit: an
+    // edited row is written then. A new row waits for "Speichern" or for the row to be left, so
+    // that its fields can be typed one after the other.
+    bool submit() override
+    {
+        if (!m_tab || !m_tab->isOpen() || m_tab->view().state() != store::View::State::Edit)
+            return true;
+        return m_tab->postRow();
     }
 
 private:
@@ -123,8 +134,10 @@ MasterFilePage::MasterFilePage(MasterFileTab& tab, QWidget* parent)
         return shown;
     });
 
-    m_insert = makeNavButton(QStringLiteral("NavInsert"), QStringLiteral("Einfügen"), QStringLiteral("Neue Zeile"));
-    m_post = makeNavButton(QStringLiteral("NavPost"), QStringLiteral("Speichern"), QStringLiteral("Zeile speichern"));
+    m_insert =
+        makeNavButton(QStringLiteral("NavInsert"), QStringLiteral("Einfügen"), QStringLiteral("Neue Zeile (Einfg)"));
+    m_post = makeNavButton(QStringLiteral("NavPost"), QStringLiteral("Speichern"),
+                           QStringLiteral("Zeile speichern (Eingabe, Strg+Eingabe)"));
     m_cancel =
         makeNavButton(QStringLiteral("NavCancel"), QStringLiteral("Abbrechen"), QStringLiteral("Änderung verwerfen"));
     addNavRow(layout, {m_insert, m_post, m_cancel});
@@ -137,17 +150,31 @@ MasterFilePage::MasterFilePage(MasterFileTab& tab, QWidget* parent)
         runCommand(m_tab->kind() == MasterFileTab::Kind::Clubs ? QStringLiteral("ActClMultiSelect")
                                                                : QStringLiteral("ActBoMultiSelect"));
     });
-    connect(m_insert, &QPushButton::clicked, this, [this] {
-        if (m_tab && m_tab->insertRow()) {
+    const auto insert = [this] {
+        if (!m_tab || !m_insert->isVisible() || !m_insert->isEnabled())
+            return;
+        takeTypedCell();
+        if (m_tab->insertRow()) {
             const int row = m_model->currentRow();
             if (row >= 0)
                 m_grid->setCurrentIndex(m_model->index(row, m_tab->kind() == MasterFileTab::Kind::Clubs ? 1 : 2));
         }
-    });
-    connect(m_post, &QPushButton::clicked, this, [this] {
-        if (m_tab)
-            m_tab->postRow();
-    });
+    };
+    const auto post = [this] {
+        if (!m_tab)
+            return;
+        takeTypedCell();
+        m_tab->postRow();
+    };
+    connect(m_insert, &QPushButton::clicked, this, insert);
+    connect(m_post, &QPushButton::clicked, this, post);
+    // The keys of the other pages' navigators.
+    auto* insertKey = new QShortcut(QKeySequence(Qt::Key_Insert), this);
+    insertKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(insertKey, &QShortcut::activated, this, insert);
+    auto* postKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+    postKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(postKey, &QShortcut::activated, this, post);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (m_tab)
             m_tab->cancelRow();
@@ -163,14 +190,19 @@ MasterFilePage::MasterFilePage(MasterFileTab& tab, QWidget* parent)
     m_grid->resizeColumnsToContents();
 }
 
+void MasterFilePage::takeTypedCell()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != m_grid && m_grid->isAncestorOf(focused))
+        m_grid->setFocus();
+}
+
 void MasterFilePage::runCommand(const QString& name)
 {
     if (!m_tab || !m_tab->commandEnabled(name))
         return;
     // A cell being typed in is taken before the command.
-    QWidget* focused = QApplication::focusWidget();
-    if (focused && focused != m_grid && m_grid->isAncestorOf(focused))
-        m_grid->setFocus();
+    takeTypedCell();
     m_tab->runCommand(name);
 }
 

@@ -29,6 +29,8 @@ public:
     void runCommand(const QString& name);
 
 private:
+    // A cell being typed in is taken into the row first.
+    void takeTypedCell();
     void showState();
     void selectionChanged();
     void currentRowChanged();

@@ -295,6 +295,8 @@ void SeglerPage::wirePanel()
                 m_typing = name;
                 m_tab->setText(name, text);
                 m_typing.clear();
+                // The grid's row shows the input as it is typed.
+                m_model->currentRowTyped();
                 // A value refused while it is typed (a birth year with a letter) leaves the field.
                 if (!m_tab->isPending(name))
                     showPanel();

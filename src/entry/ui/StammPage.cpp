@@ -354,9 +354,8 @@ void StammPage::showState()
                                          QAbstractItemView::AnyKeyPressed
                                    : QAbstractItemView::NoEditTriggers);
     // The column commands of a grid are there while its database is open.
-    static const QStringList windowOwn{QStringLiteral("ActStaExport")};
     if (m_windowActions.isEmpty())
-        m_windowActions = windowActions(this, StammTab::commandNames() + windowOwn + layoutCommands());
+        m_windowActions = windowActions(this, StammTab::commandNames() + layoutCommands());
     for (const QPointer<QAction>& action : m_windowActions) {
         if (!action)
             continue;
@@ -364,7 +363,7 @@ void StammPage::showState()
         if (layoutCommands().contains(name))
             action->setEnabled(name.startsWith(QLatin1String("ActStaSe")) ? t.entriesOpen() : t.masterOpen());
         else
-            action->setEnabled(windowOwn.contains(name) || t.commandEnabled(name));
+            action->setEnabled(t.commandEnabled(name));
     }
     m_showing = false;
 }

@@ -1,5 +1,8 @@
 #include "output/print/PrintedLists.h"
 
+#include "output/TeamList.h"
+#include "output/print/OfficeLists.h"
+#include "output/print/OfficeSheets.h"
 #include "output/print/ResultReport.h"
 #include "store/DataModule.h"
 
@@ -17,13 +20,23 @@ std::optional<report::PageModel> PrintedLists::classPages(int classNumber, ListR
     // The pictures are looked up once per run of the lists, so a missing one is reported once.
     if (!m_pictures)
         m_pictures = loadPictures(context, page.graphicsFolder, m_producer.prompter());
-    const auto report = resultReport(context, *run, request, page, m_producer.now(), *m_pictures);
+    std::optional<scoring::TeamScoring> teams;
+    if (request.listType == listtype::kTeamResults) {
+        teams = prepareTeams(context, *run, request.teamDiscards, m_producer.prompter());
+        if (!teams)
+            return std::nullopt;
+    }
+    const auto report =
+        resultReport(context, *run, request, page, m_producer.now(), *m_pictures, teams ? &*teams : nullptr);
     return report->paginate();
 }
 
 report::PageModel PrintedLists::pages(const QList<int>& classes, const ListRequest& request,
                                       std::optional<ResultStatus> status, int* skipped)
 {
+    // The lists of the registration desk, the race committee and the prize-giving are sheets.
+    if (hasOfficeLayout(request.listType))
+        return officePages(m_producer, m_dm, classes, request, skipped);
     m_pictures.reset();
     report::PageModel all;
     bool first = true;

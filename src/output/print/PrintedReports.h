@@ -35,6 +35,9 @@ public:
     // "PDF speichern..." of the preview: asks for the file (proposing name, the folder of the last
     // PDF) and writes the pages, after the overwrite question. False when nothing was written.
     bool savePdf(const report::PageModel& pages, const QString& name);
+    // The folder of the last PDF (kept in the settings file under PdfDatei).
+    const QString& pdfFolder() const { return m_folder; }
+    void setPdfFolder(const QString& folder) { m_folder = folder; }
 
     // The error report's step of a preview: 404 for the lists of all chosen classes together,
     // 402 for the other lists below 100, 403 for the result lists.

@@ -1,6 +1,8 @@
 #include "output/print/ResultReport.h"
 
 #include "output/RaceCells.h"
+#include "output/TeamList.h"
+#include "output/print/OfficeSheets.h"
 #include "output/report/TextFitter.h"
 #include "platform/Prompter.h"
 #include "scoring/ClassRun.h"
@@ -81,7 +83,8 @@ QString blanks(int n)
 class ResultLayout : public report::Report {
 public:
     ResultLayout(const ListContext& context, const scoring::ClassRun& run, const ListRequest& request,
-                 const PageSettings& page, const QDateTime& stamp, const ReportPictures& pictures)
+                 const PageSettings& page, const QDateTime& stamp, const ReportPictures& pictures,
+                 const scoring::TeamScoring* teams)
         : c(context)
         , m_run(run)
         , m_request(request)
@@ -92,10 +95,12 @@ public:
         , m_three(request.listType == listtype::kThreeRaces)
         , m_yardstick(request.listType == listtype::kFourRacesYardstick)
         , m_single(request.listType == listtype::kSingleRace)
-        , m_raceCount(m_twelve  ? 12
-                      : m_six   ? 6
-                      : m_three ? 3
-                                : 4)
+        , m_teams(request.listType == listtype::kTeamResults ? teams : nullptr)
+        , m_raceCount(m_teams    ? 0
+                      : m_twelve ? 12
+                      : m_six    ? 6
+                      : m_three  ? 3
+                                 : 4)
         , m_width(m_twelve      ? 1028
                   : m_three     ? 741
                   : m_yardstick ? 1036
@@ -169,7 +174,7 @@ private:
     // Persons' columns: 40 to the right without DSV numbers, except in the yardstick list, whose
     // club column carries the DSV number in its second line.
     int personShift() const { return c.dsvShown() || m_yardstick ? 0 : 40; }
-    bool rankingColumn() const { return finalStatus() && rankingList() && !m_yardstick && !m_single; }
+    bool rankingColumn() const { return finalStatus() && rankingList() && !m_yardstick && !m_single && !m_teams; }
     double singleYearLeft() const { return c.scoringType() == 'G' ? 237 : 257 + singleShift(); }
     double singleClubLeft() const { return c.scoringType() == 'G' ? 258 : 278 + singleShift(); }
     bool ergRank() const { return c.klass().text("Erg_Art").trimmed().toUpper() == QLatin1String("R"); }
@@ -440,7 +445,9 @@ private:
                    : type == 'G' ? c.label(34)
                                  : (c.kangaroo() ? c.label(104) : c.label(30));
         }
-        const QString line = c.scoringLine(m_request.listType, m_single ? m_request.race : 0, false);
+        // Of the printed result lists only the 4- and the 6-race list name the final series.
+        const bool finalKind = m_request.listType == listtype::kFourRaces || m_request.listType == listtype::kSixRaces;
+        const QString line = c.scoringLine(m_request.listType, m_single ? m_request.race : 0, false, finalKind);
         return line.mid(c.label(ranking ? 36 : 26).size());
     }
 
@@ -451,7 +458,10 @@ private:
         const bool full = m_firstPage && (finalStatus() || m_single);
         const bool referee = c.option("Schiedsrichter");
         if (m_firstPage) {
-            const int titleLabel = finalStatus() ? 29 : m_request.status == ResultStatus::Intermediate ? 28 : 27;
+            const int titleLabel = m_teams                                          ? 118
+                                   : finalStatus()                                  ? 29
+                                   : m_request.status == ResultStatus::Intermediate ? 28
+                                                                                    : 27;
             b.control(QStringLiteral("tiLaTitel")).text =
                 m_single ? c.label(60) + QString::number(m_request.race) + QStringLiteral(":  ") + c.setting().name
                          : c.label(titleLabel) + c.setting().name;
@@ -634,6 +644,10 @@ private:
                 b.add(caption(QStringLiteral("chLaWfPk%1").arg(i), c.label(22), raceLeft(i) + 25, 14, 36, kRight));
             }
         }
+        if (m_teams) {
+            teamColumnHeader(b);
+            return;
+        }
         b.add(caption(QStringLiteral("chLaGesPk"), c.label(37), totalLeft(), 0, 35, kRight));
         b.add(caption(QStringLiteral("chLaGesPkt"), c.label(22), totalLeft(), 14, 35, kRight));
         if (rankingColumn()) {
@@ -728,8 +742,10 @@ private:
                 b.add(cell(QStringLiteral("dtLaWZ%1").arg(i), raceLeft(i) + 62, 0, 9, kText, kLeft, 70 + i));
             }
         }
+        for (int t = 1; m_teams && t <= scoring::kTeams; ++t)
+            b.add(cell(QStringLiteral("dtLaTeam%1").arg(t), teamLeft(t), 0, kTeamWidth, kText, kRight));
         Control total = cell(QStringLiteral("dtDBGesPk"), totalLeft(), 0, 35, kText, kRight);
-        total.visible = !m_single;
+        total.visible = !m_single && !m_teams;
         b.add(total);
         b.add(cell(QStringLiteral("dtDBRLPkt"), totalLeft() + 44, 0, 34, kText, kRight));
         b.beforePrint = [this](Band& band) { return detailBeforePrint(band); };
@@ -880,6 +896,9 @@ private:
             fillSingle(b, e);
         else
             fillRaces(b, 1, m_raceCount);
+        for (int t = 1; m_teams && t <= scoring::kTeams; ++t)
+            b.control(QStringLiteral("dtLaTeam%1").arg(t)).text =
+                teamCell(*m_teams, static_cast<std::size_t>(m_record - 1), t, e.text("GesamtPk"));
         b.control(QStringLiteral("dtDBGesPk")).text = e.text("GesamtPk");
         b.control(QStringLiteral("dtDBRLPkt")).text = e.text("RLPk");
         return true;
@@ -925,6 +944,62 @@ private:
     {
         Band& b = summary();
         b.height = 7;
+        if (m_teams)
+            buildTeamSummary(b);
+        else
+            buildRaceSummary(b);
+        buildRemarkAndBanner(b);
+    }
+
+    // The team columns: eight of them where the races stand in the 4-race list.
+    static constexpr double kTeamWidth = 40;
+    static double teamLeft(int team) { return 358 + 45.0 * (team - 1); }
+
+    void teamColumnHeader(Band& b)
+    {
+        b.add(caption(QStringLiteral("chLaTeams"), c.label(117), teamLeft(1), 0, teamLeft(8) + kTeamWidth - teamLeft(1),
+                      kCentre));
+        for (int t = 1; t <= scoring::kTeams; ++t)
+            b.add(caption(QStringLiteral("chLaT%1").arg(t), QStringLiteral("T %1").arg(t), teamLeft(t), 14, kTeamWidth,
+                          kRight))
+                .frameBottom = true;
+        b.add(line(QStringLiteral("chLine"), 0, 30, m_width));
+    }
+
+    // The three rows of the teams (totals, averages, ranks) under the team columns, their captions
+    // left of them; the note of the team discards under them.
+    void buildTeamSummary(Band& b)
+    {
+        static const QString* const captions[] = {&kTeamTotals, &kTeamAverages, &kTeamRanks};
+        b.add(line(QStringLiteral("suTeamLine"), teamLeft(1), 3, teamLeft(8) + kTeamWidth - teamLeft(1)));
+        for (int row = 0; row < 3; ++row) {
+            const double top = 8 + 16.0 * row;
+            Control title =
+                cell(QStringLiteral("suLaTeamRow%1").arg(row), 126, top, teamLeft(1) - 134, kCaption, kRight);
+            title.text = *captions[row];
+            b.add(title);
+            for (int t = 1; t <= scoring::kTeams; ++t)
+                b.add(
+                    cell(QStringLiteral("suTeam%1_%2").arg(row).arg(t), teamLeft(t), top, kTeamWidth, kValue, kRight));
+        }
+        Control note = cell(QStringLiteral("suLaTeamNote"), 126, 8 + 16.0 * 3 + 4, 300);
+        note.text = kTeamDiscardNote;
+        b.add(note);
+        b.beforePrint = [this](Band& band) {
+            using Value = QString (*)(const scoring::TeamStanding&);
+            const Value values[] = {teamTotalText, teamAverageText, teamRankText};
+            for (int row = 0; row < 3; ++row)
+                for (int t = 1; t <= scoring::kTeams; ++t)
+                    band.control(QStringLiteral("suTeam%1_%2").arg(row).arg(t)).text = values[row](m_teams->team(t));
+            const bool withNote = m_teams->discards > 0;
+            band.control(QStringLiteral("suLaTeamNote")).visible = withNote;
+            band.height = withNote ? 8 + 16 * 3 + 4 + 16 : 8 + 16 * 3 + 4;
+            return true;
+        };
+    }
+
+    void buildRaceSummary(Band& b)
+    {
         Control foot = cell(QStringLiteral("suLaFootNote"), 35, 8, 160);
         foot.stretch = true;
         foot.wordWrap = true;
@@ -937,7 +1012,10 @@ private:
                            columnWidth - 4, kValue, kLeft, kValueTag + row));
         }
         b.beforePrint = [this](Band& band) { return summaryBeforePrint(band); };
+    }
 
+    void buildRemarkAndBanner(Band& b)
+    {
         Band& remark = b.setChild(std::make_unique<Band>(BandKind::Child, QStringLiteral("SuChildBand1"), 20));
         Control remarkCaption = cell(QStringLiteral("su1LaDrHinw"), 35, 4, 58, kRemark);
         remarkCaption.text = c.label(48);
@@ -1109,6 +1187,8 @@ private:
     bool m_three;
     bool m_yardstick;
     bool m_single;
+    // The team list: the races' place of the list holds the eight team columns.
+    const scoring::TeamScoring* m_teams;
     bool m_rankLayout = false;
     int m_finishers = 0;        // F: boats that finished the race
     bool m_nonFinisher = false; // X: a non-finisher code other than DNA
@@ -1158,14 +1238,15 @@ bool hasPrintedLayout(int listType)
 {
     return listType == listtype::kSingleRace || listType == listtype::kThreeRaces || listType == listtype::kFourRaces ||
            listType == listtype::kFourRacesYardstick || listType == listtype::kSixRaces ||
-           listType == listtype::kFifteenRaces;
+           listType == listtype::kFifteenRaces || listType == listtype::kTeamResults || hasOfficeLayout(listType);
 }
 
 std::unique_ptr<report::Report> resultReport(const ListContext& context, const scoring::ClassRun& run,
                                              const ListRequest& request, const PageSettings& page,
-                                             const QDateTime& stamp, const ReportPictures& pictures)
+                                             const QDateTime& stamp, const ReportPictures& pictures,
+                                             const scoring::TeamScoring* teams)
 {
-    return std::make_unique<ResultLayout>(context, run, request, page, stamp, pictures);
+    return std::make_unique<ResultLayout>(context, run, request, page, stamp, pictures, teams);
 }
 
 } // namespace output::print

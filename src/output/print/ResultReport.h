@@ -12,11 +12,13 @@ class Prompter;
 }
 namespace scoring {
 struct ClassRun;
-}
+struct TeamScoring;
+} // namespace scoring
 
 namespace output::print {
 
-// The printed result lists that are built: the 4-race list (235) and the 6-race list (245).
+// The printed result lists that are built: the single-race list (131), the 3-, 4- and 6-race lists
+// (233, 235, 238, 245), the 15-race list (246) and the team list (240).
 bool hasPrintedLayout(int listType);
 
 // The pictures of the printed lists: the logo at the top left of the first page and the picture
@@ -34,9 +36,11 @@ ReportPictures loadPictures(const ListContext& context, const QString& graphicsF
 
 // The banded report of one class's result list, over the scoring run of that class (entries in
 // final order) and the class's rows gathered in the context. The context and the run must outlive
-// the report: its handlers read them while it is paginated.
+// the report: its handlers read them while it is paginated. The team list (240) prints the team
+// scoring of teams, which must outlive the report too.
 std::unique_ptr<report::Report> resultReport(const ListContext& context, const scoring::ClassRun& run,
                                              const ListRequest& request, const PageSettings& page,
-                                             const QDateTime& stamp, const ReportPictures& pictures = {});
+                                             const QDateTime& stamp, const ReportPictures& pictures = {},
+                                             const scoring::TeamScoring* teams = nullptr);
 
 } // namespace output::print

@@ -168,8 +168,11 @@ QWidget* DruckenPage::buildSettings()
     m_SpinEdDrZiel->setRange(0, 500);
     m_finishRow = row(QStringLiteral("Max. Anzahl Boote für Zieleinlauf"), m_SpinEdDrZiel, settings);
     m_SpinEdDrTeamStr = new QSpinBox;
-    m_SpinEdDrTeamStr->setObjectName(QStringLiteral("SpinEdDrTeamStr"));
+    m_SpinEdDrTeamStr->setObjectName(QStringLiteral("SpinEdTeamStreich"));
     m_SpinEdDrTeamStr->setRange(0, 3);
+    m_SpinEdDrTeamStr->setToolTip(QStringLiteral("Anzahl Team-Streicher. Pro Team werden die Boote mit den "
+                                                 "schlechtesten  Gesamtpunkten gestrichen und in der Teamwertung nicht "
+                                                 "berücksichtigt."));
     m_teamRow = row(QStringLiteral("Streicher für Teamwertung"), m_SpinEdDrTeamStr, settings);
     for (QWidget* w : {m_copiesRow, m_statusRow, m_checkInRow, m_columnsRow, m_emptyRow, m_finishRow, m_teamRow})
         s->addWidget(w);

@@ -1,6 +1,7 @@
 #include "output/ui/ReportPreview.h"
 
 #include "output/report/PageRenderer.h"
+#include "platform/ui/DialogOwner.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -28,18 +29,28 @@ QPushButton* button(const QString& text, const QString& name, const QString& tip
     return b;
 }
 
+// The page buttons are as wide as their signs: the bar then fits an 800-pixel screen.
+QPushButton* pageButton(const QString& text, const QString& name, const QString& tip, QWidget* parent)
+{
+    QPushButton* b = button(text, name, tip, parent);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(" >| ")) + 16);
+    return b;
+}
+
 } // namespace
 
 ReportPreview::ReportPreview(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("ReportPreview"));
+    // Its placement is kept under "Vorschau" like that of the other windows.
+    setObjectName(QStringLiteral("TVorschau"));
     setWindowTitle(QStringLiteral("Seitenansicht"));
     auto* bar = new QHBoxLayout;
-    m_first = button(QStringLiteral("|<"), QStringLiteral("BtnErsteSeite"), QStringLiteral("Erste Seite"), this);
-    m_previous = button(QStringLiteral("<"), QStringLiteral("BtnVorigeSeite"), QStringLiteral("Vorige Seite"), this);
-    m_next = button(QStringLiteral(">"), QStringLiteral("BtnNaechsteSeite"), QStringLiteral("Nächste Seite"), this);
-    m_last = button(QStringLiteral(">|"), QStringLiteral("BtnLetzteSeite"), QStringLiteral("Letzte Seite"), this);
+    m_first = pageButton(QStringLiteral("|<"), QStringLiteral("BtnErsteSeite"), QStringLiteral("Erste Seite"), this);
+    m_previous =
+        pageButton(QStringLiteral("<"), QStringLiteral("BtnVorigeSeite"), QStringLiteral("Vorige Seite"), this);
+    m_next = pageButton(QStringLiteral(">"), QStringLiteral("BtnNaechsteSeite"), QStringLiteral("Nächste Seite"), this);
+    m_last = pageButton(QStringLiteral(">|"), QStringLiteral("BtnLetzteSeite"), QStringLiteral("Letzte Seite"), this);
     m_pageLabel = new QLabel(this);
     m_pageLabel->setObjectName(QStringLiteral("LaSeite"));
     m_zoomBox = new QComboBox(this);
@@ -86,7 +97,12 @@ ReportPreview::ReportPreview(QWidget* parent)
             savePdfRequested(m_pages, m_name);
     });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    resize(900, 1000);
+    // A page at full width where the screen has room, never more than the screen holds (the
+    // window's frame and the task bar included).
+    QSize size(900, 1000);
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    resize(size);
 }
 
 void ReportPreview::setPages(const report::PageModel& pages, const QString& name)
@@ -148,17 +164,23 @@ QtPageOutput::QtPageOutput(QWidget* parent, std::function<QPrinter&()> printer)
 
 void QtPageOutput::preview(const report::PageModel& pages, const QString& title)
 {
-    // One window, made once and used again.
+    QWidget* owner = platform::ui::dialogOwner(m_parent);
+    if (m_window && owner != m_window && m_window->parentWidget() != owner)
+        m_window->setParent(owner, m_window->windowFlags());
     if (!m_window) {
-        m_window = new ReportPreview(m_parent);
+        m_window = new ReportPreview(owner);
         m_window->printRequested = [this](const report::PageModel& p) { printWithDialog(p); };
         m_window->savePdfRequested = [this](const report::PageModel& p, const QString& name) {
             if (m_save)
                 m_save(p, name);
         };
     }
+    if (m_readZoom)
+        m_window->setZoom(m_readZoom());
     m_window->setPages(pages, title);
     m_window->exec();
+    if (m_writeZoom)
+        m_writeZoom(m_window->zoom());
 }
 
 void QtPageOutput::print(const report::PageModel& pages, int copies)
@@ -175,7 +197,7 @@ void QtPageOutput::print(const report::PageModel& pages, int copies)
 void QtPageOutput::printWithDialog(const report::PageModel& pages)
 {
     QPrinter& printer = m_printer();
-    QPrintDialog dialog(&printer, m_window ? static_cast<QWidget*>(m_window) : m_parent);
+    QPrintDialog dialog(&printer, platform::ui::dialogOwner(m_parent));
     dialog.setWindowTitle(QStringLiteral("Drucken"));
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -4,6 +4,7 @@
 #include "output/report/PageModel.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 class QComboBox;
@@ -52,12 +53,19 @@ private:
     QLabel* m_view;
 };
 
-// The preview window and the program's printer behind the Drucken tab's printed lists.
+// The preview window and the program's printer behind the printed lists. The preview opens above
+// the window it is asked from (the main window, or the import protocol window).
 class QtPageOutput : public print::PageOutput {
 public:
     QtPageOutput(QWidget* parent, std::function<QPrinter&()> printer);
     // "PDF speichern..." of the preview.
     void setSavePdf(std::function<void(const report::PageModel&, const QString&)> save) { m_save = std::move(save); }
+    // Where the preview's zoom is kept from one opening to the next (the settings file).
+    void setZoomMemory(std::function<int()> read, std::function<void(int)> write)
+    {
+        m_readZoom = std::move(read);
+        m_writeZoom = std::move(write);
+    }
 
     void preview(const report::PageModel& pages, const QString& title) override;
     void print(const report::PageModel& pages, int copies) override;
@@ -68,7 +76,10 @@ private:
     QWidget* m_parent;
     std::function<QPrinter&()> m_printer;
     std::function<void(const report::PageModel&, const QString&)> m_save;
-    ReportPreview* m_window = nullptr;
+    std::function<int()> m_readZoom;
+    std::function<void(int)> m_writeZoom;
+    // Made once and used again; it belongs to the window it was last opened from.
+    QPointer<ReportPreview> m_window;
 };
 
 } // namespace output::ui

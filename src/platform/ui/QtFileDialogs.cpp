@@ -1,5 +1,7 @@
 #include "QtFileDialogs.h"
 
+#include "DialogOwner.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QRegularExpression>
@@ -59,8 +61,8 @@ QString QtFileDialogs::startPath(const FileDialogRequest& request)
 
 std::optional<QString> QtFileDialogs::openFile(const FileDialogRequest& request)
 {
-    const QString chosen =
-        QFileDialog::getOpenFileName(m_parent, request.title, startPath(request), qtFilter(request.filter));
+    const QString chosen = QFileDialog::getOpenFileName(dialogOwner(m_parent), request.title, startPath(request),
+                                                        qtFilter(request.filter));
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen;
@@ -70,8 +72,8 @@ std::optional<QString> QtFileDialogs::saveFile(const FileDialogRequest& request)
 {
     const QString filters = qtFilter(request.filter);
     QString selected;
-    const QString chosen = QFileDialog::getSaveFileName(m_parent, request.title, startPath(request), filters, &selected,
-                                                        QFileDialog::DontConfirmOverwrite);
+    const QString chosen = QFileDialog::getSaveFileName(dialogOwner(m_parent), request.title, startPath(request),
+                                                        filters, &selected, QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty())
         return std::nullopt;
     if (!request.suffixFromFilter)
@@ -83,7 +85,7 @@ std::optional<QString> QtFileDialogs::saveFile(const FileDialogRequest& request)
 
 std::optional<QString> QtFileDialogs::chooseFolder(const QString& title, const QString& folder)
 {
-    const QString chosen = QFileDialog::getExistingDirectory(m_parent, title, folder);
+    const QString chosen = QFileDialog::getExistingDirectory(dialogOwner(m_parent), title, folder);
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen;

@@ -8,7 +8,7 @@
 namespace platform::ui {
 
 // Open, save and folder dialogs of the system. The program asks its own overwrite questions,
-// so the save dialog does not.
+// so the save dialog does not. A dialog opens above the window it comes from (see dialogOwner).
 class QtFileDialogs : public FileDialogs {
 public:
     explicit QtFileDialogs(QWidget* parent = nullptr)

@@ -1,5 +1,7 @@
 #include "QtPrompter.h"
 
+#include "DialogOwner.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -41,7 +43,13 @@ QString titleOf(MessageKind kind)
 
 Answer QtPrompter::ask(MessageKind kind, const QString& text, Buttons buttons)
 {
-    QMessageBox box(iconOf(kind), titleOf(kind), displayText(text), QMessageBox::NoButton, m_parent);
+    return askWithDefault(kind, text, buttons,
+                          buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes);
+}
+
+Answer QtPrompter::askWithDefault(MessageKind kind, const QString& text, Buttons buttons, Answer defaultAnswer)
+{
+    QMessageBox box(iconOf(kind), titleOf(kind), displayText(text), QMessageBox::NoButton, dialogOwner(m_parent));
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = nullptr;
     QPushButton* yes = nullptr;
@@ -74,7 +82,22 @@ Answer QtPrompter::ask(MessageKind kind, const QString& text, Buttons buttons)
         box.setEscapeButton(cancel);
         break;
     }
-    box.setDefaultButton(ok ? ok : yes);
+    QPushButton* preferred = nullptr;
+    switch (defaultAnswer) {
+    case Answer::Ok:
+        preferred = ok;
+        break;
+    case Answer::Yes:
+        preferred = yes;
+        break;
+    case Answer::No:
+        preferred = no;
+        break;
+    case Answer::Cancel:
+        preferred = cancel;
+        break;
+    }
+    box.setDefaultButton(preferred ? preferred : ok ? ok : yes);
     box.exec();
     const auto* clicked = box.clickedButton();
     if (clicked == yes && yes)

@@ -12,15 +12,16 @@ inline constexpr int kRaces = 15;
 
 // One boat's result in one race, as loaded from its `Ergeb` row and completed by the scoring.
 struct RaceResult {
-    bool hasRow = false;         // an `Ergeb` row exists for this boat and race
-    int sailedRank = 0;          // `GesegRang`, 0 = none
-    int sailedTime = 0;          // seconds, 0 = none
-    int correctedTime = 0;       // seconds (`BerechZeit`)
-    Code code = Code::None;      // `DNF`
-    float enteredPoints = -1.0f; // `WiedgutPkt`; -1 when empty
-    int computedRank = 0;        // `BerechRang`
-    float points = 0.0f;         // `WfPkt`; negative marks a discarded race
-    int zfpCount = 0;            // `Ergeb.ReserveS`, number of Z-flag penalties
+    bool hasRow = false;          // an `Ergeb` row exists for this boat and race
+    bool hasStoredPoints = false; // its `WfPkt` holds points: a run has scored the race for the boat
+    int sailedRank = 0;           // `GesegRang`, 0 = none
+    int sailedTime = 0;           // seconds, 0 = none
+    int correctedTime = 0;        // seconds (`BerechZeit`)
+    Code code = Code::None;       // `DNF`
+    float enteredPoints = -1.0f;  // `WiedgutPkt`; -1 when empty
+    int computedRank = 0;         // `BerechRang`
+    float points = 0.0f;          // `WfPkt`; negative marks a discarded race
+    int zfpCount = 0;             // `Ergeb.ReserveS`, number of Z-flag penalties
 
     bool hasEnteredPoints() const { return enteredPoints > -1.0f; }
     bool isDiscarded() const { return points < 0.0f; }

@@ -94,4 +94,14 @@ TimeTextCheck checkTimeText(std::string_view text, int maxHours)
     return TimeTextCheck::Valid;
 }
 
+std::string timeTextOfDigits(std::string_view text, bool minutesAndSeconds)
+{
+    const std::size_t shortest = minutesAndSeconds ? 3 : 5;
+    if (text.size() < shortest || text.size() > 6 || !std::all_of(text.begin(), text.end(), isDigit)) {
+        return std::string(text);
+    }
+    const std::string digits = std::string(6 - text.size(), '0') + std::string(text);
+    return digits.substr(0, 2) + ':' + digits.substr(2, 2) + ':' + digits.substr(4, 2);
+}
+
 } // namespace scoring

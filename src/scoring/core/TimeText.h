@@ -37,4 +37,10 @@ TimeDifference timeDifference(std::string_view start, std::string_view finish);
 enum class TimeTextCheck { Valid, Malformed, HoursTooLarge, MinutesOrSecondsTooLarge };
 TimeTextCheck checkTimeText(std::string_view text, int maxHours);
 
+// A time typed as digits alone, the separators left out: six digits are "hhmmss", five "hmmss";
+// with minutesAndSeconds (a stop-watch, whose times are mostly below an hour) four digits are
+// "mmss" and three "mss". Gives "hh:mm:ss", or the text itself when it is not such a run of
+// digits (the check above then tells what is wrong with it).
+std::string timeTextOfDigits(std::string_view text, bool minutesAndSeconds);
+
 } // namespace scoring

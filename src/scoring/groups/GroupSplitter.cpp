@@ -111,9 +111,31 @@ bool GroupSplitter::checkClasses(bool fixedGroups, int plannedGroups)
     return true;
 }
 
+GroupSplitter::Rows GroupSplitter::fleet(const Rows& rows) const
+{
+    const store::ClassSettings& all = m_dm.classSettings();
+    Rows boats;
+    boats.reserve(rows.size());
+    for (const store::RowId id : rows) {
+        bool inClass = false;
+        bool inGroupClass = false;
+        for (const char* field : {"PKl", "SK1", "SK2", "SK3", "SK4", "SK5"}) {
+            bool ok = false;
+            const int k = value(id, field).toInt(&ok);
+            if (!ok || !all.isDefined(k))
+                continue;
+            inClass = true;
+            inGroupClass = inGroupClass || all[k].groupScoring;
+        }
+        if (inGroupClass || !inClass)
+            boats.push_back(id);
+    }
+    return boats;
+}
+
 bool GroupSplitter::checkQualification(const Rows& rows)
 {
-    for (const store::RowId id : rows) {
+    for (const store::RowId id : fleet(rows)) {
         if (value(id, "QualRg").toInt() <= 0) {
             m_prompter.error(QStringLiteral("Der Qualifikations-Rang (\"Quali\"-Spalte) wurde lückenhaft "
                                             "eingetragen!\rFür jeden Segler muß hier ein Wert eingetragen werden (z. "
@@ -309,8 +331,9 @@ void GroupSplitter::finishAssignment(GroupSettings s, bool firstSplit)
         showClassInfo();
 }
 
-bool GroupSplitter::splitChanging(const Rows& rows, int groups)
+bool GroupSplitter::splitChanging(const Rows& grid, int groups)
 {
+    const Rows rows = fleet(grid);
     if (!checkFirstSplit() || !checkClasses(false, groups) || !checkQualification(rows))
         return false;
     const GroupClasses c = classes();
@@ -326,8 +349,9 @@ bool GroupSplitter::splitChanging(const Rows& rows, int groups)
     return true;
 }
 
-bool GroupSplitter::splitFixed(const Rows& rows, int pairing)
+bool GroupSplitter::splitFixed(const Rows& grid, int pairing)
 {
+    const Rows rows = fleet(grid);
     if (!checkFirstSplit() || !checkClasses(true, 2) || !checkQualification(rows))
         return false;
     const GroupClasses c = classes();
@@ -357,8 +381,9 @@ bool GroupSplitter::startManual(bool fixedGroups, int groups, int pairing)
     return write([&] { s.write(m_dm); });
 }
 
-bool GroupSplitter::resplit(const Rows& rows, int pairing, bool newLetters)
+bool GroupSplitter::resplit(const Rows& grid, int pairing, bool newLetters)
 {
+    const Rows rows = fleet(grid);
     GroupSettings s = settings();
     const bool fixedGroups = s.fixedGroups();
     if (!checkClasses(fixedGroups, fixedGroups ? 2 : s.groups))
@@ -393,8 +418,9 @@ bool GroupSplitter::resplit(const Rows& rows, int pairing, bool newLetters)
     });
 }
 
-bool GroupSplitter::splitFinal(const Rows& rows, int goldClass, int silverClass, int goldCount)
+bool GroupSplitter::splitFinal(const Rows& grid, int goldClass, int silverClass, int goldCount)
 {
+    const Rows rows = fleet(grid);
     const store::ClassSettings& all = m_dm.classSettings();
     for (const int k : {goldClass, silverClass}) {
         if (!all.isDefined(k)) {
@@ -514,8 +540,9 @@ void GroupSplitter::editPrimaryClass(store::RowId row, const QString& text)
     write([&] { setFields(row, {{"PKl", QString()}, {"SK1", QString()}}); });
 }
 
-bool GroupSplitter::endManual(const Rows& rows)
+bool GroupSplitter::endManual(const Rows& grid)
 {
+    const Rows rows = fleet(grid);
     GroupSettings s = settings();
     if (!s.manual())
         return false;
@@ -551,8 +578,9 @@ std::vector<int> GroupSplitter::randomRanks(int count, std::uint32_t seed)
     return ranks;
 }
 
-bool GroupSplitter::fillRandomQualification(const Rows& rows, std::uint32_t seed)
+bool GroupSplitter::fillRandomQualification(const Rows& grid, std::uint32_t seed)
 {
+    const Rows rows = fleet(grid);
     if (m_prompter.ask(MessageKind::Warning,
                        QStringLiteral("Hier können Sie die \"Quali\"-Spalte mit Zufallszahlen füllen.\rDies ist "
                                       "sinnvoll, wenn keine Qualifikationsränge aus einer Rangliste vorliegen,\rund "
@@ -567,8 +595,9 @@ bool GroupSplitter::fillRandomQualification(const Rows& rows, std::uint32_t seed
     });
 }
 
-bool GroupSplitter::reset(const Rows& rows)
+bool GroupSplitter::reset(const Rows& grid)
 {
+    const Rows rows = fleet(grid);
     if (racesSailed())
         return false;
     if (m_prompter.confirm(QStringLiteral("Vor dem ersten Start können Sie hier bisherige Gruppeneinteilungen "

@@ -24,8 +24,9 @@ namespace scoring {
 // Splits the entries of a group scoring into their starting groups: the first split before the
 // first start, a new split after sailed races, the gold and silver groups of the final runs, the
 // manual assignment cell by cell, the random qualification ranks and the reset. Works on the
-// `Segler` rows it is given, in the order the Gruppen tab shows them (ties of the ranking keep
-// that order), and on the group settings of the regatta header. Every message goes through the
+// boats of the group-scored fleet among the `Segler` rows it is given (see fleet), in the order the
+// Gruppen tab shows them (ties of the ranking keep that order), and on the group settings of the
+// regatta header; the other fleets of the regatta are not touched. Every message goes through the
 // prompter; a refused step changes nothing.
 class GroupSplitter {
 public:
@@ -37,6 +38,9 @@ public:
     SeriesRun& run() { return m_run; }
 
     GroupClasses classes() const;
+    // The boats of the group-scored fleet among rows, in their order: those in a class with the
+    // group mark (as primary or secondary class) and those in no class yet.
+    Rows fleet(const Rows& rows) const;
     GroupSettings settings() const;
     // Races sailed in the group scoring: the header's flag, or a race status "1" or "2" in some
     // group class.

@@ -83,7 +83,11 @@ QAction* ActionSet::create(const ActionSpec& spec)
         keys << QKeySequence(k);
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::ApplicationShortcut);
-    action->setToolTip(ActionCatalog::shortHint(spec.hint));
+    // The tool tip names the key as the menu does ("Neu (Strg+N)").
+    QString tip = ActionCatalog::shortHint(spec.hint);
+    if (!keys.isEmpty())
+        tip += QStringLiteral(" (%1)").arg(keys.first().toString(QKeySequence::NativeText));
+    action->setToolTip(tip);
     action->setStatusTip(ActionCatalog::longHint(spec.hint));
     m_window.addAction(action);
     const QString name = spec.name;

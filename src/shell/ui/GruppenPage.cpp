@@ -3,6 +3,7 @@
 #include "StatusLine.h"
 #include "scoring/groups/GruppenTab.h"
 
+#include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,6 +42,16 @@ GruppenPage::GruppenPage(GruppenTab& presenter, QWidget* parent)
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { m_p.tvGridSeGrHeaderClick(column); });
     layout->addWidget(m_grid, 1);
+    // Enter in a cell being typed in stores it and goes on to the same column of the next row, so
+    // that the qualification ranks of a whole fleet are typed one after the other. The view has
+    // stored the cell and closed its editor when this runs (it connected first).
+    connect(m_grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                const QModelIndex edited = m_grid->currentIndex();
+                if (hint == QAbstractItemDelegate::SubmitModelCache && edited.isValid() &&
+                    edited.row() + 1 < m_grid->model()->rowCount())
+                    m_grid->setCurrentIndex(edited.siblingAtRow(edited.row() + 1));
+            });
 
     m_side = new QGroupBox(QStringLiteral(" Gruppenwertung "), this);
     auto* side = new QVBoxLayout(m_side);

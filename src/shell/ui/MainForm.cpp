@@ -31,9 +31,12 @@
 #include "entry/ui/StartTimeWindow.h"
 #include "entry/ui/WfProtokollPage.h"
 #include "output/DruckenTab.h"
+#include "output/KangarooDialog.h"
+#include "output/print/KangarooReport.h"
 #include "output/print/PrintedReports.h"
 #include "output/print/ProtocolReport.h"
 #include "output/ui/DruckenPage.h"
+#include "output/ui/KangarooWindow.h"
 #include "output/ui/ReportPreview.h"
 #include "platform/Clock.h"
 #include "platform/ui/WaitCursor.h"
@@ -43,6 +46,7 @@
 #include "shell/FinaleTabHooks.h"
 #include "shell/GridViewFile.h"
 #include "shell/GruppenTabHooks.h"
+#include "shell/ListSettings.h"
 #include "shell/WertungTabHooks.h"
 #include "store/rules/MasterRules.h"
 
@@ -240,21 +244,7 @@ void MainForm::installDrucken()
     m_drucken = std::make_unique<output::DruckenTab>(m_presenter.dataModule(), m_presenter.prompter(),
                                                      m_presenter.errorReport(), m_presenter.dialogs());
     output::ListProducer& producer = m_drucken->producer();
-    producer.seriesRun().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
-    producer.seriesRun().setQualificationClassSource([this] { return m_presenter.settings().qualificationClass(); });
-    producer.setPageSettings([this] {
-        const ClubData club = m_presenter.settings().club();
-        output::PageSettings page;
-        page.organizer = club.name;
-        page.racingArea = club.area;
-        page.fontSizes = m_presenter.settings().fontSizes();
-        page.abbreviation = club.abbreviation;
-        page.street = club.street;
-        page.town = club.town;
-        page.phone = club.phone;
-        page.graphicsFolder = m_presenter.settings().graphicsFolder();
-        return page;
-    });
+    useProgramSettings(producer, [this] { return &m_presenter.settings(); });
     // "&Vorschau" and "D&rucken": the preview window and the printer of "Drucker einrichten".
     m_pageOutput = std::make_unique<output::ui::QtPageOutput>(this, [this]() -> QPrinter& { return printer(); });
     m_printedReports = std::make_unique<output::print::PrintedReports>(
@@ -263,8 +253,39 @@ void MainForm::installDrucken()
     m_pageOutput->setSavePdf([this](const output::report::PageModel& pages, const QString& name) {
         m_printedReports->savePdf(pages, name);
     });
+    m_pageOutput->setZoomMemory([this] { return m_presenter.settings().previewZoom(); },
+                                [this](int zoom) { m_presenter.settings().setPreviewZoom(zoom); });
     m_drucken->setReports(m_printedReports.get());
+    // The team discards are kept in the settings from one start of the program to the next.
+    m_drucken->setTeamDiscards(std::max(0, m_presenter.settings().teamDiscards()));
+    m_presenter.setCommand(QStringLiteral("KaenguruhStart"), [this] { openKangarooStart(); });
+    m_presenter.extensions().atQuit.push_back(
+        [this](MainSettings& settings) { settings.setTeamDiscards(m_drucken->teamDiscards()); });
+    // The save dialogs of text, HTML and PDF files start where the last file of their kind went.
+    MainSettings& settings = m_presenter.settings();
+    m_drucken->folders() = {settings.folder(QStringLiteral("TextDatei")), settings.folder(QStringLiteral("HtmlDatei"))};
+    m_printedReports->setPdfFolder(settings.folder(QStringLiteral("PdfDatei")));
+    m_presenter.extensions().atQuit.push_back([this](MainSettings& s) {
+        s.setFolder(QStringLiteral("TextDatei"), m_drucken->folders().text);
+        s.setFolder(QStringLiteral("HtmlDatei"), m_drucken->folders().html);
+        s.setFolder(QStringLiteral("PdfDatei"), m_printedReports->pdfFolder());
+    });
     installTab(TabId::Drucken, m_drucken->createTabRules(), new output::ui::DruckenPage(*m_drucken));
+}
+
+// "Känguruh-Startliste erstellen...": the dialog keeps its duration and race in the settings; its
+// preview and printing are those of the Drucken tab.
+void MainForm::openKangarooStart()
+{
+    output::print::KangarooPrinter printer(*m_pageOutput, [this] { return m_drucken->producer().pageSettings(); });
+    output::KangarooDialog dialog(m_presenter.dataModule(), m_presenter.prompter(), m_presenter.errorReport(), printer);
+    MainSettings& settings = m_presenter.settings();
+    if (!dialog.open({settings.kangarooDuration(), settings.kangarooRace(), settings.kangarooDurationUnit()}))
+        return;
+    output::ui::KangarooWindow window(dialog, this);
+    window.exec();
+    const output::KangarooSettings kept = dialog.close();
+    settings.setKangaroo(kept.duration, kept.race, kept.durationValid);
 }
 
 void MainForm::installEntryEditors()

@@ -96,6 +96,7 @@ private:
     void installWertung();
     void installGruppen();
     void installDrucken();
+    void openKangarooStart();
     void installFinale(const platform::Clock& clock);
     void installEntryEditors();
     void installMasterTabs();

@@ -249,6 +249,7 @@ void WertungPage::refresh()
         m_races[race - 1]->setChecked(m_p.raceChecked(race));
         m_races[race - 1]->setEnabled(m_p.raceEnabled(race));
         m_fixed[race - 1]->setChecked(m_p.fixedChecked(race));
+        m_fixed[race - 1]->setEnabled(m_p.fixedEnabled(race));
     }
     m_fixedRow->setVisible(m_p.fixedBoxesVisible());
     m_SpinEdWeStreich->setValue(m_p.discards());
