@@ -140,7 +140,7 @@ QStringList teamTextList(const ListContext& c, const scoring::ClassRun& run, con
     lines << c.label(12) + h.text("RegDatum");
     lines << c.label(24) + h.text("WfLeiter");
     lines << c.pointsSystemLine();
-    lines << c.scoringLine(request.listType, 0, false);
+    lines << c.scoringLine(request.listType, 0, false, false);
     lines << QString() << QString();
 
     const auto ids = c.idColumns();

@@ -61,7 +61,7 @@ void fullHeader(Sheet& sheet, const ListContext& c, const OfficeInputs& in, cons
 
     // Racing area and race officer; with a jury chairman the race officer and the chairman.
     const bool referee = c.option("Schiedsrichter");
-    const QString line = c.scoringLine(texts.listType, 0, false);
+    const QString line = c.scoringLine(texts.listType, 0, false, false);
     const int scoringCaption = c.setting().rankingList ? 36 : 26;
     const QString rows[5][2] = {
         {c.label(12), h.text("RegDatum")},
