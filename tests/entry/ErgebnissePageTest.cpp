@@ -1,8 +1,8 @@
 #include "entry/ui/ErgebnissePage.h"
 
-#include "../scoring/RegattaBuilder.h"
 #include "EntryUiFixture.h"
 #include "ModelCheck.h"
+#include "RegattaBuilder.h"
 #include "entry/ErgebnisseTab.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "entry/ErgebnisseTab.h"
 
-#include "../scoring/RegattaBuilder.h"
 #include "MainFormFixture.h"
 #include "ModelCheck.h"
+#include "RegattaBuilder.h"
 #include "entry/ViewTableModel.h"
 #include "entry/ui/ErgebnissePage.h"
 #include "entry/ui/FinishOrderWindow.h"
