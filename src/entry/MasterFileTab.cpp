@@ -391,7 +391,8 @@ void MasterFileTab::setMode(Mode mode)
     if (isOpen() && view().isEmpty())
         m_mode = Mode::Edit;
     if (m_mode == Mode::Edit && m_selection.size() > 1)
-        m_selection.resize(1);
+        // Erased, not resized: resize(1) makes an optimising GCC 12 warn of an append it cannot rule out.
+        m_selection.erase(m_selection.begin() + 1, m_selection.end());
     emit changed();
 }
 

@@ -358,7 +358,8 @@ void StammTab::setMode(Mode mode)
     }
     m_mode = mode;
     if (m_mode == Mode::Edit && m_masterSelection.size() > 1)
-        m_masterSelection.resize(1);
+        // Erased, not resized: resize(1) makes an optimising GCC 12 warn of an append it cannot rule out.
+        m_masterSelection.erase(m_masterSelection.begin() + 1, m_masterSelection.end());
     emit changed();
 }
 

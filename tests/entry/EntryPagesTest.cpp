@@ -1,4 +1,5 @@
 #include "EntryUiFixture.h"
+#include "ModelCheck.h"
 #include "entry/EntryGridModel.h"
 #include "entry/MultiClassDialog.h"
 #include "entry/ui/EntryPanelView.h"
@@ -6,7 +7,6 @@
 #include "entry/ui/MultiClassWindow.h"
 #include "entry/ui/SeglerPage.h"
 
-#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -157,28 +157,6 @@ TEST_F(EntryPagesTest, KlassenPageTakesHeaderAndClassesFromTheKeyboard)
     EXPECT_EQ(focusName(), QStringLiteral("EdQFakt"));
 }
 
-// Collects what QAbstractItemModelTester reports while it watches a model.
-class ModelTesterFailures {
-public:
-    ModelTesterFailures() { m_previous = qInstallMessageHandler(&ModelTesterFailures::handle); }
-    ~ModelTesterFailures() { qInstallMessageHandler(m_previous); }
-    ModelTesterFailures(const ModelTesterFailures&) = delete;
-    ModelTesterFailures& operator=(const ModelTesterFailures&) = delete;
-    static QStringList& failures()
-    {
-        static QStringList list;
-        return list;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        if (message.contains(QLatin1String("FAIL")))
-            failures() << message;
-    }
-    QtMessageHandler m_previous = nullptr;
-};
-
 // Deleting a class takes exactly its row out of the grid, wherever the row stands; the grid keeps
 // showing the classes that remain and the one that follows becomes the current one.
 TEST_F(EntryPagesTest, KlassenPageDeletesAnyRow)
@@ -194,8 +172,7 @@ TEST_F(EntryPagesTest, KlassenPageDeletesAnyRow)
             addClassRow(n);
         editors->klassen().groupOpened();
         KlassenPage* page = klassenPage();
-        ModelTesterFailures failures;
-        QAbstractItemModelTester tester(page->grid()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+        testsupport::ModelCheck check(page->grid()->model());
         QTableView* grid = page->grid();
         grid->setFocus();
         grid->selectRow(c.row);
@@ -212,9 +189,6 @@ TEST_F(EntryPagesTest, KlassenPageDeletesAnyRow)
             EXPECT_EQ(grid->currentIndex().row(), std::min(c.row, c.classes - 2));
             EXPECT_EQ(grid->currentIndex().data().toString(), dm.Klassen().text(QStringLiteral("KlNr")));
         }
-        EXPECT_TRUE(ModelTesterFailures::failures().isEmpty())
-            << ModelTesterFailures::failures().join(u'\n').toStdString();
-        ModelTesterFailures::failures().clear();
         shown.clear();
         store::View& k = dm.Klass();
         while (k.first(), k.hasCurrent())
@@ -238,8 +212,7 @@ TEST_F(EntryPagesTest, SeglerGridDeletesAnyRow)
     addEntries({"1", "2", "3"});
     SeglerPage* page = seglerPage();
     QTableView* grid = page->grid();
-    ModelTesterFailures failures;
-    QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    testsupport::ModelCheck check(grid->model());
     const int sailColumn = page->model()->columnOf(QStringLiteral("SNr"));
     const auto sails = [&] {
         QStringList numbers;
@@ -279,7 +252,6 @@ TEST_F(EntryPagesTest, SeglerGridDeletesAnyRow)
     QCoreApplication::processEvents();
     EXPECT_EQ(grid->model()->rowCount(), 0);
     EXPECT_EQ(countRows(store::TableId::Segler), 0);
-    EXPECT_TRUE(ModelTesterFailures::failures().isEmpty()) << ModelTesterFailures::failures().join(u'\n').toStdString();
 }
 
 // A run over many entries shows the wait cursor while it stores or deletes each row and refreshes
@@ -374,7 +346,7 @@ TEST_F(EntryPagesTest, SeglerPageChoosesClassStoresAndRefusesEntries)
 {
     addClasses();
     SeglerPage* page = seglerPage();
-    QAbstractItemModelTester tester(page->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    testsupport::ModelCheck check(page->model());
     EXPECT_FALSE(page->panel()->isEnabled()) << "no class chosen yet";
 
     // The class pick list offers "A" and the defined classes; choosing a row chooses that class.
@@ -562,7 +534,6 @@ protected:
             ASSERT_TRUE(tab.storeEntry());
         }
         tab.setMode(GridMode::Edit);
-        ModelTesterFailures::failures().clear();
     }
 
     QString cell(const EntryGridModel& model, int row, const char* field)
@@ -579,8 +550,7 @@ TEST_F(GridInsertTest, ModelShowsAndStoresTheNewRow)
     SeglerTab& tab = editors->segler();
     EntryGridModel model(dm.Segler(), tab);
     model.layOut(tab.layout());
-    ModelTesterFailures failures;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    testsupport::ModelCheck check(&model);
     ASSERT_EQ(model.rowCount(), 2);
     model.index(1, 0); // a row that stays where it is
 
@@ -618,7 +588,6 @@ TEST_F(GridInsertTest, ModelShowsAndStoresTheNewRow)
     tab.cancelEntry();
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_EQ(countRows(store::TableId::Segler), 3);
-    EXPECT_TRUE(ModelTesterFailures::failures().isEmpty()) << ModelTesterFailures::failures().join(u'\n').toStdString();
 }
 
 // A race officer types new entries into the grid with the keyboard alone.

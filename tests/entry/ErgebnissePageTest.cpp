@@ -1,10 +1,10 @@
 #include "entry/ui/ErgebnissePage.h"
 
-#include "../scoring/RegattaBuilder.h"
 #include "EntryUiFixture.h"
+#include "ModelCheck.h"
+#include "RegattaBuilder.h"
 #include "entry/ErgebnisseTab.h"
 
-#include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableView>
@@ -74,7 +74,7 @@ TEST_F(ErgebnissePageTest, EveryFieldFitsAndTheCodeDecidesThePanel)
         shown.clear();
     }
     ErgebnissePage* p = page({1024, 580});
-    QAbstractItemModelTester tester(p->grid()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    testsupport::ModelCheck check(p->grid()->model());
     EXPECT_EQ(p->grid()->model()->rowCount(), 12);
     for (const char* name : {"EdERang", "EdEGestZt", "EdEStartZt", "EdEIndStartZt"})
         EXPECT_TRUE(p->findChild<QWidget*>(QString::fromLatin1(name))->isVisible()) << name;

@@ -1,10 +1,10 @@
 #include "entry/ui/MasterFilePage.h"
 
 #include "EntryUiFixture.h"
+#include "ModelCheck.h"
 #include "ScriptedFileDialogs.h"
 #include "entry/MasterDatabases.h"
 
-#include <QAbstractItemModelTester>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -39,7 +39,7 @@ protected:
         tab.enter();
         auto* p = new MasterFilePage(tab);
         shown.emplace_back(p);
-        new QAbstractItemModelTester(p->grid()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal, p);
+        new testsupport::ModelCheck(p->grid()->model(), p);
         show(p, size);
         return p;
     }
@@ -141,8 +141,8 @@ TEST_F(MasterFilePageTest, StammdatenPageShowsBothGridsAndTransfersTheMarkedEntr
     stamm.enter();
     auto* p = new entry::ui::StammPage(stamm, dm);
     shown.emplace_back(p);
-    new QAbstractItemModelTester(p->masterGrid()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal, p);
-    new QAbstractItemModelTester(p->entriesGrid()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal, p);
+    new testsupport::ModelCheck(p->masterGrid()->model(), p);
+    new testsupport::ModelCheck(p->entriesGrid()->model(), p);
     show(p, {1024, 580});
     expectTidy(p);
     EXPECT_TRUE(p->masterGrid()->isColumnHidden(0)); // IndName

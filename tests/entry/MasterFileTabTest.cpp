@@ -267,6 +267,10 @@ TEST_F(MasterFileTabTest, DeletingTheSelectionAsksFirstAndOnlyInSelectMode)
     clubs.runCommand(QStringLiteral("ActClMultDelete"));
     EXPECT_TRUE(prompter.saw(QStringLiteral("Möchten Sie die markierten Clubs löschen ?")));
     EXPECT_EQ(v.recordCount(), shipped);
+    clubs.setMode(Mode::Edit);
+    EXPECT_EQ(clubs.selection(), std::vector<store::RowId>{a}) << "editing keeps the first marked row";
+    clubs.setMode(Mode::Select);
+    clubs.setSelection({a, b});
 
     prompter.queue(Answer::Yes);
     clubs.runCommand(QStringLiteral("ActClMultDelete"));

@@ -1,11 +1,11 @@
 #include "EntryUiFixture.h"
+#include "ModelCheck.h"
 #include "entry/ProtocolRules.h"
 #include "entry/StartTimeDialog.h"
 #include "entry/WfProtokollTab.h"
 #include "entry/ui/StartTimeWindow.h"
 #include "entry/ui/WfProtokollPage.h"
 
-#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
@@ -60,7 +60,7 @@ TEST_F(ProtocolPagesTest, KeyboardRecordsAProtocol)
     setOption("Wind", QStringLiteral("3"));
     setOption("Bahn", QStringLiteral("2"));
     ui::WfProtokollPage* p = page();
-    QAbstractItemModelTester tester(p->grid()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    testsupport::ModelCheck check(p->grid()->model());
     p->findChild<QLineEdit*>(QStringLiteral("EdWfKlNr"))->setFocus();
     field(QStringLiteral("2"));
     QCoreApplication::processEvents();
@@ -137,7 +137,7 @@ TEST_F(ProtocolPagesTest, DeletingTheLastProtocolKeepsTheGrid)
         wf.insert(row);
     }
     ui::WfProtokollPage* p = page();
-    QAbstractItemModelTester tester(p->grid()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    testsupport::ModelCheck check(p->grid()->model());
     p->findChild<QLineEdit*>(QStringLiteral("EdWfKlNr"))->setFocus();
     field(QStringLiteral("2"));
     QCoreApplication::processEvents();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../scoring/RegattaBuilder.h"
 #include "EntryFixture.h"
+#include "RegattaBuilder.h"
 #include "entry/ErgebnisseTab.h"
 
 #include <memory>

@@ -258,6 +258,7 @@ TEST_F(StammTabTest, MasterSailorsBecomeEntriesAndATransferAgainRekeysTheEntry)
     ASSERT_EQ(tab.mode(), StammTab::Mode::Select);
     ASSERT_TRUE(tab.commandEnabled(QStringLiteral("ActStammToSe")));
     tab.setMode(StammTab::Mode::Edit);
+    EXPECT_EQ(tab.masterSelection(), std::vector<store::RowId>{all.front()}) << "editing keeps the first marked row";
     EXPECT_FALSE(tab.commandEnabled(QStringLiteral("ActStammToSe")));
     tab.setMode(StammTab::Mode::Select);
     tab.setMasterSelection(all);

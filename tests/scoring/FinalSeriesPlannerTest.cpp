@@ -1,9 +1,9 @@
 #include "scoring/FinalSeriesPlanner.h"
 
+#include "ModelCheck.h"
 #include "RunFixture.h"
 #include "scoring/FinaleTab.h"
 
-#include <QAbstractItemModelTester>
 #include <gtest/gtest.h>
 
 namespace scoring::test {
@@ -566,7 +566,7 @@ TEST_F(FinaleTabTest, followsThePlanningThroughTheTakeOverToTheScoredFinal)
 
 TEST_F(FinaleTabTest, reopeningShowsWhatWasTakenOverAndSortsTheGrid)
 {
-    QAbstractItemModelTester tester(&tab.grid(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    testsupport::ModelCheck check(&tab.grid());
     takeOver();
     tab.groupOpened(1);
     EXPECT_TRUE(tab.planChecked());

@@ -1,7 +1,6 @@
 #include "GroupFixture.h"
+#include "ModelCheck.h"
 #include "scoring/groups/GruppenTab.h"
-
-#include <QAbstractItemModelTester>
 
 namespace scoring::test {
 namespace {
@@ -154,7 +153,7 @@ TEST_F(Wizard, manualFixedGroupsTakeLettersInTheGridUntilTheEnd)
     EXPECT_FALSE(tab.columnEditable(GroupGridModel::PKl));
 
     // The cells through the grid.
-    QAbstractItemModelTester tester(&tab.grid(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    testsupport::ModelCheck check(&tab.grid());
     GroupGridModel& grid = tab.grid();
     ASSERT_EQ(grid.rowCount(), 4);
     EXPECT_FALSE(grid.flags(grid.index(0, GroupGridModel::PKl)) & Qt::ItemIsEditable);

@@ -1,8 +1,7 @@
 #include "scoring/WertungTab.h"
 
+#include "ModelCheck.h"
 #include "RunFixture.h"
-
-#include <QAbstractItemModelTester>
 
 namespace scoring::test {
 namespace {
@@ -119,7 +118,7 @@ TEST_F(WertungTabTest, startScoresTheCheckedRacesAndFillsTheGrid)
     EXPECT_EQ(classText(2, "Anz_Strei"), QStringLiteral("0"));
     EXPECT_TRUE(dm.isModified());
 
-    QAbstractItemModelTester tester(&tab.grid(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    testsupport::ModelCheck check(&tab.grid());
     const ResultGridModel& grid = tab.grid();
     EXPECT_EQ(grid.rowCount(), 2 + 4);
     EXPECT_EQ(grid.columnCount(), 3 + 3 * 2 + 2);

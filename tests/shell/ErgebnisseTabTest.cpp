@@ -1,7 +1,8 @@
 #include "entry/ErgebnisseTab.h"
 
-#include "../scoring/RegattaBuilder.h"
 #include "MainFormFixture.h"
+#include "ModelCheck.h"
+#include "RegattaBuilder.h"
 #include "entry/ViewTableModel.h"
 #include "entry/ui/ErgebnissePage.h"
 #include "entry/ui/FinishOrderWindow.h"
@@ -11,7 +12,6 @@
 #include "shell/ui/WertungPage.h"
 #include "shell/ui/WorkspaceView.h"
 
-#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -76,7 +76,7 @@ TEST_F(ErgebnisseTabTest, WholeRaceInFinishingOrderCorrectedAndScored)
     ASSERT_EQ(shell.workspace().current(), TabId::Ergebnisse);
     auto* page = qobject_cast<entry::ui::ErgebnissePage*>(workspace.page(TabId::Ergebnisse));
     ASSERT_NE(page, nullptr);
-    QAbstractItemModelTester gridTester(page->grid()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    testsupport::ModelCheck gridCheck(page->grid()->model());
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
 

@@ -1,8 +1,8 @@
 // The window program's start: a file group named on the command line, F1, and the program itself
 // started as a process.
 
-#include "../scoring/RegattaBuilder.h"
 #include "MainFormFixture.h"
+#include "RegattaBuilder.h"
 #include "shell/ui/WorkspaceView.h"
 #include "store/GroupLock.h"
 
