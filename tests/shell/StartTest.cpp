@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QTest>
 #include <QThread>
+#include <filesystem>
+#include <system_error>
 
 using namespace shell;
 
@@ -104,7 +106,11 @@ protected:
     void SetUp() override
     {
         program = QDir(dir.path()).filePath(s("luvora"));
-        ASSERT_TRUE(QFile::copy(s(LUVORA_PROGRAM), program));
+        // A hard link where the folders share a file system (the sanitized program is large).
+        std::error_code error;
+        std::filesystem::create_hard_link(LUVORA_PROGRAM, program.toStdString(), error);
+        if (error)
+            ASSERT_TRUE(QFile::copy(s(LUVORA_PROGRAM), program));
     }
     QString path(const char* name) const { return QDir(dir.path()).filePath(s(name)); }
 
