@@ -109,8 +109,9 @@ protected:
         // A hard link where the folders share a file system (the sanitized program is large).
         std::error_code error;
         std::filesystem::create_hard_link(LUVORA_PROGRAM, program.toStdString(), error);
-        if (error)
+        if (error) {
             ASSERT_TRUE(QFile::copy(s(LUVORA_PROGRAM), program));
+        }
     }
     QString path(const char* name) const { return QDir(dir.path()).filePath(s(name)); }
 
