@@ -1098,6 +1098,7 @@ bool SeglerTab::commandEnabled(SegCommand command) const
     if (!m_classChosenEnabled || s.isEmpty())
         return command == SegCommand::SingleSelection;
     switch (command) {
+    case SegCommand::Receipts:
     case SegCommand::DeleteMarked:
         // A new entry being typed is dropped with "Abbrechen", not deleted as the marked one.
         return m_mode == GridMode::MultiSelection ? !m_marked.isEmpty()
@@ -1226,6 +1227,34 @@ bool SeglerTab::deleteMarked()
         run.finish();
     }
     followEmptyGrid();
+    return true;
+}
+
+bool SeglerTab::printReceipts()
+{
+    View& s = m_dm.Segler();
+    if (!commandEnabled(SegCommand::Receipts) || !m_receiptPrinter)
+        return false;
+    // What is being typed is stored first, so the receipt shows it.
+    if (!s.postIfEditing())
+        return false;
+    const QList<store::RowId> marked =
+        m_mode == GridMode::MultiSelection ? m_marked : QList<store::RowId>{s.currentId()};
+    // The keys are read through the table: the grid stays where it is.
+    const store::Table& table = s.table();
+    const int keyField = table.def().fieldIndex(QStringLiteral("SSNr"));
+    QStringList keys;
+    for (const store::RowId id : marked)
+        if (const store::Row* row = table.row(id))
+            keys << (*row)[static_cast<size_t>(keyField)].toString();
+    m_receiptPrinter(keys);
+    // The marks go; values typed for the marked entries but not posted go with them (they have no
+    // entries left to go to).
+    if (m_mode == GridMode::MultiSelection) {
+        clearBulk();
+        emit panelChanged();
+    }
+    emit actionsChanged();
     return true;
 }
 
