@@ -627,7 +627,6 @@ int kangaroo(Session& s, const QString& file, const QStringList& arguments, std:
     const bool ok = writeKangarooList(s.dm, s.prompter, *options,
                                       settings ? shell::pageSettings(*settings) : output::PageSettings{}, stream);
     stream.flush();
-    masters.closeAll();
     s.closeDiscarding();
     return ok ? 0 : 1;
 }
