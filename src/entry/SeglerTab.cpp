@@ -1235,11 +1235,8 @@ bool SeglerTab::printReceipts()
     View& s = m_dm.Segler();
     if (!commandEnabled(SegCommand::Receipts) || !m_receiptPrinter)
         return false;
-    // What is being typed is stored first, so the receipt shows it.
-    if (!s.postIfEditing())
-        return false;
-    const QList<store::RowId> marked =
-        m_mode == GridMode::MultiSelection ? m_marked : QList<store::RowId>{s.currentId()};
+    const bool multi = m_mode == GridMode::MultiSelection;
+    const QList<store::RowId> marked = multi ? m_marked : QList<store::RowId>{s.currentId()};
     // The keys are read through the table: the grid stays where it is.
     const store::Table& table = s.table();
     const int keyField = table.def().fieldIndex(QStringLiteral("SSNr"));
@@ -1247,13 +1244,11 @@ bool SeglerTab::printReceipts()
     for (const store::RowId id : marked)
         if (const store::Row* row = table.row(id))
             keys << (*row)[static_cast<size_t>(keyField)].toString();
+    // What was typed for the entries is stored first, so the receipts show it (a fee and its way of
+    // payment set for all marked entries at once); storing them also clears the marks.
+    if (multi ? !postBulk() : !s.postIfEditing())
+        return false;
     m_receiptPrinter(keys);
-    // The marks go; values typed for the marked entries but not posted go with them (they have no
-    // entries left to go to).
-    if (m_mode == GridMode::MultiSelection) {
-        clearBulk();
-        emit panelChanged();
-    }
     emit actionsChanged();
     return true;
 }

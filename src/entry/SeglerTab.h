@@ -116,8 +116,9 @@ public:
     bool deleteMarked();
     bool deleteAll();
     // "&Quittung drucken": the receipts of the marked entries (outside multiple selection, of the
-    // entry chosen in the grid) go to the receipt printer by their keys; afterwards nothing is
-    // marked any more. False when there is nothing to print or no printer is set.
+    // entry chosen in the grid) go to the receipt printer by their keys, after the values typed for
+    // them are stored; afterwards nothing is marked any more. False when there is nothing to print,
+    // no printer is set or a typed value is refused.
     bool printReceipts();
     using ReceiptPrinter = std::function<void(const QStringList& entryKeys)>;
     void setReceiptPrinter(ReceiptPrinter printer) { m_receiptPrinter = std::move(printer); }

@@ -415,8 +415,8 @@ TEST_F(EntryEditingTest, DeleteCommands)
     EXPECT_EQ(dm.Segler().integer(QStringLiteral("LNr")), 1);
 }
 
-// "&Quittung drucken" hands the keys of the marked entries to the receipt printer and clears the
-// marks; outside multiple selection the current entry is printed.
+// "&Quittung drucken" stores what was typed for the marked entries, hands their keys to the
+// receipt printer and clears the marks; outside multiple selection the current entry is printed.
 TEST_F(EntryEditingTest, ReceiptsOfTheMarkedEntries)
 {
     for (const char* sail : {"1", "2", "3"})
@@ -433,12 +433,19 @@ TEST_F(EntryEditingTest, ReceiptsOfTheMarkedEntries)
     };
     tab->setMode(GridMode::MultiSelection);
     tab->setMarked({0, 2});
+    // The fee typed for the marked entries is on their receipts.
+    tab->setText(QStringLiteral("EdStGeld"), QStringLiteral("30"));
+    tab->exitField(QStringLiteral("EdStGeld"));
     ASSERT_TRUE(tab->printReceipts());
     ASSERT_EQ(printed.size(), 1);
     QStringList sails;
     for (const QString& key : printed.front())
         sails << sailOf(key);
     EXPECT_EQ(sails, (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    double fees = 0;
+    for (const auto& [id, row] : dm.table(TableId::Segler).rows())
+        fees += row[static_cast<size_t>(dm.Segler().fieldIndex(QStringLiteral("StGeld")))].toDouble();
+    EXPECT_DOUBLE_EQ(fees, 60.0);
     EXPECT_EQ(tab->markedCount(), 0);
     EXPECT_FALSE(tab->commandEnabled(SegCommand::Receipts));
     EXPECT_FALSE(tab->printReceipts());
