@@ -806,8 +806,8 @@ TEST_F(MainFormTest, SeglerMenuFollowsTheEmptyGridAndTheClosedRegatta)
     ASSERT_EQ(shell.workspace().current(), TabId::Segler);
     const auto enabled = [&] {
         QStringList names;
-        for (const char* name :
-             {"ActSegSearch", "ActSegEdit", "ActSegSingleSel", "ActSegMultiSel", "ActMultSegDelete", "ActAllSegDelete"})
+        for (const char* name : {"ActSegSearch", "ActSegEdit", "ActSegSingleSel", "ActSegMultiSel", "ActMultSegDelete",
+                                 "ActAllSegDelete", "ActSegQuittung"})
             if (action(name)->isEnabled())
                 names << s(name);
         return names.join(u' ').toStdString();
