@@ -471,6 +471,8 @@ void BM_AllEntries(benchmark::State& state)
     SideBySide times(state);
     for (auto _ : state) {
         times.window([&] { Window::enter(classEdit, s("A"), Qt::Key_Return); });
+        if (page.grid()->model()->rowCount() != kEntries)
+            fail("the window does not show all entries");
         times.store([&] {
             p.store.segler.Ed2KlNrExit(s("A"));
             benchmark::DoNotOptimize(p.store.dm.Segler().rowIds().size());
@@ -479,8 +481,6 @@ void BM_AllEntries(benchmark::State& state)
         seglerOfClass(p, s("1"));
         state.ResumeTiming();
     }
-    if (page.grid()->model()->rowCount() != kEntries)
-        fail("the window does not show all entries");
 }
 BENCHMARK(BM_AllEntries)->UseManualTime()->Unit(benchmark::kMillisecond);
 
