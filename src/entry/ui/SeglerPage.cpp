@@ -211,7 +211,7 @@ void SeglerPage::buildGrid(QVBoxLayout* layout)
     m_grid->setAlternatingRowColors(true);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    fitColumnsToContents(m_grid->horizontalHeader());
     m_grid->horizontalHeader()->setSectionsClickable(true);
     layout->addWidget(m_grid, 1);
 
