@@ -293,7 +293,8 @@ public:
         m_state.counters["store_cpu_ms"] = m_storeCpu / n * 1e3;
     }
 
-    template <class F> void window(F&& step)
+    // Not inlined, so that a profiler can collect this step alone (callgrind --toggle-collect).
+    template <class F> [[gnu::noinline]] void window(F&& step)
     {
         const double cpu = bench::threadCpuSeconds();
         QElapsedTimer clock;

@@ -179,8 +179,10 @@ void SeglerPage::buildTop(QVBoxLayout* layout)
         if (m_tab)
             m_tab->Ed2KlNrChange(text);
     });
+    // All classes ("A") show every entry of a large regatta: the wait cursor shows meanwhile.
     FieldEvents::onExit(m_classEdit, [this] {
         if (m_tab && m_classEdit->isModified()) {
+            const platform::ui::WaitCursor wait;
             m_classEdit->setModified(false);
             m_tab->Ed2KlNrExit(m_classEdit->text());
         }
@@ -192,6 +194,7 @@ void SeglerPage::buildTop(QVBoxLayout* layout)
         if (!m_tab)
             return;
         if (m_classEdit->isModified()) {
+            const platform::ui::WaitCursor wait;
             m_classEdit->setModified(false);
             if (!m_tab->Ed2KlNrExit(m_classEdit->text()))
                 return;

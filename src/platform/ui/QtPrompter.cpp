@@ -1,5 +1,7 @@
 #include "QtPrompter.h"
 
+#include "WaitCursor.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -75,6 +77,7 @@ Answer QtPrompter::ask(MessageKind kind, const QString& text, Buttons buttons)
         break;
     }
     box.setDefaultButton(ok ? ok : yes);
+    const NormalCursor pointer;
     box.exec();
     const auto* clicked = box.clickedButton();
     if (clicked == yes && yes)
