@@ -180,8 +180,10 @@ void SeglerPage::buildTop(QVBoxLayout* layout)
         if (m_tab)
             m_tab->Ed2KlNrChange(text);
     });
+    // All classes ("A") show every entry of a large regatta: the wait cursor shows meanwhile.
     FieldEvents::onExit(m_classEdit, [this] {
         if (m_tab && m_classEdit->isModified()) {
+            const platform::ui::WaitCursor wait;
             m_classEdit->setModified(false);
             m_tab->Ed2KlNrExit(m_classEdit->text());
         }
@@ -193,6 +195,7 @@ void SeglerPage::buildTop(QVBoxLayout* layout)
         if (!m_tab)
             return;
         if (m_classEdit->isModified()) {
+            const platform::ui::WaitCursor wait;
             m_classEdit->setModified(false);
             if (!m_tab->Ed2KlNrExit(m_classEdit->text()))
                 return;
@@ -212,7 +215,7 @@ void SeglerPage::buildGrid(QVBoxLayout* layout)
     m_grid->setAlternatingRowColors(true);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    fitColumnsToContents(m_grid->horizontalHeader());
     m_grid->horizontalHeader()->setSectionsClickable(true);
     layout->addWidget(m_grid, 1);
 

@@ -331,7 +331,7 @@ void MainForm::installEntryEditors()
         m_entry->segler().setAlwaysYardstick(m_presenter.settings().alwaysYardstick());
         m_presenter.workspace().optionsChanged();
     };
-    // Saving closes and reopens the tables; the Segler tab keeps its class.
+    // A table that a save must open again (its working file replaced) keeps the Segler tab's class.
     ext.rememberSelections = [this, previous = ext.rememberSelections] {
         if (previous)
             previous();
