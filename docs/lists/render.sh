@@ -21,3 +21,8 @@ print finish-22 --type 22 --class 1 --class 2
 print entries-12 --type 12 --class 2 --drucken-von bootstyp
 print fees-14 --type 14
 print prizes-249 --type 249 --class 2 --boote drittel
+# The receipt takes the organiser from the program's settings: a settings file of its own.
+mkdir -p "$work/config/Luvora"
+printf '[Club]\r\nAbkuerzung=SCM\r\nName=Segel-Club Mustersee e.V.\r\nOrt=12345 Musterstadt\r\n' \
+    >"$work/config/Luvora/luvora.ini"
+XDG_CONFIG_HOME="$work/config" print receipt-15 --type 15 --entries "00      4585GER&&&0500,00     53184GER&&&0200"

@@ -220,6 +220,10 @@ std::optional<ListOptions> parseListOptions(const QStringList& arguments, QStrin
                     .arg(options.listType);
         return std::nullopt;
     }
+    if (printing && options.listType != 15 && !options.entries.isEmpty()) {
+        error = QStringLiteral("--entries gilt nur für die Quittungen (Listentyp 15).");
+        return std::nullopt;
+    }
     if (printing && options.listType == 15 && options.entries.isEmpty()) {
         error = QStringLiteral("Bitte die Segler der Quittungen mit --entries SCHLÜSSEL,... angeben.");
         return std::nullopt;
@@ -371,17 +375,21 @@ bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
     output::print::PrintedLists lists(producer, dm);
     int skipped = 0;
     const output::report::PageModel pages = lists.pages(chosen, request, status, &skipped);
-    // Every class by default: a class without results is passed over (after its warning).
-    if (skipped > 0 && !all)
+    // Every class by default: a class without results is passed over (after its warning). A receipt
+    // key without an entry always fails the call.
+    if (skipped > 0 && (!all || type == 15))
         ok = false;
     if (pages.pages.empty()) {
-        prompter.error(QStringLiteral("Keine der gewählten Klassen hat eine Ergebnisliste; es wurde keine PDF-Datei "
-                                      "geschrieben."));
+        prompter.error(type == 15 ? QStringLiteral("Keiner der angegebenen Schlüssel gehört zu einer Meldung; es "
+                                                   "wurde keine PDF-Datei geschrieben.")
+                                  : QStringLiteral("Keine der gewählten Klassen hat eine Ergebnisliste; es wurde "
+                                                   "keine PDF-Datei geschrieben."));
         return false;
     }
-    const QByteArray pdf = output::report::PageRenderer::pdf(
-        pages, options.listType == output::listtype::kTeamResults ? QStringLiteral("Gesamt-Ergebnis für Teamwertung")
-                                                                  : QStringLiteral("Ergebnisliste"));
+    const QString title = type == output::listtype::kTeamResults ? QStringLiteral("Gesamt-Ergebnis für Teamwertung")
+                          : type == 15                           ? QStringLiteral("Bestätigung / Quittung")
+                                                                 : QStringLiteral("Ergebnisliste");
+    const QByteArray pdf = output::report::PageRenderer::pdf(pages, title);
     if (pdf.isEmpty()) {
         prompter.error(QStringLiteral("Fehler beim Schreiben der PDF-Datei! "));
         return false;

@@ -1098,6 +1098,7 @@ bool SeglerTab::commandEnabled(SegCommand command) const
     if (!m_classChosenEnabled || s.isEmpty())
         return command == SegCommand::SingleSelection;
     switch (command) {
+    case SegCommand::Receipts:
     case SegCommand::DeleteMarked:
         // A new entry being typed is dropped with "Abbrechen", not deleted as the marked one.
         return m_mode == GridMode::MultiSelection ? !m_marked.isEmpty()
@@ -1228,6 +1229,29 @@ bool SeglerTab::deleteMarked()
         run.finish();
     }
     followEmptyGrid();
+    return true;
+}
+
+bool SeglerTab::printReceipts()
+{
+    View& s = m_dm.Segler();
+    if (!commandEnabled(SegCommand::Receipts) || !m_receiptPrinter)
+        return false;
+    const bool multi = m_mode == GridMode::MultiSelection;
+    const QList<store::RowId> marked = multi ? m_marked : QList<store::RowId>{s.currentId()};
+    // The keys are read through the table: the grid stays where it is.
+    const store::Table& table = s.table();
+    const int keyField = table.def().fieldIndex(QStringLiteral("SSNr"));
+    QStringList keys;
+    for (const store::RowId id : marked)
+        if (const store::Row* row = table.row(id))
+            keys << (*row)[static_cast<size_t>(keyField)].toString();
+    // What was typed for the entries is stored first, so the receipts show it (a fee and its way of
+    // payment set for all marked entries at once); storing them also clears the marks.
+    if (multi ? !postBulk() : !s.postIfEditing())
+        return false;
+    m_receiptPrinter(keys);
+    emit actionsChanged();
     return true;
 }
 

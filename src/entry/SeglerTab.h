@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSet>
 #include <array>
+#include <functional>
 
 namespace platform {
 class Prompter;
@@ -37,7 +38,7 @@ struct GridModeProperties {
 GridModeProperties gridModeProperties(GridMode mode);
 
 // The commands of the entry grid (menu items and tool buttons of the tab).
-enum class SegCommand { Search, Edit, SingleSelection, MultiSelection, DeleteMarked, DeleteAll };
+enum class SegCommand { Search, Edit, SingleSelection, MultiSelection, DeleteMarked, DeleteAll, Receipts };
 
 // The Segler tab: the class choice, the entry grid with its modes and the entry panel. The panel's
 // controls are addressed by their names (entryControls()); every change goes to the current entry
@@ -114,6 +115,13 @@ public:
     bool postBulk();
     bool deleteMarked();
     bool deleteAll();
+    // "&Quittung drucken": the receipts of the marked entries (outside multiple selection, of the
+    // entry chosen in the grid) go to the receipt printer by their keys, after the values typed for
+    // them are stored; afterwards nothing is marked any more. False when there is nothing to print,
+    // no printer is set or a typed value is refused.
+    bool printReceipts();
+    using ReceiptPrinter = std::function<void(const QStringList& entryKeys)>;
+    void setReceiptPrinter(ReceiptPrinter printer) { m_receiptPrinter = std::move(printer); }
 
     // Header clicks of the grid.
     void sortBySailNumber();
@@ -195,6 +203,7 @@ private:
 
     GridMode m_mode = GridMode::SingleSelection;
     QList<store::RowId> m_marked;
+    ReceiptPrinter m_receiptPrinter;
     QHash<QString, QString> m_bulk; // control → pending bulk value
     bool m_descending = false;
     QString m_sortIndex;

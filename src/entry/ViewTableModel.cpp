@@ -78,13 +78,15 @@ std::vector<store::RowId> ViewTableModel::shownIds() const
         return {};
     std::vector<store::RowId> ids = m_view.rowIds();
     if (m_sortField >= 0) {
+        // Each text read once, in place (without making the rows).
         const store::Table& table = m_view.table();
-        const auto text = [&](store::RowId id) {
-            const store::Row* row = table.row(id);
-            const auto field = static_cast<size_t>(m_sortField);
-            return row && field < row->size() ? (*row)[field].toString() : QString();
-        };
-        std::stable_sort(ids.begin(), ids.end(), [&](store::RowId a, store::RowId b) { return text(a) < text(b); });
+        std::vector<std::pair<QString, store::RowId>> keyed;
+        keyed.reserve(ids.size());
+        for (const store::RowId id : ids)
+            keyed.emplace_back(table.value(id, m_sortField).toString(), id);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < keyed.size(); ++i)
+            ids[i] = keyed[i].second;
     }
     if (m_descending)
         std::reverse(ids.begin(), ids.end());
@@ -221,17 +223,23 @@ QVariant ViewTableModel::data(const QModelIndex& index, int role) const
     if (index.row() >= rowCount() || index.column() >= static_cast<int>(m_columns.size()))
         return {};
     const store::RowId id = m_ids[static_cast<size_t>(index.row())];
-    const store::Row* row = nullptr;
-    if (id == kInsertRow)
-        row = m_view.state() == store::View::State::Insert ? &m_view.currentRow() : nullptr;
-    else if (m_view.state() == store::View::State::Edit && id == m_view.currentId())
-        row = &m_view.currentRow();
-    else
-        row = m_view.table().row(id);
     const int field = m_fields[static_cast<size_t>(index.column())];
-    if (!row || field < 0 || field >= static_cast<int>(row->size()))
-        return {};
-    const QVariant& value = row->at(static_cast<size_t>(field));
+    QVariant value;
+    if (id == kInsertRow || (m_view.state() == store::View::State::Edit && id == m_view.currentId())) {
+        // The row being edited or inserted shows its pending values.
+        const store::Row* row = nullptr;
+        if (id != kInsertRow || m_view.state() == store::View::State::Insert)
+            row = &m_view.currentRow();
+        if (!row || field < 0 || field >= static_cast<int>(row->size()))
+            return {};
+        value = row->at(static_cast<size_t>(field));
+    } else {
+        // A stored row is read in place: a grid of all entries does not make a row of each.
+        const store::Table& table = m_view.table();
+        if (!table.contains(id) || field < 0 || field >= table.def().fieldCount())
+            return {};
+        value = table.value(id, field);
+    }
     const Column& column = m_columns[static_cast<size_t>(index.column())];
     if (column.format)
         return column.format(value);

@@ -159,6 +159,13 @@ const QList<DruckenTab::ListChoice>& DruckenTab::lists(int group)
     return groups[std::clamp(group, 1, 4) - 1];
 }
 
+QString DruckenTab::receiptPointer()
+{
+    return QStringLiteral("Zum Drucken von Quittungen gehen Sie bitte in die Funktion  \"Segler\" !\r"
+                          "Markieren Sie dort im Datengitter den Segler, für den eine Quittung gedruckt werden "
+                          "soll.\rDen Druck starten Sie über Menü  \"Bearbeiten - Quittung\" .");
+}
+
 DruckenTab::DruckenTab(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
                        platform::FileDialogs& dialogs, QObject* parent)
     : QObject(parent)
@@ -192,10 +199,7 @@ void DruckenTab::RBtnDrListeClick(int index)
     if (index < 0 || index >= choices.size())
         return;
     if (choices[index].type == 15) {
-        m_prompter.information(
-            QStringLiteral("Zum Drucken von Quittungen gehen Sie bitte in die Funktion  \"Segler\" !\r"
-                           "Markieren Sie dort im Datengitter den Segler, für den eine Quittung gedruckt werden "
-                           "soll.\rDen Druck starten Sie über Menü  \"Bearbeiten - Quittung\" ."));
+        m_prompter.information(receiptPointer());
         index = 1; // "Melde-Liste ..."
     }
     m_listIndex[static_cast<size_t>(m_group - 1)] = index;

@@ -59,6 +59,8 @@ public:
     // The four groups ("RBtnDrGruppe1" ... 4) with their lists.
     static QStringList groupCaptions();
     static const QList<ListChoice>& lists(int group);
+    // Where the receipts are printed: the information given when "Quittung für Segler..." is chosen.
+    static QString receiptPointer();
 
     DruckenTab(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
                platform::FileDialogs& dialogs, QObject* parent = nullptr);

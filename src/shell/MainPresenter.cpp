@@ -65,30 +65,30 @@ void MainPresenter::offerUntitledWork()
 void MainPresenter::registerFileCommands()
 {
     setCommand(QStringLiteral("ActFileNew"), [this] { m_group->newGroup(); });
-    setCommand(QStringLiteral("ActFileOpen"), [this] { m_group->open(); });
-    setCommand(QStringLiteral("ActFileClose"), [this] { m_group->close(); });
-    setCommand(QStringLiteral("ActFileSave"), [this] {
-        // An untitled group asks for its name first; copying the files shows the wait cursor.
-        if (!m_group->isOpen() || m_group->isUntitled()) {
-            m_group->save();
-            return;
-        }
-        setWaitCursor(true);
-        struct Off {
-            MainPresenter& shell;
-            ~Off() { shell.setWaitCursor(false); }
-        } off{*this};
-        m_group->save();
-    });
-    setCommand(QStringLiteral("ActFileSaveAs"), [this] { m_group->saveAs(); });
+    // Reading or writing a large group takes a moment: the wait cursor shows meanwhile (the
+    // window's dialogs and messages show the normal pointer).
+    const auto busy = [this](std::function<void()> command) {
+        return [this, command = std::move(command)] {
+            setWaitCursor(true);
+            struct Off {
+                MainPresenter& shell;
+                ~Off() { shell.setWaitCursor(false); }
+            } off{*this};
+            command();
+        };
+    };
+    setCommand(QStringLiteral("ActFileOpen"), busy([this] { m_group->open(); }));
+    setCommand(QStringLiteral("ActFileClose"), busy([this] { m_group->close(); }));
+    setCommand(QStringLiteral("ActFileSave"), busy([this] { m_group->save(); }));
+    setCommand(QStringLiteral("ActFileSaveAs"), busy([this] { m_group->saveAs(); }));
     setCommand(QStringLiteral("DateiBackup"), [this] { m_group->copyGroup(); });
     setCommand(QStringLiteral("DateiDelete"), [this] { m_group->deleteGroup(); });
-    setCommand(QStringLiteral("ActImportCSVFile"), [this] { importCsv(); });
-    setCommand(QStringLiteral("ActExportCSVFile"), [this] {
-        finishPendingWork();
-        m_report.guard(173, [this] { m_dm.postAll(); });
-        m_csv.exportGroup(m_group->isUntitled() ? QString() : m_group->fileName());
-    });
+    setCommand(QStringLiteral("ActImportCSVFile"), busy([this] { importCsv(); }));
+    setCommand(QStringLiteral("ActExportCSVFile"), busy([this] {
+                   finishPendingWork();
+                   m_report.guard(173, [this] { m_dm.postAll(); });
+                   m_csv.exportGroup(m_group->isUntitled() ? QString() : m_group->fileName());
+               }));
     setCommand(QStringLiteral("ActFilePrint"), [this] { print(); });
     setCommand(QStringLiteral("HelpContents"), [this] { showHelp(); });
     setCommand(QStringLiteral("ActKlBemerk"), [this] {

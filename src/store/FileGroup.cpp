@@ -252,21 +252,29 @@ void FileGroup::closeTables()
     }
 }
 
-void FileGroup::suspendViews()
-{
-    for (const TableId id : DataModule::groupTables())
-        m_dm.closeViews(id);
-}
-
 bool FileGroup::resumeTables(QString& failedFile)
 {
-    for (const TableId id : DataModule::groupTables()) {
+    // A table still open on its working file goes on as it is, with its views, their order,
+    // filter and current row: nothing the tabs show needs to be set up again. So does a group
+    // without crew table.
+    const auto goesOn = [this](TableId id) {
+        const Table& table = m_dm.table(id);
+        if (!table.isOpen())
+            return id == TableId::Crew && table.rowCount() == 0 && !QFileInfo::exists(workingFile(id));
+        return samePath(table.path(), workingFile(id)) && !table.fileReplaced();
+    };
+    std::vector<TableId> lost;
+    for (const TableId id : DataModule::groupTables())
+        if (!goesOn(id))
+            lost.push_back(id);
+    if (lost.empty())
+        return true;
+    m_hooks.rememberSelections();
+    for (const TableId id : lost)
+        m_dm.closeViews(id);
+    for (const TableId id : lost) {
         const QString path = workingFile(id);
         Table& table = m_dm.table(id);
-        if (table.isOpen() && samePath(table.path(), path) && !table.fileReplaced()) {
-            m_dm.openViews(id);
-            continue;
-        }
         try {
             table.detach();
         } catch (const StoreError&) {
@@ -288,6 +296,7 @@ bool FileGroup::resumeTables(QString& failedFile)
             return false;
         }
     }
+    m_hooks.restoreSelections();
     return true;
 }
 
@@ -721,8 +730,6 @@ void FileGroup::save()
         saveAs();
         return;
     }
-    m_hooks.rememberSelections();
-    suspendViews();
     const bool stored = storeGroupFiles(m_base);
     QString failed;
     if (!resumeTables(failed)) {
@@ -731,7 +738,6 @@ void FileGroup::save()
         close();
         return;
     }
-    m_hooks.restoreSelections();
     setTitle(m_fileName);
     if (stored) {
         m_dm.setModified(false);
@@ -783,8 +789,6 @@ bool FileGroup::saveAs()
     m_saveFolder = folder;
 
     const QString newBase = path.left(path.size() - 4);
-    m_hooks.rememberSelections();
-    suspendViews();
     // A crew file of an older group under the new name does not belong to this one.
     if (!storeGroupFiles(newBase, true)) {
         QString failed;
@@ -824,7 +828,6 @@ bool FileGroup::saveAs()
         close();
         return true;
     }
-    m_hooks.restoreSelections();
     setTitle(m_fileName);
     m_dm.setModified(false);
     return true;
@@ -878,14 +881,10 @@ void FileGroup::close()
         }
         if (m_closePermitted) {
             if (storeAfterClose) {
-                m_hooks.rememberSelections();
-                suspendViews();
                 if (!storeGroupFiles(m_base)) {
                     // Keep the group open with its unsaved work.
                     QString failed;
-                    if (resumeTables(failed))
-                        m_hooks.restoreSelections();
-                    else
+                    if (!resumeTables(failed))
                         m_prompter.warning(
                             QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(failed));
                     m_cancelled = true;
@@ -951,8 +950,6 @@ std::optional<QString> FileGroup::storeCopyBeside(const QString& suffix)
          existsAnyCase(groupFile(target, TableId::Regatta)) || isFileOfAnOpenGroup(groupFile(target, TableId::Regatta));
          ++i)
         target = m_base + suffix + QStringLiteral("_%1").arg(i);
-    m_hooks.rememberSelections();
-    suspendViews();
     const bool stored = storeGroupFiles(target, true);
     QString failed;
     if (!resumeTables(failed)) {
@@ -961,7 +958,6 @@ std::optional<QString> FileGroup::storeCopyBeside(const QString& suffix)
         close();
         return std::nullopt;
     }
-    m_hooks.restoreSelections();
     if (!stored)
         return std::nullopt;
     return groupFile(target, TableId::Regatta);

@@ -137,10 +137,10 @@ signals:
 private:
     bool openTables(QString& failedFile);
     void closeTables();
-    // Save: the views are closed while the group files are stored; the tables stay open.
-    void suspendViews();
-    // After a save: a table whose working file went away or was replaced (or could not move to a
-    // new name) gets a working file again from the rows held; the views open again.
+    // After a save (the tables and their views stay open while the group files are stored): a
+    // table whose working file went away or was replaced (or could not move to a new name) gets a
+    // working file again from the rows held, its views closed meanwhile and opened again, with the
+    // tabs' selections remembered and restored around that. Every other table goes on untouched.
     bool resumeTables(QString& failedFile);
     bool workingFilesLeftBehind(const QString& base) const;
     bool askRecovery(const QString& name);

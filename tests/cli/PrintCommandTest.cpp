@@ -167,8 +167,8 @@ TEST_F(PrintCommand, AsksBeforeReplacingThePdfAndRefusesWrongCalls)
          "Unbekannte oder unvollständige Angabe \"--text\"."},
         {{QStringLiteral("--type"), QStringLiteral("131"), QStringLiteral("--pdf"), pdf},
          "Bitte eine Wettfahrt-Nr. eingegeben!"},
-        {{QStringLiteral("--type"), QStringLiteral("240"), QStringLiteral("--pdf"), pdf},
-         "Für den Listentyp 240 gibt es keine gedruckte Liste"},
+        {{QStringLiteral("--type"), QStringLiteral("248"), QStringLiteral("--pdf"), pdf},
+         "Für den Listentyp 248 gibt es keine gedruckte Liste"},
         {{QStringLiteral("--type"), QStringLiteral("21"), QStringLiteral("--spalten"), QStringLiteral("4"),
           QStringLiteral("--pdf"), pdf},
          "Ungültige Angabe \"4\" für --spalten: auto, 1, 2 oder 3."},
@@ -177,6 +177,11 @@ TEST_F(PrintCommand, AsksBeforeReplacingThePdfAndRefusesWrongCalls)
          "Ungültige Angabe \"einige\" für --segler"},
         {{QStringLiteral("--type"), QStringLiteral("25"), QStringLiteral("--pdf"), pdf},
          "Bitte eine Wettfahrt-Nr. eingegeben!"},
+        {{QStringLiteral("--type"), QStringLiteral("15"), QStringLiteral("--pdf"), pdf},
+         "Bitte die Segler der Quittungen mit --entries SCHLÜSSEL,... angeben."},
+        {{QStringLiteral("--type"), QStringLiteral("14"), QStringLiteral("--entries"), QStringLiteral("X"),
+          QStringLiteral("--pdf"), pdf},
+         "--entries gilt nur für die Quittungen (Listentyp 15)."},
     };
     for (const auto& c : cases) {
         const Result r = runTool(QStringList{QStringLiteral("print"), group} + c.arguments);
@@ -221,6 +226,37 @@ TEST_F(PrintCommand, PrintsTheRaceOfficeListsWithTheTabsChoices)
                                       dir.filePath(QStringLiteral("Sekundaer.pdf"))});
     EXPECT_EQ(secondary.status, 1);
     EXPECT_TRUE(secondary.err.contains(QStringLiteral("gehört zu einer Sekundär-Klasse")));
+}
+
+// The receipts of the entries named by their keys, one page each; a key without an entry is
+// reported and fails the call, the other receipts are written all the same.
+TEST_F(PrintCommand, PrintsTheReceiptsOfTheEntriesGiven)
+{
+    const QString pirat = QStringLiteral("00      4585GER&&&0500");
+    const QString crew420 = QStringLiteral("00     53184GER&&&0200");
+    const QString pdf = dir.filePath(QStringLiteral("Quittungen.pdf"));
+    const Result two =
+        runTool({QStringLiteral("print"), group, QStringLiteral("--type"), QStringLiteral("15"),
+                 QStringLiteral("--entries"), pirat + QLatin1Char(',') + crew420, QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(two.status, 0) << two.err.toStdString();
+    const QString text = pdfText(pdf);
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2) << text.toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Bestätigung / Quittung")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("4585")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Pirat")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("53184")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("420er")));
+    EXPECT_TRUE(text.contains(QStringLiteral("An Meldegeld wurden")));
+
+    const QString one = dir.filePath(QStringLiteral("Eine.pdf"));
+    const Result unknown =
+        runTool({QStringLiteral("print"), group, QStringLiteral("--type"), QStringLiteral("15"),
+                 QStringLiteral("--entries"), QStringLiteral("KEINER,") + pirat, QStringLiteral("--pdf"), one});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("Keine Meldung mit dem Schlüssel \"KEINER\" gefunden")))
+        << unknown.err.toStdString();
+    EXPECT_EQ(pdfText(one).count(QStringLiteral("Quittung")), 1);
 }
 
 } // namespace

@@ -415,9 +415,52 @@ TEST_F(EntryEditingTest, DeleteCommands)
     EXPECT_EQ(dm.Segler().integer(QStringLiteral("LNr")), 1);
 }
 
+// "&Quittung drucken" stores what was typed for the marked entries, hands their keys to the
+// receipt printer and clears the marks; outside multiple selection the current entry is printed.
+TEST_F(EntryEditingTest, ReceiptsOfTheMarkedEntries)
+{
+    for (const char* sail : {"1", "2", "3"})
+        ASSERT_TRUE(type("", sail, "1"));
+    QList<QStringList> printed;
+    EXPECT_FALSE(tab->printReceipts()) << "no printer";
+    tab->setReceiptPrinter([&printed](const QStringList& keys) { printed << keys; });
+    auto sailOf = [this](const QString& key) {
+        const store::Table& t = dm.table(TableId::Segler);
+        for (const auto& [id, row] : t.rows())
+            if (row[static_cast<size_t>(t.def().fieldIndex(QStringLiteral("SSNr")))].toString() == key)
+                return row[static_cast<size_t>(t.def().fieldIndex(QStringLiteral("SNr")))].toString();
+        return QString();
+    };
+    tab->setMode(GridMode::MultiSelection);
+    tab->setMarked({0, 2});
+    // The fee typed for the marked entries is on their receipts.
+    tab->setText(QStringLiteral("EdStGeld"), QStringLiteral("30"));
+    tab->exitField(QStringLiteral("EdStGeld"));
+    ASSERT_TRUE(tab->printReceipts());
+    ASSERT_EQ(printed.size(), 1);
+    QStringList sails;
+    for (const QString& key : printed.front())
+        sails << sailOf(key);
+    EXPECT_EQ(sails, (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    double fees = 0;
+    for (const auto& [id, row] : dm.table(TableId::Segler).rows())
+        fees += row[static_cast<size_t>(dm.Segler().fieldIndex(QStringLiteral("StGeld")))].toDouble();
+    EXPECT_DOUBLE_EQ(fees, 60.0);
+    EXPECT_EQ(tab->markedCount(), 0);
+    EXPECT_FALSE(tab->commandEnabled(SegCommand::Receipts));
+    EXPECT_FALSE(tab->printReceipts());
+
+    tab->setMode(GridMode::SingleSelection);
+    tab->selectRow(1);
+    ASSERT_TRUE(tab->printReceipts());
+    ASSERT_EQ(printed.size(), 2);
+    ASSERT_EQ(printed.back().size(), 1);
+    EXPECT_EQ(sailOf(printed.back().front()), QStringLiteral("2"));
+}
+
 // Which grid commands are offered: the empty grid offers single selection only (and switches to
-// it), a filled one all modes and "delete all"; "Markierte Segler Löschen" needs a current entry,
-// in multiple selection a marked one; closed entries offer nothing.
+// it), a filled one all modes and "delete all"; "Markierte Segler Löschen" and "&Quittung drucken"
+// need a current entry, in multiple selection a marked one; closed entries offer nothing.
 TEST_F(EntryEditingTest, CommandsFollowTheGrid)
 {
     using C = SegCommand;
@@ -425,7 +468,8 @@ TEST_F(EntryEditingTest, CommandsFollowTheGrid)
         QStringList names;
         const std::pair<C, const char*> all[] = {{C::Search, "search"},          {C::Edit, "edit"},
                                                  {C::SingleSelection, "single"}, {C::MultiSelection, "multi"},
-                                                 {C::DeleteMarked, "marked"},    {C::DeleteAll, "all"}};
+                                                 {C::DeleteMarked, "marked"},    {C::DeleteAll, "all"},
+                                                 {C::Receipts, "receipts"}};
         for (const auto& [command, name] : all)
             if (tab->commandEnabled(command))
                 names << QString::fromLatin1(name);
@@ -438,7 +482,7 @@ TEST_F(EntryEditingTest, CommandsFollowTheGrid)
 
     ASSERT_TRUE(type("", "1", "1"));
     ASSERT_TRUE(type("", "2", "1"));
-    EXPECT_EQ(offered(), "search edit single multi marked all");
+    EXPECT_EQ(offered(), "search edit single multi marked all receipts");
     for (const GridMode mode : {GridMode::Search, GridMode::Edit}) {
         tab->setMode(mode);
         EXPECT_TRUE(tab->commandEnabled(C::DeleteMarked));
@@ -446,12 +490,13 @@ TEST_F(EntryEditingTest, CommandsFollowTheGrid)
     tab->setMode(GridMode::MultiSelection);
     EXPECT_EQ(offered(), "search edit single multi all");
     tab->setMarked({1});
-    EXPECT_EQ(offered(), "search edit single multi marked all");
+    EXPECT_EQ(offered(), "search edit single multi marked all receipts");
 
     // Outside multiple selection the current entry is the marked one; a new one is not marked.
     tab->setMode(GridMode::SingleSelection);
     tab->newEntry();
     EXPECT_FALSE(tab->commandEnabled(C::DeleteMarked));
+    EXPECT_FALSE(tab->commandEnabled(C::Receipts));
     EXPECT_FALSE(tab->deleteMarked());
     tab->cancelEntry();
     tab->selectRow(0);

@@ -373,6 +373,129 @@ TEST_F(OfficeLists, EntryListHasCrewLines)
     EXPECT_DOUBLE_EQ(tops[3] - tops[2], 21);
 }
 
+// The texts of a control on one page, in order.
+QStringList pageTexts(const report::Page& page, const QString& name)
+{
+    QStringList found;
+    for (const report::PageText* t : page.textsOf(name))
+        found << t->text;
+    return found;
+}
+
+// The receipts: one page per entry in the order asked for, the crew as far as the class's crew
+// size goes (a person without a name left out), the sail number with the nationality, the fee as
+// stored whatever the way of payment, the organiser and its town without the postcode.
+TEST_F(OfficeLists, ReceiptsOnePagePerEntry)
+{
+    addClass(1, s("Pirat"), 4, {{"Msch_St", s("2")}});
+    const QString paid = boat(1, s("11"),
+                              {{"StGeld", 30.0},
+                               {"ZArt", s("B")},
+                               {"StmClub", s("SCN")},
+                               {"VschVName", s("Zoe")},
+                               {"VschName", s("Zweite")},
+                               {"VschClub", s("YCW")},
+                               {"Vsch2VName", s("Dora")},
+                               {"Vsch2Name", s("Dritte")}});
+    const QString transfer = boat(1, s("12"), {{"StGeld", 12.5}, {"ZArt", s("U")}});
+    const QString exempt = boat(1, s("13"), {{"ZArt", s("F")}});
+    const QString unpaid = boat(1, s("14"), {{"StGeld", 25.0}});
+    producer.setPageSettings([] {
+        PageSettings page;
+        page.organizer = s("Segelclub Nord e.V. am schönen Fördeufer und Hafen");
+        page.abbreviation = s("SCN");
+        page.town = s("24103 Kiel");
+        return page;
+    });
+    ListRequest request;
+    request.listType = 15;
+    request.receiptEntries = {transfer, paid, exempt, unpaid};
+    const PageModel model = pages(request, {});
+    ASSERT_EQ(model.pages.size(), 4u);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(s("|")).toStdString();
+
+    const report::Page& second = model.pages[1];
+    EXPECT_EQ(pageTexts(second, s("tiTitel")), QStringList{s("Bestätigung  /  Quittung")});
+    EXPECT_EQ(
+        pageTexts(second, s("dtText")),
+        (QStringList{s("Die Mannschaft"), s("mit der Segel-Nr."), s("hat am"), s("an der Regatta"),
+                     s("in der Wertungsklasse"), s("teilgenommen."), s("An Meldegeld wurden"), s("Veranstalter :")}));
+    EXPECT_EQ(pageTexts(second, s("dtWert")),
+              (QStringList{s("Hanna Helm11"), s("Zoe Zweite"), s("GER 11"), s("12.04.2025"), s("Frühjahrspokal"),
+                           s("Pirat"), s("30,00 Euro  bezahlt."), s("Segelclub Nord e.V. am schönen Fördeufer / SCN"),
+                           s("Kiel, den 12.04.2025"), s(".................................................."),
+                           s("Unterschrift  /  Stempel")}));
+    EXPECT_EQ(pageTexts(second, s("dtNeben")), (QStringList{s("SCN"), s("YCW")}));
+    // The amount on each receipt, in the order of the keys: transfer, cash, exempt, unpaid.
+    QStringList amounts;
+    for (const report::Page& page : model.pages)
+        amounts << pageTexts(page, s("dtWert")).filter(s("Euro")).join(QLatin1Char('|'));
+    EXPECT_EQ(amounts, (QStringList{s("12,50 Euro  bezahlt."), s("30,00 Euro  bezahlt."), s("0,00 Euro  bezahlt."),
+                                    s("25,00 Euro  bezahlt.")}));
+}
+
+// The boat on the receipt: the sail number, with the yacht name beside it, or the yacht name alone
+// when the lists show it alone.
+TEST_F(OfficeLists, ReceiptNamesTheBoat)
+{
+    const struct {
+        bool yachtNames, nameOnly, land;
+        const char* text;
+        const char* value;
+        const char* beside;
+    } cases[] = {{false, false, false, "mit der Segel-Nr.", "7", ""},
+                 {false, false, true, "mit der Segel-Nr.", "GER 7", ""},
+                 {true, false, true, "mit der Segel-Nr.", "GER 7", "Yachtname:  Aurora"},
+                 {true, true, true, "mit der Yacht", "Aurora", ""}};
+    addClass(1, s("Folkeboot"), 1);
+    const QString key = boat(1, s("7"), {{"YachtName", s("Aurora")}});
+    for (const auto& c : cases) {
+        build.setHeader({{"YachtNa_SNr", c.yachtNames}, {"YNameListe", c.nameOnly}, {"Land", c.land}});
+        ListRequest request;
+        request.listType = 15;
+        request.receiptEntries = {key};
+        const PageModel model = pages(request, {});
+        ASSERT_EQ(model.pages.size(), 1u);
+        const report::Page& page = model.pages.front();
+        const QStringList texts = pageTexts(page, s("dtText"));
+        const auto line = texts.indexOf(QString::fromUtf8(c.text));
+        ASSERT_EQ(line, 1) << c.text;
+        // The crew line comes first in the value column.
+        EXPECT_EQ(pageTexts(page, s("dtWert")).value(1), QString::fromUtf8(c.value)) << c.text;
+        EXPECT_EQ(pageTexts(page, s("dtNeben")).join(QString()), QString::fromUtf8(c.beside)) << c.text;
+    }
+}
+
+// An organiser's town without letters: the warning, once, and the receipts without a place; a key
+// that names no entry is reported and counted, the others are printed.
+TEST_F(OfficeLists, ReceiptWithoutTownAndUnknownKey)
+{
+    addClass(1, s("Pirat"), 2);
+    const QString a = boat(1, s("1"));
+    const QString b = boat(1, s("2"));
+    producer.setPageSettings([] {
+        PageSettings page;
+        page.town = s("24103");
+        return page;
+    });
+    ListRequest request;
+    request.listType = 15;
+    request.receiptEntries = {a, s("00        99GER&&&0100"), b};
+    loadClasses();
+    int skipped = 0;
+    const PageModel model = print::officePages(producer, dm, {}, request, &skipped);
+    ASSERT_EQ(model.pages.size(), 2u);
+    EXPECT_EQ(skipped, 1);
+    for (const report::Page& page : model.pages)
+        EXPECT_TRUE(pageTexts(page, s("dtWert")).contains(s(", den 12.04.2025")));
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_EQ(prompter.messages()[0].kind, platform::MessageKind::Error);
+    EXPECT_TRUE(prompter.texts()[0].contains(s("00        99GER&&&0100"))) << prompter.texts()[0].toStdString();
+    EXPECT_EQ(prompter.messages()[1].kind, platform::MessageKind::Warning);
+    EXPECT_EQ(prompter.texts()[1], s("Der Ort des Veranstalters fehlt!\rBitte geben Sie unter \"Optionen - "
+                                     "Veranstalter\" den Ort des veranstaltenden Clubs ein."));
+}
+
 // A page model that the preview was given.
 class CapturedOutput : public print::PageOutput {
 public:
@@ -381,14 +504,15 @@ public:
     std::vector<report::PageModel> shown;
 };
 
-// Every printed list of the Drucken tab's first two groups comes to the preview as pages, none
-// says it is not there yet.
+// Every printed list of the Drucken tab's first two groups comes to the preview as pages (the
+// receipts as the entries grid asks for them), none says it is not there yet.
 TEST_F(OfficeLists, EveryListOfTheTabReachesThePreview)
 {
     addClass(1, s("Pirat"), 3, {{"Gewert_Wf", s("100000000000000")}});
+    QStringList keys;
     for (const char* sail : {"1", "2", "3"}) {
-        const QString key = boat(1, QLatin1String(sail));
-        build.addResult(key, 1, {{"GesegRang", QLatin1String(sail)}});
+        keys << boat(1, QLatin1String(sail));
+        build.addResult(keys.back(), 1, {{"GesegRang", QLatin1String(sail)}});
     }
     loadClasses();
     testsupport::ScriptedFileDialogs dialogs;
@@ -396,18 +520,23 @@ TEST_F(OfficeLists, EveryListOfTheTabReachesThePreview)
     print::PrintedReports reports(producer, dm, prompter, report, dialogs, output);
     for (int group = 1; group <= 2; ++group) {
         for (const DruckenTab::ListChoice& choice : DruckenTab::lists(group)) {
-            if (choice.type == 15 || choice.type == listtype::kCertificates)
-                continue; // the receipt is printed from the entries grid; the certificate data is a file
+            if (choice.type == listtype::kCertificates)
+                continue; // the certificate data is a file
             SCOPED_TRACE(choice.type);
             ReportJob job;
             job.request.listType = choice.type;
             job.request.race = 1;
             job.request.finishRows = 3;
+            // The receipts come from the entries grid with the keys of the marked entries.
+            job.request.receiptEntries = {keys.front(), keys.back()};
             job.classes = {1};
             const auto before = output.shown.size();
             reports.preview(job);
             ASSERT_EQ(output.shown.size(), before + 1);
             EXPECT_FALSE(output.shown.back().pages.empty());
+            if (choice.type == 15) {
+                EXPECT_EQ(output.shown.back().pages.size(), 2u) << "one page per receipt";
+            }
         }
     }
     for (const QString& text : prompter.texts())

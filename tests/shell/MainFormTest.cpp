@@ -806,8 +806,8 @@ TEST_F(MainFormTest, SeglerMenuFollowsTheEmptyGridAndTheClosedRegatta)
     ASSERT_EQ(shell.workspace().current(), TabId::Segler);
     const auto enabled = [&] {
         QStringList names;
-        for (const char* name :
-             {"ActSegSearch", "ActSegEdit", "ActSegSingleSel", "ActSegMultiSel", "ActMultSegDelete", "ActAllSegDelete"})
+        for (const char* name : {"ActSegSearch", "ActSegEdit", "ActSegSingleSel", "ActSegMultiSel", "ActMultSegDelete",
+                                 "ActAllSegDelete", "ActSegQuittung"})
             if (action(name)->isEnabled())
                 names << s(name);
         return names.join(u' ').toStdString();
@@ -923,17 +923,12 @@ TEST_F(MainFormTest, SampleRegattaFromNewToScoredAndQuit)
 } // namespace
 
 // Every command of the menus, triggered on its own tab with the sample regatta open, and every list
-// of the Drucken tab previewed and printed: none says that it is not there yet, except those that
-// wait for team scoring, the kangaroo start list, the entry and check lists and the fee, receipt
-// and prize-giving lists. When one of them is built, it leaves its list below.
+// of the Drucken tab previewed and printed: none says that it is not there yet. A command or list
+// still to be built would stand in the lists below.
 TEST_F(MainFormTest, EveryCommandAndListIsThereExceptThoseStillToBeBuilt)
 {
-    const QStringList waitingCommands{
-        s("ActSegQuittung"), // receipts
-    };
-    const QList<int> waitingLists{
-        15, // receipts
-    };
+    const QStringList waitingCommands;
+    const QList<int> waitingLists;
 
     const QString sample = qEnvironmentVariable("LUVORA_SOURCE_DIR") + s("/data/sample/Beispiel.csv");
     const auto openSample = [&] {

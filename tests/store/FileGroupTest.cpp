@@ -356,6 +356,36 @@ TEST_F(FileGroupTest, ASaveWhoseWorkingFilesVanishedFailsAndKeepsTheGroupOpen)
     EXPECT_EQ(classesSaved(), 3);
 }
 
+// The views go on through a save as they were, with their order, filter and current row: a tab
+// shows the same rows afterwards without setting anything up again. A table whose working file
+// was replaced meanwhile is opened again; the views of the others are not touched.
+TEST_F(FileGroupTest, ASaveLeavesTheViewsWhereTheyWere)
+{
+    makeSavedGroup();
+    addEntry("103", 1);
+    View& s = dm.Seg();
+    s.setIndexName(QStringLiteral("PKl"));
+    s.applyFilter(QStringLiteral("PKl = 1"));
+    ASSERT_TRUE(s.last());
+    const RowId current = s.currentId();
+
+    group.save();
+    EXPECT_FALSE(group.isModified());
+    EXPECT_EQ(s.indexName(), QStringLiteral("PKl"));
+    EXPECT_TRUE(s.isFiltered());
+    EXPECT_EQ(s.currentId(), current);
+
+    // Replaced behind the program's back: that save fails, the classes get a working file again.
+    addClass(2);
+    QFile::remove(path("RegattaK.db"));
+    QFile::copy(path("Regatta.K04"), path("RegattaK.db"));
+    group.save();
+    EXPECT_TRUE(prompter.saw(QStringLiteral("fehlt oder passt nicht zu den Daten in Luvora")));
+    EXPECT_EQ(rows(TableId::Klassen), 2);
+    EXPECT_TRUE(dm.Klassen().isActive());
+    EXPECT_EQ(s.currentId(), current);
+}
+
 TEST_F(FileGroupTest, AGroupOpenInAnotherProgramIsLeftAlone)
 {
     makeSavedGroup();

@@ -1,5 +1,6 @@
 #include "FinishOrderWindow.h"
 
+#include "PageGrid.h"
 #include "entry/ErgebnisseTab.h"
 
 #include <QCloseEvent>
@@ -36,7 +37,7 @@ FinishOrderWindow::FinishOrderWindow(ErgebnisseTab& tab, QWidget* parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    fitColumnsToContents(m_grid->horizontalHeader());
     m_grid->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_grid, 1);
     auto* row = new QHBoxLayout;

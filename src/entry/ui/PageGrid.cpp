@@ -16,7 +16,20 @@ void setUpRowGrid(QTableView* grid)
     grid->setAlternatingRowColors(true);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    fitColumnsToContents(grid->horizontalHeader());
+}
+
+void measureRowsInView(QHeaderView* header)
+{
+    // A screen of rows and some around it.
+    constexpr int kMeasuredRows = 50;
+    header->setResizeContentsPrecision(kMeasuredRows);
+}
+
+void fitColumnsToContents(QHeaderView* header)
+{
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    measureRowsInView(header);
 }
 
 QPushButton* makeNavButton(const QString& objectName, const QString& text, const QString& hint)

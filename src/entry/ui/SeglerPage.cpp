@@ -51,6 +51,7 @@ const ModeButton kModes[4] = {
 
 const QString kDeleteMarked = QStringLiteral("ActMultSegDelete");
 const QString kDeleteAll = QStringLiteral("ActAllSegDelete");
+const QString kReceipts = QStringLiteral("ActSegQuittung");
 
 void setTextKeepingCursor(QLineEdit* edit, const QString& text)
 {
@@ -179,8 +180,10 @@ void SeglerPage::buildTop(QVBoxLayout* layout)
         if (m_tab)
             m_tab->Ed2KlNrChange(text);
     });
+    // All classes ("A") show every entry of a large regatta: the wait cursor shows meanwhile.
     FieldEvents::onExit(m_classEdit, [this] {
         if (m_tab && m_classEdit->isModified()) {
+            const platform::ui::WaitCursor wait;
             m_classEdit->setModified(false);
             m_tab->Ed2KlNrExit(m_classEdit->text());
         }
@@ -192,6 +195,7 @@ void SeglerPage::buildTop(QVBoxLayout* layout)
         if (!m_tab)
             return;
         if (m_classEdit->isModified()) {
+            const platform::ui::WaitCursor wait;
             m_classEdit->setModified(false);
             if (!m_tab->Ed2KlNrExit(m_classEdit->text()))
                 return;
@@ -211,7 +215,7 @@ void SeglerPage::buildGrid(QVBoxLayout* layout)
     m_grid->setAlternatingRowColors(true);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    fitColumnsToContents(m_grid->horizontalHeader());
     m_grid->horizontalHeader()->setSectionsClickable(true);
     layout->addWidget(m_grid, 1);
 
@@ -343,7 +347,7 @@ QStringList SeglerPage::commandNames()
     QStringList names;
     for (const ModeButton& m : kModes)
         names << QString::fromLatin1(m.command);
-    return names << kDeleteMarked << kDeleteAll;
+    return names << kDeleteMarked << kDeleteAll << kReceipts;
 }
 
 bool SeglerPage::commandEnabled(const QString& name) const
@@ -354,7 +358,8 @@ bool SeglerPage::commandEnabled(const QString& name) const
         {QStringLiteral("ActSegSingleSel"), SegCommand::SingleSelection},
         {QStringLiteral("ActSegMultiSel"), SegCommand::MultiSelection},
         {kDeleteMarked, SegCommand::DeleteMarked},
-        {kDeleteAll, SegCommand::DeleteAll}};
+        {kDeleteAll, SegCommand::DeleteAll},
+        {kReceipts, SegCommand::Receipts}};
     for (const auto& [command, id] : commands)
         if (command == name)
             return m_tab && m_tab->commandEnabled(id);
@@ -373,6 +378,8 @@ void SeglerPage::runCommand(const QString& name)
         m_tab->deleteMarked();
     else if (name == kDeleteAll)
         m_tab->deleteAll();
+    else if (name == kReceipts)
+        m_tab->printReceipts();
     showMode();
     updateCommands();
 }
@@ -427,7 +434,8 @@ void SeglerPage::showMode()
     for (int i = 0; i < 4; ++i)
         m_modeButtons[i]->setChecked(kModes[i].mode == mode);
     for (const QPointer<QAction>& action : m_windowActions)
-        if (action && action->objectName() != kDeleteMarked && action->objectName() != kDeleteAll) {
+        if (action && action->objectName() != kDeleteMarked && action->objectName() != kDeleteAll &&
+            action->objectName() != kReceipts) {
             action->setCheckable(true);
             action->setChecked(action->objectName() ==
                                QLatin1String(kModes[static_cast<int>(mode) < 4 ? static_cast<int>(mode) : 2].command));

@@ -35,7 +35,8 @@ class SeglerPage : public QWidget {
 public:
     SeglerPage(SeglerTab& tab, store::DataModule& dm, QWidget* parent = nullptr);
 
-    // The main-window commands the page serves ("ActSegSearch", ..., "ActAllSegDelete").
+    // The main-window commands the page serves ("ActSegSearch", ..., "ActAllSegDelete",
+    // "ActSegQuittung").
     static QStringList commandNames();
     void runCommand(const QString& name);
     bool commandEnabled(const QString& name) const;

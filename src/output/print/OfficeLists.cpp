@@ -2,6 +2,7 @@
 
 #include "output/print/OfficeSheets.h"
 #include "output/print/SheetReport.h"
+#include "platform/Prompter.h"
 #include "scoring/ClassRun.h"
 #include "store/DataModule.h"
 
@@ -49,6 +50,22 @@ report::PageModel officePages(ListProducer& producer, store::DataModule& dm, con
         return sheetPages(clubListSheet(in));
     case 14:
         return sheetPages(feeListSheet(in));
+    case 15: {
+        const Receipts receipts = receiptSheets(in, request.receiptEntries);
+        if (!receipts.unknownKeys.isEmpty()) {
+            producer.prompter().error(
+                QStringLiteral("Keine Meldung mit dem Schlüssel \"%1\" gefunden; dafür wird keine Quittung gedruckt.")
+                    .arg(receipts.unknownKeys.join(QStringLiteral("\", \""))));
+            if (skipped)
+                *skipped += static_cast<int>(receipts.unknownKeys.size());
+        }
+        // The receipts are made all the same, without the place.
+        if (!receipts.warning.isEmpty() && !receipts.sheets.empty())
+            producer.prompter().warning(receipts.warning);
+        for (const Sheet& sheet : receipts.sheets)
+            append(all, sheetPages(sheet));
+        return all;
+    }
     default:
         break;
     }

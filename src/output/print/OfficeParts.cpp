@@ -162,6 +162,7 @@ bool hasOfficeLayout(int listType)
     case 12:
     case 13:
     case 14:
+    case 15:
     case 21:
     case 22:
     case 23:
@@ -178,7 +179,8 @@ bool hasOfficeLayout(int listType)
 
 bool isAllClassesList(int listType)
 {
-    return listType == 11 || (listType >= 21 && listType <= 24) || listType == 26 || listType == 13 || listType == 14;
+    return listType == 11 || (listType >= 21 && listType <= 24) || listType == 26 || listType == 13 || listType == 14 ||
+           listType == 15;
 }
 
 void applyPageFrame(Sheet& sheet, const ListContext& context, double leftMm, double rightMm,

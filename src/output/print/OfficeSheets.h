@@ -93,8 +93,15 @@ Sheet feeListSheet(const OfficeInputs& in);                      // 14
 // 249, 250 over the scoring run of the class; request.firstBoats is set to the number printed
 // when the first N were more than the class has.
 Sheet prizeSheet(const OfficeInputs& in, int classNumber, const scoring::ClassRun& run, ListRequest& request);
-// One receipt page per entry key; warning gets the text about a missing organiser's town.
-Sheet receiptSheet(const OfficeInputs& in, const QStringList& entryKeys, QString* warning);
+// The receipts of entries: one sheet of one page per entry, in the order of the keys. The keys
+// that name no entry are given back in unknownKeys; warning tells of an organiser's town without
+// letters (the receipts are made all the same, without a place).
+struct Receipts {
+    std::vector<Sheet> sheets;
+    QStringList unknownKeys;
+    QString warning;
+};
+Receipts receiptSheets(const OfficeInputs& in, const QStringList& entryKeys);
 
 // The full page header of the result lists: event line and title, date, racing area or race
 // officer and jury chairman, point system, scoring kind, organiser (with its address rows when

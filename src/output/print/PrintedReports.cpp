@@ -37,6 +37,8 @@ QString PrintedReports::notAvailable(int listType)
 
 QString PrintedReports::proposedFileName(const ReportJob& job) const
 {
+    if (job.request.listType == 15)
+        return QStringLiteral("Quittungen.pdf");
     if (job.classes.size() == 1)
         return listFileName(job.request.listType, m_dm.classSettings()[job.classes.front()].name,
                             QStringLiteral(".pdf"));
@@ -49,6 +51,10 @@ std::optional<report::PageModel> PrintedReports::pages(const ReportJob& job)
         m_prompter.information(notAvailable(job.request.listType));
         return std::nullopt;
     }
+    if (job.request.listType == 15 && job.request.receiptEntries.isEmpty()) {
+        m_prompter.information(DruckenTab::receiptPointer());
+        return std::nullopt;
+    }
     PrintedLists lists(m_producer, m_dm);
     report::PageModel model = lists.pages(job.classes, job.request);
     // The classes that were passed over have said why (their scoring run's messages).
@@ -59,6 +65,8 @@ std::optional<report::PageModel> PrintedReports::pages(const ReportJob& job)
 
 int PrintedReports::previewStep(int listType)
 {
+    if (listType == 15)
+        return 422;
     const bool allClasses = listType == 11 || (listType >= 21 && listType <= 24) || listType == 26;
     return allClasses ? 404 : listType < 100 ? 402 : 403;
 }

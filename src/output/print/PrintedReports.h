@@ -40,11 +40,12 @@ public:
     void setPdfFolder(const QString& folder) { m_folder = folder; }
 
     // The error report's step of a preview: 404 for the lists of all chosen classes together,
-    // 402 for the other lists below 100, 403 for the result lists.
+    // 402 for the other lists below 100, 403 for the result lists, 422 for the receipts.
     static int previewStep(int listType);
     // The message for a list that cannot be printed yet.
     static QString notAvailable(int listType);
-    // "Erg_" + class name + ".pdf" for one class, "Ergebnislisten.pdf" for several.
+    // "Erg_" + class name + ".pdf" for one class, "Ergebnislisten.pdf" for several, "Quittungen.pdf"
+    // for the receipts.
     QString proposedFileName(const ReportJob& job) const;
 
 private:

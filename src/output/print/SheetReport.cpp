@@ -80,6 +80,13 @@ QStringList captionLines(const PlacedColumn& p, const FontSpec& font)
     return lines;
 }
 
+// A plan whose columns have no caption prints no column header (a form rather than a table).
+bool hasCaptions(const ColumnPlan& plan)
+{
+    return std::any_of(plan.columns.begin(), plan.columns.end(),
+                       [](const SheetColumn& c) { return !c.caption.isEmpty() || !c.group.isEmpty(); });
+}
+
 bool hasGroups(const ColumnPlan& plan)
 {
     return std::any_of(plan.columns.begin(), plan.columns.end(),
@@ -102,6 +109,8 @@ int captionRows(const ColumnPlan& plan, const std::vector<PlacedColumn>& placed)
 
 double captionHeightOf(const ColumnPlan& plan, const std::vector<PlacedColumn>& placed)
 {
+    if (!hasCaptions(plan))
+        return 0;
     const double lh = TextFitter::lineHeight(plan.captionFont);
     return groupHeight(plan) + captionRows(plan, placed) * lh + 6;
 }
@@ -193,7 +202,7 @@ private:
     void buildColumnHeader()
     {
         const ColumnPlan& plan = m_sheet.plan;
-        if (plan.columns.empty())
+        if (!hasCaptions(plan))
             return;
         Band& b = columnHeader();
         const FontSpec font = plan.captionFont;

@@ -1,7 +1,9 @@
 #include "QtFileDialogs.h"
 
 #include "DialogOwner.h"
+#include "WaitCursor.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QRegularExpression>
@@ -25,6 +27,16 @@ QString bothCases(const QString& patterns)
             out << upper;
     }
     return out.join(QLatin1Char(' '));
+}
+
+// Work follows a chosen file at once: the window is painted again where the dialog stood first,
+// so that the dialog does not seem to hang on the screen while the file is read or written.
+std::optional<QString> chosenFile(const QString& chosen)
+{
+    if (chosen.isEmpty())
+        return std::nullopt;
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return chosen;
 }
 
 } // namespace
@@ -61,20 +73,19 @@ QString QtFileDialogs::startPath(const FileDialogRequest& request)
 
 std::optional<QString> QtFileDialogs::openFile(const FileDialogRequest& request)
 {
-    const QString chosen = QFileDialog::getOpenFileName(dialogOwner(m_parent), request.title, startPath(request),
-                                                        qtFilter(request.filter));
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return chosen;
+    const NormalCursor pointer;
+    return chosenFile(QFileDialog::getOpenFileName(dialogOwner(m_parent), request.title, startPath(request),
+                                                   qtFilter(request.filter)));
 }
 
 std::optional<QString> QtFileDialogs::saveFile(const FileDialogRequest& request)
 {
     const QString filters = qtFilter(request.filter);
     QString selected;
+    const NormalCursor pointer;
     const QString chosen = QFileDialog::getSaveFileName(dialogOwner(m_parent), request.title, startPath(request),
                                                         filters, &selected, QFileDialog::DontConfirmOverwrite);
-    if (chosen.isEmpty())
+    if (!chosenFile(chosen))
         return std::nullopt;
     if (!request.suffixFromFilter)
         return chosen;
@@ -85,10 +96,8 @@ std::optional<QString> QtFileDialogs::saveFile(const FileDialogRequest& request)
 
 std::optional<QString> QtFileDialogs::chooseFolder(const QString& title, const QString& folder)
 {
-    const QString chosen = QFileDialog::getExistingDirectory(dialogOwner(m_parent), title, folder);
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return chosen;
+    const NormalCursor pointer;
+    return chosenFile(QFileDialog::getExistingDirectory(dialogOwner(m_parent), title, folder));
 }
 
 } // namespace platform::ui

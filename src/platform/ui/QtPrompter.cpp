@@ -1,6 +1,7 @@
 #include "QtPrompter.h"
 
 #include "DialogOwner.h"
+#include "WaitCursor.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -98,6 +99,7 @@ Answer QtPrompter::askWithDefault(MessageKind kind, const QString& text, Buttons
         break;
     }
     box.setDefaultButton(preferred ? preferred : ok ? ok : yes);
+    const NormalCursor pointer;
     box.exec();
     const auto* clicked = box.clickedButton();
     if (clicked == yes && yes)

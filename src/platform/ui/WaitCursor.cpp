@@ -25,4 +25,18 @@ void WaitCursor::set(bool on)
         QApplication::restoreOverrideCursor();
 }
 
+NormalCursor::NormalCursor()
+{
+    if (qApp && QApplication::overrideCursor()) {
+        QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+        m_pushed = true;
+    }
+}
+
+NormalCursor::~NormalCursor()
+{
+    if (m_pushed && qApp)
+        QApplication::restoreOverrideCursor();
+}
+
 } // namespace platform::ui

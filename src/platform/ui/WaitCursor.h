@@ -14,4 +14,17 @@ public:
     static void set(bool on);
 };
 
+// The normal pointer while a message or dialog in the middle of a long operation waits for the
+// user; the wait cursor comes back afterwards. Does nothing when no wait cursor is shown.
+class NormalCursor {
+public:
+    NormalCursor();
+    ~NormalCursor();
+    NormalCursor(const NormalCursor&) = delete;
+    NormalCursor& operator=(const NormalCursor&) = delete;
+
+private:
+    bool m_pushed = false;
+};
+
 } // namespace platform::ui

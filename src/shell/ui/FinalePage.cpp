@@ -1,6 +1,7 @@
 #include "FinalePage.h"
 
 #include "StatusLine.h"
+#include "entry/ui/PageGrid.h"
 #include "scoring/FinaleTab.h"
 
 #include <QCheckBox>
@@ -77,6 +78,7 @@ FinalePage::FinalePage(FinaleTab& presenter, QWidget* parent)
     headingRow->addWidget(m_ChBoxFinalFlotte);
     layout->addLayout(headingRow);
     m_tvGridSeMei = new QTableView(this);
+    entry::ui::measureRowsInView(m_tvGridSeMei->horizontalHeader());
     m_tvGridSeMei->setObjectName(QStringLiteral("tvGridSeMei"));
     m_tvGridSeMei->setModel(&m_p.grid());
     m_tvGridSeMei->setEditTriggers(QAbstractItemView::NoEditTriggers);

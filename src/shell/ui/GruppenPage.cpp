@@ -1,6 +1,7 @@
 #include "GruppenPage.h"
 
 #include "StatusLine.h"
+#include "entry/ui/PageGrid.h"
 #include "scoring/groups/GruppenTab.h"
 
 #include <QAbstractItemDelegate>
@@ -26,6 +27,7 @@ GruppenPage::GruppenPage(GruppenTab& presenter, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
 
     m_grid = new QTableView(this);
+    entry::ui::measureRowsInView(m_grid->horizontalHeader());
     m_grid->setObjectName(QStringLiteral("tvGridSeGr"));
     m_grid->setModel(&m_p.grid());
     m_grid->setAlternatingRowColors(true);

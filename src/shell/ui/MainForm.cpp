@@ -256,6 +256,14 @@ void MainForm::installDrucken()
     m_pageOutput->setZoomMemory([this] { return m_presenter.settings().previewZoom(); },
                                 [this](int zoom) { m_presenter.settings().setPreviewZoom(zoom); });
     m_drucken->setReports(m_printedReports.get());
+    // "&Quittung drucken" of the Segler tab: the receipts of the marked entries in the preview, from
+    // where they are printed or saved as PDF.
+    m_entry->segler().setReceiptPrinter([this](const QStringList& keys) {
+        output::ReportJob job;
+        job.request.listType = 15;
+        job.request.receiptEntries = keys;
+        m_printedReports->preview(job);
+    });
     // The team discards are kept in the settings from one start of the program to the next.
     m_drucken->setTeamDiscards(std::max(0, m_presenter.settings().teamDiscards()));
     m_presenter.setCommand(QStringLiteral("KaenguruhStart"), [this] { openKangarooStart(); });
@@ -323,7 +331,7 @@ void MainForm::installEntryEditors()
         m_entry->segler().setAlwaysYardstick(m_presenter.settings().alwaysYardstick());
         m_presenter.workspace().optionsChanged();
     };
-    // Saving closes and reopens the tables; the Segler tab keeps its class.
+    // A table that a save must open again (its working file replaced) keeps the Segler tab's class.
     ext.rememberSelections = [this, previous = ext.rememberSelections] {
         if (previous)
             previous();

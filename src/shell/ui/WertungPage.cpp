@@ -1,6 +1,7 @@
 #include "WertungPage.h"
 
 #include "StatusLine.h"
+#include "entry/ui/PageGrid.h"
 #include "platform/ui/WaitCursor.h"
 #include "scoring/WertungTab.h"
 
@@ -47,6 +48,7 @@ WertungPage::WertungPage(WertungTab& presenter, QWidget* parent)
     layout->addLayout(top);
 
     m_StrGridE = new QTableView(this);
+    entry::ui::measureRowsInView(m_StrGridE->horizontalHeader());
     m_StrGridE->setObjectName(QStringLiteral("StrGridE"));
     m_StrGridE->setModel(&m_p.grid());
     m_StrGridE->horizontalHeader()->hide();
