@@ -71,8 +71,8 @@ int main(int argc, char* argv[])
     platform::SystemClock clock;
     shell::DiskStorage storage(&prompter);
 
-    shell::MainPresenter presenter({prompter, dialogs, launcher, storage},
-                                   {layout.programFolder, programFile, home, layout.dataFolder});
+    shell::MainPresenter presenter({prompter, dialogs, launcher, storage}, {layout.programFolder, programFile, home});
+    presenter.setDataFolder(layout.dataFolder);
     presenter.start();
 
     shell::ui::MainForm window(presenter, clock);

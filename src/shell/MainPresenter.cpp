@@ -25,7 +25,7 @@ MainPresenter::MainPresenter(ShellPorts ports, ProgramInfo program)
 {
     m_program.folder = pathtext::asFolder(m_program.folder);
     m_program.home = pathtext::asFolder(m_program.home.isEmpty() ? m_program.folder : m_program.home);
-    m_program.data = pathtext::asFolder(m_program.data.isEmpty() ? m_program.folder : m_program.data);
+    m_dataFolder = m_program.folder;
     m_group->setNewRegattaDefaults([this](store::View& header) { fillNewRegatta(header); });
     connect(m_group.get(), &store::FileGroup::titleChanged, this, &MainPresenter::stateChanged);
     connect(m_group.get(), &store::FileGroup::openChanged, this, &MainPresenter::stateChanged);
@@ -35,6 +35,11 @@ MainPresenter::MainPresenter(ShellPorts ports, ProgramInfo program)
 }
 
 MainPresenter::~MainPresenter() = default;
+
+void MainPresenter::setDataFolder(const QString& folder)
+{
+    m_dataFolder = pathtext::asFolder(folder.isEmpty() ? m_program.folder : folder);
+}
 
 void MainPresenter::start()
 {
@@ -276,7 +281,7 @@ QString MainPresenter::helpPage() const
 
 void MainPresenter::showHelp()
 {
-    const QString index = m_program.data + kHelpFile;
+    const QString index = m_dataFolder + kHelpFile;
     if (!m_ports.storage.exists(index)) {
         m_ports.prompter.warning(QStringLiteral("Die Online-Hilfe für Luvora \r\"%1\"\rwurde nicht gefunden!\rDies "
                                                 "Programm wird im gleichen Verzeichnis wie %2 erwartet.")

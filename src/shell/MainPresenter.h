@@ -39,7 +39,6 @@ struct ProgramInfo {
     QString folder;   // the executable's folder (help file, sample data)
     QString fileName; // the executable's file name
     QString home;     // the program's folder, or the user's configuration folder where that is not writable
-    QString data;     // the folder of the shipped sample data and user guide; the program's folder if empty
 };
 
 // What the main window shows: which commands and menus are enabled, the title, and what the
@@ -89,6 +88,9 @@ public:
     MainSettings& settings() { return m_settings; }
     SettingsLocation& location() { return m_location; }
     const ProgramInfo& program() const { return m_program; }
+    // The folder of the shipped sample data and user guide: the program's folder unless set.
+    const QString& dataFolder() const { return m_dataFolder; }
+    void setDataFolder(const QString& folder);
     RemarkPresenter& remark() { return m_remark; }
     store::CsvExchange& csvExchange() { return m_csv; }
     platform::ErrorReport& errorReport() { return m_report; }
@@ -147,6 +149,7 @@ private:
 
     ShellPorts m_ports;
     ProgramInfo m_program;
+    QString m_dataFolder;
     store::DataModule m_dm;
     platform::ErrorReport m_report;
     std::unique_ptr<store::FileGroup> m_group;

@@ -28,7 +28,7 @@ public:
 class ShellFixture : public ::testing::Test {
 protected:
     ShellFixture()
-        : shell({prompter, dialogs, launcher, storage}, {dir.path(), QStringLiteral("luvora"), QString(), QString()})
+        : shell({prompter, dialogs, launcher, storage}, {dir.path(), QStringLiteral("luvora"), QString()})
     {
         shell.start();
         shell.fileGroup().setWorkingFolder(dir.path());

@@ -161,8 +161,7 @@ TEST_F(ProgramTest, StartedWithAGroupItOpensAndLocksIt)
         testsupport::ScriptedFileDialogs dialogs;
         shelltest::FakeLauncher launcher;
         shell::DiskStorage storage;
-        MainPresenter presenter({prompter, dialogs, launcher, storage},
-                                {path("data"), s("luvora"), path("data"), QString()});
+        MainPresenter presenter({prompter, dialogs, launcher, storage}, {path("data"), s("luvora"), path("data")});
         presenter.start();
         presenter.fileGroup().setWorkingFolder(path("data"));
         presenter.trigger(s("ActFileNew"));
