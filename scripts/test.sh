@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds everything (tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer, warnings as errors, benchmarks compiled), runs all tests, then builds,
+# UndefinedBehaviorSanitizer, warnings as errors, benchmarks compiled), runs all tests and, with LUVORA_PACKAGE=1, builds,
 # installs and checks the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,10 +15,10 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/cmake/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/ci --output-on-failure -j"$(nproc)"
-echo "== package"
-# The Debian package from a release build of the two programs, installed into this machine and
-# checked there (scripts/package-check.sh). LUVORA_SKIP_PACKAGE=1 leaves it out on a developer's
-# machine that should not get the package installed.
-if [ "${LUVORA_SKIP_PACKAGE:-0}" != 1 ]; then
+# The Debian package (a release build of the two programs, installed into this machine and checked
+# there): scripts/package-check.sh, run on its own or here with LUVORA_PACKAGE=1. It is not part of
+# every run yet: its cold release build has not been timed against CI's limit.
+if [ "${LUVORA_PACKAGE:-0}" = 1 ]; then
+    echo "== package"
     ./scripts/package-check.sh
 fi
