@@ -17,21 +17,6 @@ const FontSpec kStamp{9, false};
 const FontSpec kTitle{14, true};
 const FontSpec kHeader{11, false};
 
-HeaderItem item(const QString& name, const QString& text, double left, double top, double width,
-                const FontSpec& font = kHeader, int alignment = kAlignLeft, Pages pages = Pages::All)
-{
-    HeaderItem i;
-    i.name = name;
-    i.text = text;
-    i.left = left;
-    i.top = top;
-    i.width = width;
-    i.font = font;
-    i.alignment = alignment;
-    i.pages = pages;
-    return i;
-}
-
 double sheetWidth(const Sheet& sheet)
 {
     return sheet.paper.width() - sheet.leftMargin - sheet.rightMargin;
@@ -45,15 +30,15 @@ double titleBlock(Sheet& sheet, const OfficeInputs& in, const QString& title, co
 {
     const double width = sheetWidth(sheet);
     HeaderPlan& h = sheet.header;
-    h.items.push_back(
-        item(QStringLiteral("tiGedruckt"), QStringLiteral("Gedruckt:  ") + dateStampText(in.stamp), 0, 0, 250, kStamp));
-    HeaderItem page = item(QStringLiteral("tiSysSeite"), pagePrefix, width - 120, 0, 120, kStamp, kAlignRight);
+    h.items.push_back(headerItem(QStringLiteral("tiGedruckt"), QStringLiteral("Gedruckt:  ") + dateStampText(in.stamp),
+                                 0, 0, 250, kStamp));
+    HeaderItem page = headerItem(QStringLiteral("tiSysSeite"), pagePrefix, width - 120, 0, 120, kStamp, kAlignRight);
     page.pageNumber = true;
     h.items.push_back(page);
-    h.items.push_back(item(QStringLiteral("tiLaTitel"), title, 0, 14, width, kTitle, kAlignCentre));
+    h.items.push_back(headerItem(QStringLiteral("tiLaTitel"), title, 0, 14, width, kTitle, kAlignCentre));
     for (qsizetype i = 0; i < classLines.size(); ++i)
-        h.items.push_back(item(QStringLiteral("tiKlassen%1").arg(i + 1), classLines[i], 0, 40 + 17 * i, width, kHeader,
-                               kAlignCentre));
+        h.items.push_back(headerItem(QStringLiteral("tiKlassen%1").arg(i + 1), classLines[i], 0, 40 + 17 * i, width,
+                                     kHeader, kAlignCentre));
     const bool two = classLines.size() > 1;
     h.firstHeight = h.laterHeight = two ? 115 : 90;
     return two ? 91 : 66;
@@ -74,7 +59,7 @@ void writeFields(Sheet& sheet, const QStringList& captions, double top, Pages pa
         const double w =
             report::TextFitter::width(captions[i], kHeader) + 4 + (i + 1 == captions.size() ? 2 * share : share);
         HeaderItem field =
-            item(QStringLiteral("tiFeld%1").arg(i + 1), captions[i], left, top, w, kHeader, kAlignLeft, pages);
+            headerItem(QStringLiteral("tiFeld%1").arg(i + 1), captions[i], left, top, w, kHeader, kAlignLeft, pages);
         field.writeLine = true;
         sheet.header.items.push_back(field);
         left += w + 12;
@@ -147,13 +132,13 @@ Sheet checkInSheet(const OfficeInputs& in)
     const double top =
         titleBlock(sheet, in, QStringLiteral("Check-Liste fürs Meldebüro"), QStringLiteral("Seite: "), classLines);
     const double width = sheetWidth(sheet);
-    sheet.header.items.push_back(item(QStringLiteral("tilaDatum"), c.header().text("RegDatum"), 0, top, 200));
-    HeaderItem leader = item(QStringLiteral("tiListenfuehrer"), QStringLiteral("Listenführer:"), 220, top, 260, kHeader,
-                             kAlignLeft, Pages::First);
+    sheet.header.items.push_back(headerItem(QStringLiteral("tilaDatum"), c.header().text("RegDatum"), 0, top, 200));
+    HeaderItem leader = headerItem(QStringLiteral("tiListenfuehrer"), QStringLiteral("Listenführer:"), 220, top, 260,
+                                   kHeader, kAlignLeft, Pages::First);
     leader.writeLine = true;
     sheet.header.items.push_back(leader);
     sheet.header.items.push_back(
-        item(QStringLiteral("tiLaClub"), in.page.abbreviation, width - 200, top, 200, kHeader, kAlignRight));
+        headerItem(QStringLiteral("tiLaClub"), in.page.abbreviation, width - 200, top, 200, kHeader, kAlignRight));
 
     const Identity id = identityOf(c);
     ColumnPlan& plan = sheet.plan;
@@ -324,13 +309,13 @@ Sheet finishCheckSheet(const OfficeInputs& in)
             const double left = i < 7 ? 0 : half;
             const double y = top + 28 + 30 * static_cast<double>(i % 7);
             const bool clock = i >= 11;
-            HeaderItem f = item(QStringLiteral("tiRennen%1").arg(i + 1), fields[i], left, y, clock ? 250 : half - 14,
-                                kHeader, kAlignLeft, Pages::First);
+            HeaderItem f = headerItem(QStringLiteral("tiRennen%1").arg(i + 1), fields[i], left, y,
+                                      clock ? 250 : half - 14, kHeader, kAlignLeft, Pages::First);
             f.writeLine = true;
             sheet.header.items.push_back(f);
             if (clock)
-                sheet.header.items.push_back(item(QStringLiteral("tiUhr%1").arg(i + 1), QStringLiteral("Uhr"),
-                                                  left + 254, y, 40, kHeader, kAlignLeft, Pages::First));
+                sheet.header.items.push_back(headerItem(QStringLiteral("tiUhr%1").arg(i + 1), QStringLiteral("Uhr"),
+                                                        left + 254, y, 40, kHeader, kAlignLeft, Pages::First));
         }
         sheet.header.firstHeight = classLines.size() > 1 ? 340 : 315;
     }

@@ -12,21 +12,6 @@ using Pages = HeaderItem::Pages;
 
 const FontSpec kHeader{11, false};
 
-HeaderItem item(const QString& name, const QString& text, double left, double top, double width,
-                const FontSpec& font = kHeader, int alignment = kAlignLeft, Pages pages = Pages::All)
-{
-    HeaderItem i;
-    i.name = name;
-    i.text = text;
-    i.left = left;
-    i.top = top;
-    i.width = width;
-    i.font = font;
-    i.alignment = alignment;
-    i.pages = pages;
-    return i;
-}
-
 } // namespace
 
 void fullHeader(Sheet& sheet, const ListContext& c, const OfficeInputs& in, const FullHeaderTexts& texts)
@@ -36,10 +21,10 @@ void fullHeader(Sheet& sheet, const ListContext& c, const OfficeInputs& in, cons
     HeaderPlan& plan = sheet.header;
     const Pages full = texts.everyPage ? Pages::All : Pages::First;
 
-    plan.items.push_back(item(QStringLiteral("tiSysTime"), dateStampText(in.stamp), width - 140, 0, 140,
-                              FontSpec{9, false}, kAlignRight));
+    plan.items.push_back(headerItem(QStringLiteral("tiSysTime"), dateStampText(in.stamp), width - 140, 0, 140,
+                                    FontSpec{9, false}, kAlignRight));
     HeaderItem page =
-        item(QStringLiteral("tiSysSeite"), c.label(38), width - 94, 15, 94, FontSpec{8, false}, kAlignRight);
+        headerItem(QStringLiteral("tiSysSeite"), c.label(38), width - 94, 15, 94, FontSpec{8, false}, kAlignRight);
     page.pageNumber = true;
     plan.items.push_back(page);
     const bool logo = !in.pictures.logo.isNull() && c.option("Grafik");
@@ -55,9 +40,9 @@ void fullHeader(Sheet& sheet, const ListContext& c, const OfficeInputs& in, cons
     }
     const FontSpec title{14, true};
     plan.items.push_back(
-        item(QStringLiteral("tiLaRegName"), texts.eventLine, 120, 0, width - 240, title, kAlignCentre, full));
+        headerItem(QStringLiteral("tiLaRegName"), texts.eventLine, 120, 0, width - 240, title, kAlignCentre, full));
     plan.items.push_back(
-        item(QStringLiteral("tiLaTitel"), texts.title, 120, 24, width - 240, title, kAlignCentre, full));
+        headerItem(QStringLiteral("tiLaTitel"), texts.title, 120, 24, width - 240, title, kAlignCentre, full));
 
     // Racing area and race officer; with a jury chairman the race officer and the chairman.
     const bool referee = c.option("Schiedsrichter");
@@ -77,25 +62,26 @@ void fullHeader(Sheet& sheet, const ListContext& c, const OfficeInputs& in, cons
                                {"tiLaWertung", "tiLaWertArt"}};
     for (int i = 0; i < 5; ++i) {
         const double top = 53 + 17 * i;
-        plan.items.push_back(item(QLatin1String(names[i][0]), rows[i][0], 88, top, 110, kHeader, kAlignLeft, full));
         plan.items.push_back(
-            item(QLatin1String(names[i][1]), rows[i][1], 200, top, width - 500, kHeader, kAlignLeft, full));
+            headerItem(QLatin1String(names[i][0]), rows[i][0], 88, top, 110, kHeader, kAlignLeft, full));
+        plan.items.push_back(
+            headerItem(QLatin1String(names[i][1]), rows[i][1], 200, top, width - 500, kHeader, kAlignLeft, full));
     }
     const double right = width - 286;
     const bool organizer = !in.page.abbreviation.isEmpty() || !in.page.organizer.isEmpty();
-    plan.items.push_back(item(QStringLiteral("tiLaVeranst"), organizer ? c.label(77) : QString(), right, 53, 90,
-                              kHeader, kAlignLeft, full));
-    plan.items.push_back(item(QStringLiteral("tiLaClub"), in.page.abbreviation, right + 91, 53, width - right - 91,
-                              kHeader, kAlignLeft, full));
+    plan.items.push_back(headerItem(QStringLiteral("tiLaVeranst"), organizer ? c.label(77) : QString(), right, 53, 90,
+                                    kHeader, kAlignLeft, full));
+    plan.items.push_back(headerItem(QStringLiteral("tiLaClub"), in.page.abbreviation, right + 91, 53,
+                                    width - right - 91, kHeader, kAlignLeft, full));
     if (texts.addressRows) {
-        plan.items.push_back(item(QStringLiteral("tiLaSegelClub"), in.page.organizer.left(40), right + 28, 70, 250,
-                                  FontSpec{10, false}, kAlignLeft, full));
+        plan.items.push_back(headerItem(QStringLiteral("tiLaSegelClub"), in.page.organizer.left(40), right + 28, 70,
+                                        250, FontSpec{10, false}, kAlignLeft, full));
         plan.items.push_back(
-            item(QStringLiteral("tiLaStrasse"), in.page.street, right + 28, 87, 250, kHeader, kAlignLeft, full));
+            headerItem(QStringLiteral("tiLaStrasse"), in.page.street, right + 28, 87, 250, kHeader, kAlignLeft, full));
         plan.items.push_back(
-            item(QStringLiteral("tiLaOrt"), in.page.town, right + 28, 104, 250, kHeader, kAlignLeft, full));
+            headerItem(QStringLiteral("tiLaOrt"), in.page.town, right + 28, 104, 250, kHeader, kAlignLeft, full));
         plan.items.push_back(
-            item(QStringLiteral("tiLaTel"), in.page.phone, right + 28, 121, 250, kHeader, kAlignLeft, full));
+            headerItem(QStringLiteral("tiLaTel"), in.page.phone, right + 28, 121, 250, kHeader, kAlignLeft, full));
     }
     plan.firstHeight = texts.addressRows ? 146 : 112;
     if (texts.everyPage) {
@@ -103,9 +89,9 @@ void fullHeader(Sheet& sheet, const ListContext& c, const OfficeInputs& in, cons
         return;
     }
     // Later pages: the compact line of date and organiser.
-    plan.items.push_back(item(QStringLiteral("tiKlein"),
-                              h.text("RegDatum") + QString(13, QLatin1Char(' ')) + in.page.abbreviation, 0, 53, width,
-                              kHeader, kAlignCentre, Pages::Later));
+    plan.items.push_back(headerItem(QStringLiteral("tiKlein"),
+                                    h.text("RegDatum") + QString(13, QLatin1Char(' ')) + in.page.abbreviation, 0, 53,
+                                    width, kHeader, kAlignCentre, Pages::Later));
     plan.laterHeight = 77;
 }
 

@@ -100,6 +100,23 @@ struct HeaderItem {
     double height = 0;
 };
 
+// A header text box; most boxes need only these fields.
+inline HeaderItem headerItem(const QString& name, const QString& text, double left, double top, double width,
+                             const report::FontSpec& font = {11, false}, int alignment = kAlignLeft,
+                             HeaderItem::Pages pages = HeaderItem::Pages::All)
+{
+    HeaderItem i;
+    i.name = name;
+    i.text = text;
+    i.left = left;
+    i.top = top;
+    i.width = width;
+    i.font = font;
+    i.alignment = alignment;
+    i.pages = pages;
+    return i;
+}
+
 struct HeaderPlan {
     std::vector<HeaderItem> items;
     double firstHeight = 90;
