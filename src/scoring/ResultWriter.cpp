@@ -259,203 +259,268 @@ struct BulkRun {
     bool m_old;
 };
 
-} // namespace
+// The new values of the result rows of a run, and whether a stored row holds them already. Texts
+// that repeat down the rows are made once: ranks, points and the class number.
+class ResultValues {
+public:
+    ResultValues(const store::TableDef& def, const ClassRun& run, bool sailedHere)
+        : m_def(def)
+        , m_settings(run.settings)
+        , m_sailedHere(sailedHere)
+        , m_classDigits(std::to_string(run.classNumber))
+        , m_classText(QString::number(run.classNumber))
+        , m_pointsTexts(run.entries.size())
+        , m_computedRank(fieldAt(def, QStringLiteral("BerechRang")))
+        , m_correctedTime(fieldAt(def, QStringLiteral("BerechZeit")))
+        , m_sailedTime(fieldAt(def, QStringLiteral("GesegZeit")))
+        , m_points(fieldAt(def, QStringLiteral("WfPkt")))
+        , m_classGroup(fieldAt(def, QStringLiteral("PKlGr")))
+        , m_written(WrittenTexts::fieldsOf(def))
+    {
+        for (size_t f = 0; f < m_written.size(); ++f)
+            m_widths[f] = static_cast<size_t>(std::max(width(m_written[f]), 0));
+    }
 
-ResultWriter::ResultWriter(store::DataModule& dm)
-    : m_dm(dm)
-{}
+    int width(int field) const { return m_def.fields[static_cast<size_t>(field)].width; }
 
-bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
-{
-    Table& segler = m_dm.table(TableId::Segler);
-    Table& ergeb = m_dm.table(TableId::Ergeb);
-    Table& klassen = m_dm.table(TableId::Klassen);
-    Table& wf = m_dm.table(TableId::Wf);
-    const int n = run.classNumber;
-    const SeriesSettings& settings = run.settings;
-    bool changed = false;
-    QStringList& protocolKeys = m_dm.marks().protocolKeys;
-    QStringList keysAfter = protocolKeys;
+    // Whether a stored row holds the "0" of the rows inserted for a fleet final that was not held.
+    bool holdsZeroRank(const store::StoredRow& row) const
+    {
+        return keepsText(row[static_cast<size_t>(m_computedRank)], "0", width(m_computedRank));
+    }
 
+    // Sets the new values of a result row of race r. Without a rank or a code the computed rank is
+    // cleared, except the "0" of the rows inserted for a fleet final that was not held: such a row
+    // is made with it and keeps it when it is scored again. A result records the class it was
+    // sailed in (see sailedHere).
+    void fill(RowChange& row, const RaceResult& result, bool stored, int r, bool zeroHeld)
+    {
+        if (result.code != Code::None)
+            row.set(m_computedRank, text(std::string(codeText(result.code))));
+        else if (result.computedRank > 0)
+            row.set(m_computedRank, rankOf(result.computedRank));
+        else
+            row.set(m_computedRank, stored && !zeroHeld ? QString() : m_zeroRank);
+        row.set(m_correctedTime, result.correctedTime == 0 ? QString() : text(correctedTimeText(result.correctedTime)));
+        if (result.sailedTime > 0)
+            row.set(m_sailedTime, text(timeTextOfSeconds(result.sailedTime)));
+        row.set(m_points, m_pointsTexts.of(result).value);
+        if (m_sailedHere && (isComputedStatus(m_settings.status(r)) || !stored))
+            row.set(m_classGroup, m_classText);
+    }
+
+    // Whether fill() would leave a stored row as it is, told without making its values: a re-score
+    // mostly finds what it wrote the last time. From the row itself, or from the texts the loader
+    // copied of it.
+    bool keepsRow(const store::StoredRow& row, const RaceResult& result, int r)
+    {
+        return keeps(
+            [&](Written f, std::string_view text) {
+                return keepsText(row[static_cast<size_t>(m_written[f])], text, static_cast<int>(m_widths[f]));
+            },
+            result, r);
+    }
+    bool keepsCopy(const WrittenTexts& texts, const RaceResult& result, int r)
+    {
+        return keeps([&](Written f, std::string_view text) { return texts.holds(f, text.substr(0, m_widths[f])); },
+                     result, r);
+    }
+
+private:
+    using Written = WrittenTexts::Field;
+
+    // holds(field, text) tells whether a field holds the ASCII text cut to its width (an empty
+    // one: no value).
+    template <class Holds> bool keeps(const Holds& holds, const RaceResult& result, int r)
+    {
+        if (result.code != Code::None) {
+            if (!holds(Written::ComputedRank, codeText(result.code)))
+                return false;
+        } else if (result.computedRank > 0) {
+            if (!holds(Written::ComputedRank, Digits(result.computedRank).view()))
+                return false;
+        } else if (!holds(Written::ComputedRank, {}) && !holds(Written::ComputedRank, "0")) {
+            return false;
+        }
+        if (!holds(Written::CorrectedTime, correctedTimeText(result.correctedTime)))
+            return false;
+        if (result.sailedTime > 0 && !holds(Written::SailedTime, timeTextOfSeconds(result.sailedTime)))
+            return false;
+        if (!holds(Written::Points, m_pointsTexts.of(result).text))
+            return false;
+        return !(m_sailedHere && isComputedStatus(m_settings.status(r))) || holds(Written::ClassGroup, m_classDigits);
+    }
+
+    const QVariant& rankOf(int rank)
+    {
+        const auto i = static_cast<size_t>(rank);
+        if (i >= m_rankTexts.size())
+            m_rankTexts.resize(i + 1);
+        if (!m_rankTexts[i].isValid())
+            m_rankTexts[i] = QString::number(rank);
+        return m_rankTexts[i];
+    }
+
+    const store::TableDef& m_def;
+    const SeriesSettings& m_settings;
+    const bool m_sailedHere;
+    const std::string m_classDigits;
+    const QVariant m_classText;
+    const QString m_zeroRank = QStringLiteral("0");
+    std::vector<QVariant> m_rankTexts;
+    PointsTexts m_pointsTexts;
+    const int m_computedRank;
+    const int m_correctedTime;
+    const int m_sailedTime;
+    const int m_points;
+    const int m_classGroup;
+    const std::array<int, WrittenTexts::Count> m_written;
+    std::array<size_t, WrittenTexts::Count> m_widths{};
+};
+
+// One write of a scored class, one step a table in the order they are written: the entries, their
+// results, the classes, the race protocols; then the class settings held beside the tables.
+class WritePass {
+public:
+    WritePass(store::DataModule& dm, const ClassRun& run, const LoadedClass& loaded)
+        : m_dm(dm)
+        , m_run(run)
+        , m_loaded(loaded)
+        , m_source(loaded.source)
+        , m_segler(dm.table(TableId::Segler))
+        , m_ergeb(dm.table(TableId::Ergeb))
+        , m_klassen(dm.table(TableId::Klassen))
+        , m_wf(dm.table(TableId::Wf))
+        , m_keysAfter(dm.marks().protocolKeys)
+        , m_current(loadedRowsCurrent())
+    {}
+
+    bool write()
+    {
+        BulkRun bulk(m_dm.marks().bulkRun);
+        store::Transaction tx({&m_segler, &m_ergeb, &m_klassen, &m_wf});
+        writeEntries();
+        writeResults();
+        writeClasses();
+        writeProtocols();
+        tx.commit();
+        m_dm.marks().protocolKeys = m_keysAfter;
+        updateClassSettings();
+        if (m_changed)
+            m_dm.markModified();
+        return m_changed;
+    }
+
+private:
     // The rows the entries were loaded from serve as long as the tables are as they were then (and
     // every entry is where it was loaded: its place in the list and its key); otherwise they are
     // looked up again.
-    const LoadedClass::Source& source = loaded.source;
-    bool current = source.isCurrent(segler, ergeb);
-    const int seglerKey = fieldAt(segler.def(), QStringLiteral("SSNr"));
-    for (size_t i = 0; i < run.entries.size() && current; ++i) {
-        const ScoringEntry& e = run.entries[i];
-        current = e.loadIndex < source.entryRows.size() &&
-                  sameKey(source.entryRows[e.loadIndex].second[static_cast<size_t>(seglerKey)], e.key);
+    bool loadedRowsCurrent() const
+    {
+        if (!m_source.isCurrent(m_segler, m_ergeb))
+            return false;
+        const auto seglerKey = static_cast<size_t>(fieldAt(m_segler.def(), QStringLiteral("SSNr")));
+        for (const ScoringEntry& e : m_run.entries)
+            if (e.loadIndex >= m_source.entryRows.size() ||
+                !sameKey(m_source.entryRows[e.loadIndex].second[seglerKey], e.key))
+                return false;
+        return true;
     }
 
-    BulkRun bulk(m_dm.marks().bulkRun);
-    store::Transaction tx({&segler, &ergeb, &klassen, &wf});
-
-    // Entries.
-    std::array<bool, 16> sharing{};
+    // Series rank, total and ranking-list points of every entry; notes the classes that share
+    // entries with this one.
+    void writeEntries()
     {
-        const auto& d = segler.def();
+        const auto& d = m_segler.def();
         const int rank = fieldAt(d, QStringLiteral("GesamtRg"));
         const int total = fieldAt(d, QStringLiteral("GesamtPk"));
         const int rl = fieldAt(d, QStringLiteral("RLPk"));
         const int totalWidth = d.fields[static_cast<size_t>(total)].width;
         const int rlWidth = d.fields[static_cast<size_t>(rl)].width;
-        for (size_t i = 0; i < run.entries.size(); ++i) {
-            const ScoringEntry& e = run.entries[i];
+        for (const ScoringEntry& e : m_run.entries) {
             store::RowId id = 0;
             store::StoredRow stored;
-            if (current) {
-                std::tie(id, stored) = source.entryRows[e.loadIndex];
-            } else if (const auto found = segler.findKey({text(e.key)})) {
+            if (m_current) {
+                std::tie(id, stored) = m_source.entryRows[e.loadIndex];
+            } else if (const auto found = m_segler.findKey({text(e.key)})) {
                 id = *found;
-                stored = store::StoredRow(segler, id);
+                stored = store::StoredRow(m_segler, id);
             } else {
                 continue;
             }
             const int newRank = std::max(0, e.seriesRank);
             const std::string totalText = totalPointsText(e.totalPoints);
-            const std::string rlText = settings.rules.rankingList ? decimalText(e.rankingListPoints, 2) : std::string();
-            const store::StoredRow& values = stored;
-            if (!keepsNumber(values[static_cast<size_t>(rank)], newRank) ||
-                !keepsText(values[static_cast<size_t>(total)], totalText, totalWidth) ||
-                !keepsText(values[static_cast<size_t>(rl)], rlText, rlWidth)) {
-                RowChange row(d, values);
+            const std::string rlText =
+                m_run.settings.rules.rankingList ? decimalText(e.rankingListPoints, 2) : std::string();
+            if (!keepsNumber(stored[static_cast<size_t>(rank)], newRank) ||
+                !keepsText(stored[static_cast<size_t>(total)], totalText, totalWidth) ||
+                !keepsText(stored[static_cast<size_t>(rl)], rlText, rlWidth)) {
+                RowChange row(d, stored);
                 row.set(rank, newRank);
                 row.set(total, text(totalText));
                 row.set(rl, text(rlText));
                 if (row.differs()) {
-                    segler.updateFields(id, row.changes());
-                    changed = true;
+                    m_segler.updateFields(id, row.changes());
+                    m_changed = true;
                 }
             }
             // The run's entries are the loaded class's members, each with its classes.
-            if (e.loadIndex < loaded.classesOf.size())
-                for (const int k : loaded.classesOf[e.loadIndex])
-                    if (k >= 1 && k <= 15 && k != n)
-                        sharing[static_cast<size_t>(k)] = true;
+            if (e.loadIndex < m_loaded.classesOf.size())
+                for (const int k : m_loaded.classesOf[e.loadIndex])
+                    if (k >= 1 && k <= 15 && k != m_run.classNumber)
+                        m_sharing[static_cast<size_t>(k)] = true;
         }
     }
 
-    // Results of every counted race.
+    // The results of every counted race: the stored rows, then the rows of a fleet final that was
+    // not held.
+    void writeResults()
     {
-        const auto& d = ergeb.def();
-        const int computedRank = fieldAt(d, QStringLiteral("BerechRang"));
-        const int correctedTime = fieldAt(d, QStringLiteral("BerechZeit"));
-        const int sailedTime = fieldAt(d, QStringLiteral("GesegZeit"));
-        const int points = fieldAt(d, QStringLiteral("WfPkt"));
-        const int classGroup = fieldAt(d, QStringLiteral("PKlGr"));
-        const int key = fieldAt(d, QStringLiteral("SSNr"));
-        const int wfx = fieldAt(d, QStringLiteral("Wfx"));
-        const int race = fieldAt(d, QStringLiteral("Wf"));
-        const int nat = fieldAt(d, QStringLiteral("Nat"));
-        const int sailNumber = fieldAt(d, QStringLiteral("SNr"));
-        const int sailedRank = fieldAt(d, QStringLiteral("GesegRang"));
-        const auto width = [&d](int field) { return d.fields[static_cast<size_t>(field)].width; };
-        // Texts that repeat down the rows are made once: ranks, points and the class number.
-        const std::string classDigits = std::to_string(n);
-        const QVariant classText(QString::number(n));
-        std::vector<QVariant> rankTexts;
-        PointsTexts pointsTexts(run.entries.size());
-        const auto rankOf = [&](int rank) -> const QVariant& {
-            const auto i = static_cast<size_t>(rank);
-            if (i >= rankTexts.size())
-                rankTexts.resize(i + 1);
-            if (!rankTexts[i].isValid())
-                rankTexts[i] = QString::number(rank);
-            return rankTexts[i];
-        };
         // A result records the class it was sailed in: a primary class that computed the race.
         // A fixed race keeps the class of the split it was sailed in, and a secondary class
         // (the overall result of a group split) sails no race of its own.
         const store::ClassSettings& classes = m_dm.classSettings();
+        const int n = m_run.classNumber;
         const bool sailedHere = !classes.isDefined(n) || classes[n].kind != QLatin1Char('S');
-        // The new values of a result row. Without a rank or a code the computed rank is cleared,
-        // except the "0" of the rows inserted for a fleet final that was not held: such a row is
-        // made with it and keeps it when it is scored again.
-        const QString zeroRank = QStringLiteral("0");
-        const auto fill = [&](RowChange& row, const RaceResult& result, bool stored, int r, bool zeroHeld) {
-            if (result.code != Code::None)
-                row.set(computedRank, text(std::string(codeText(result.code))));
-            else if (result.computedRank > 0)
-                row.set(computedRank, rankOf(result.computedRank));
-            else
-                row.set(computedRank, stored && !zeroHeld ? QString() : zeroRank);
-            row.set(correctedTime,
-                    result.correctedTime == 0 ? QString() : text(correctedTimeText(result.correctedTime)));
-            if (result.sailedTime > 0)
-                row.set(sailedTime, text(timeTextOfSeconds(result.sailedTime)));
-            row.set(points, pointsTexts.of(result).value);
-            if (sailedHere && (isComputedStatus(settings.status(r)) || !stored))
-                row.set(classGroup, classText);
-        };
-        // Whether fill() would leave a stored row as it is, told without making its values: a
-        // re-score mostly finds what it wrote the last time. holds(field, text) tells whether a
-        // field holds the ASCII text cut to its width (an empty one: no value), from the row or
-        // from the texts the loader copied of it.
-        using Written = WrittenTexts::Field;
-        const std::array<int, WrittenTexts::Count> written = WrittenTexts::fieldsOf(d);
-        std::array<size_t, WrittenTexts::Count> widths{};
-        for (size_t f = 0; f < written.size(); ++f)
-            widths[f] = static_cast<size_t>(std::max(width(written[f]), 0));
-        const auto keeps = [&](const auto& holds, const RaceResult& result, int r) {
-            if (result.code != Code::None) {
-                if (!holds(Written::ComputedRank, codeText(result.code)))
-                    return false;
-            } else if (result.computedRank > 0) {
-                if (!holds(Written::ComputedRank, Digits(result.computedRank).view()))
-                    return false;
-            } else if (!holds(Written::ComputedRank, {}) && !holds(Written::ComputedRank, "0")) {
-                return false;
-            }
-            if (!holds(Written::CorrectedTime, correctedTimeText(result.correctedTime)))
-                return false;
-            if (result.sailedTime > 0 && !holds(Written::SailedTime, timeTextOfSeconds(result.sailedTime)))
-                return false;
-            if (!holds(Written::Points, pointsTexts.of(result).text))
-                return false;
-            return !(sailedHere && isComputedStatus(settings.status(r))) || holds(Written::ClassGroup, classDigits);
-        };
-        const auto keepsRow = [&](const store::StoredRow& row, const RaceResult& result, int r) {
-            return keeps(
-                [&](Written f, std::string_view text) {
-                    return keepsText(row[static_cast<size_t>(written[f])], text, static_cast<int>(widths[f]));
-                },
-                result, r);
-        };
-        const auto keepsCopy = [&](const WrittenTexts& texts, const RaceResult& result, int r) {
-            return keeps([&](Written f, std::string_view text) { return texts.holds(f, text.substr(0, widths[f])); },
-                         result, r);
-        };
+        ResultValues values(m_ergeb.def(), m_run, sailedHere);
+        const std::vector<std::array<bool, kRaces>> stored = writeStoredResults(values);
+        if (m_run.settings.fleetFinalNotHeld)
+            insertNotHeldFinals(values, stored);
+    }
 
+    // Rewrites the stored result rows of the counted races whose values differ; returns by entry of
+    // the run which races have a stored row.
+    std::vector<std::array<bool, kRaces>> writeStoredResults(ResultValues& values)
+    {
+        const SeriesSettings& settings = m_run.settings;
         // The stored rows in stored order (see the loader), the row of race key r taking the
         // result of race r: the rows found at loading, or found again by the run's keys.
         std::vector<ResultRow> searched;
-        const std::vector<ResultRow>* rows = &source.resultRows;
+        const std::vector<ResultRow>* rows = &m_source.resultRows;
         std::vector<size_t> runIndex; // by the entry index of a row
-        if (current) {
-            runIndex.assign(source.entryRows.size(), kNone);
-            for (size_t i = 0; i < run.entries.size(); ++i)
-                runIndex[run.entries[i].loadIndex] = i;
+        if (m_current) {
+            runIndex.assign(m_source.entryRows.size(), kNone);
+            for (size_t i = 0; i < m_run.entries.size(); ++i)
+                runIndex[m_run.entries[i].loadIndex] = i;
         } else {
             QHash<QString, size_t> entryOf;
-            entryOf.reserve(static_cast<qsizetype>(run.entries.size()));
-            runIndex.resize(run.entries.size());
-            for (size_t i = 0; i < run.entries.size(); ++i) {
-                entryOf.insert(text(run.entries[i].key), i);
+            entryOf.reserve(static_cast<qsizetype>(m_run.entries.size()));
+            runIndex.resize(m_run.entries.size());
+            for (size_t i = 0; i < m_run.entries.size(); ++i) {
+                entryOf.insert(text(m_run.entries[i].key), i);
                 runIndex[i] = i;
             }
-            searched = resultRowsOf(ergeb, entryOf);
+            searched = resultRowsOf(m_ergeb, entryOf);
             rows = &searched;
         }
-        std::vector<std::array<bool, kRaces>> stored(run.entries.size());
+        std::vector<std::array<bool, kRaces>> stored(m_run.entries.size());
         // The results by the rows' entry index: the rows come in stored order and the run's
         // entries in ranking order, which would send every row to a random place of a long list.
         std::vector<std::array<RaceResult, kRaces>> results(runIndex.size());
-        for (size_t i = 0; i < run.entries.size(); ++i)
-            results[current ? run.entries[i].loadIndex : i] = run.entries[i].races;
+        for (size_t i = 0; i < m_run.entries.size(); ++i)
+            results[m_current ? m_run.entries[i].loadIndex : i] = m_run.entries[i].races;
         // Each changed row is written at once: no copy of the changed rows waits beside the table.
-        const bool copied = current && source.writtenTexts.size() == rows->size();
+        const bool copied = m_current && m_source.writtenTexts.size() == rows->size();
         for (size_t k = 0; k < rows->size(); ++k) {
             const ResultRow& found = (*rows)[k];
             const size_t i = runIndex[found.entry];
@@ -464,26 +529,37 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
                 continue;
             stored[i][static_cast<size_t>(r - 1)] = true;
             const RaceResult& result = results[found.entry][static_cast<size_t>(r - 1)];
-            if (copied && source.writtenTexts[k].known ? keepsCopy(source.writtenTexts[k], result, r)
-                                                       : keepsRow(found.row, result, r))
+            if (copied && m_source.writtenTexts[k].known ? values.keepsCopy(m_source.writtenTexts[k], result, r)
+                                                         : values.keepsRow(found.row, result, r))
                 continue;
-            RowChange row(d, found.row);
-            fill(row, result, true, r,
-                 keepsText(found.row[static_cast<size_t>(computedRank)], "0", width(computedRank)));
+            RowChange row(m_ergeb.def(), found.row);
+            values.fill(row, result, true, r, values.holdsZeroRank(found.row));
             if (row.differs()) {
-                ergeb.updateFields(found.id, row.changes());
-                changed = true;
+                m_ergeb.updateFields(found.id, row.changes());
+                m_changed = true;
             }
         }
+        return stored;
+    }
 
-        // Every boat of the fleet gets its points for a fleet final that was not held.
-        for (int r = 1; r <= kRaces && settings.fleetFinalNotHeld; ++r) {
-            if (settings.status(r) != '4')
+    // Every boat of the fleet gets its points for a fleet final that was not held: a row for each
+    // race of status "4" the boat has none of.
+    void insertNotHeldFinals(ResultValues& values, const std::vector<std::array<bool, kRaces>>& stored)
+    {
+        const auto& d = m_ergeb.def();
+        const int key = fieldAt(d, QStringLiteral("SSNr"));
+        const int wfx = fieldAt(d, QStringLiteral("Wfx"));
+        const int race = fieldAt(d, QStringLiteral("Wf"));
+        const int nat = fieldAt(d, QStringLiteral("Nat"));
+        const int sailNumber = fieldAt(d, QStringLiteral("SNr"));
+        const int sailedRank = fieldAt(d, QStringLiteral("GesegRang"));
+        for (int r = 1; r <= kRaces; ++r) {
+            if (m_run.settings.status(r) != '4')
                 continue;
-            for (size_t i = 0; i < run.entries.size(); ++i) {
+            for (size_t i = 0; i < m_run.entries.size(); ++i) {
                 if (stored[i][static_cast<size_t>(r - 1)])
                     continue;
-                const ScoringEntry& e = run.entries[i];
+                const ScoringEntry& e = m_run.entries[i];
                 Row fresh(static_cast<size_t>(d.fieldCount()));
                 assign(d, fresh, key, text(e.key));
                 assign(d, fresh, wfx, r);
@@ -492,47 +568,120 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
                 assign(d, fresh, sailNumber, text(e.sailNumber));
                 assign(d, fresh, sailedRank, QStringLiteral("0"));
                 RowChange row(d, fresh);
-                fill(row, e.race(r), false, r, false);
-                ergeb.insert(row.differs() ? row.take() : std::move(fresh));
-                changed = true;
+                values.fill(row, e.race(r), false, r, false);
+                m_ergeb.insert(row.differs() ? row.take() : std::move(fresh));
+                m_changed = true;
             }
         }
     }
 
-    // The class and the classes that share entries with it.
+    // The class (statuses, discards, scored and takeover marks) and the classes that share entries
+    // with it (no longer scored).
+    void writeClasses()
     {
-        const auto& d = klassen.def();
+        const auto& d = m_klassen.def();
         const int nr = fieldAt(d, QStringLiteral("KlNr"));
         const int statuses = fieldAt(d, QStringLiteral("Gewert_Wf"));
         const int discards = fieldAt(d, QStringLiteral("Anz_Strei"));
         const int scored = fieldAt(d, QStringLiteral("Gewert_Ok"));
         const int primary = fieldAt(d, QStringLiteral("PrimWert"));
         std::vector<std::pair<store::RowId, Row>> updates;
-        for (const auto& [id, stored] : klassen.rows()) {
+        for (const auto& [id, stored] : m_klassen.rows()) {
             const int k = stored[static_cast<size_t>(nr)].toInt();
             Row row = stored;
             bool differs = false;
-            if (k == n) {
-                if (!run.keepsClassStatuses) {
-                    differs |= assign(d, row, statuses, run.statuses);
-                    differs |= assign(d, row, discards, run.discards);
+            if (k == m_run.classNumber) {
+                if (!m_run.keepsClassStatuses) {
+                    differs |= assign(d, row, statuses, m_run.statuses);
+                    differs |= assign(d, row, discards, m_run.discards);
                 }
                 differs |= assign(d, row, scored, QStringLiteral("J"));
-                differs |= assign(d, row, primary, run.primaryTakeover);
-            } else if (k >= 1 && k <= 15 && sharing[static_cast<size_t>(k)]) {
+                differs |= assign(d, row, primary, m_run.primaryTakeover);
+            } else if (k >= 1 && k <= 15 && m_sharing[static_cast<size_t>(k)]) {
                 differs |= assign(d, row, scored, QStringLiteral("N"));
             }
             if (differs)
                 updates.emplace_back(id, std::move(row));
         }
         for (auto& [id, row] : updates)
-            klassen.update(id, std::move(row));
-        changed = changed || !updates.empty();
+            m_klassen.update(id, std::move(row));
+        m_changed = m_changed || !updates.empty();
     }
 
+    // The class's race protocols by key; -1 as the row id of a protocol not stored yet.
+    using Protocols = std::map<QString, std::pair<store::RowId, Row>>;
+
     // Race protocols: running protocols become valid ones, counters are set for the counted races.
+    void writeProtocols()
     {
-        const auto& d = wf.def();
+        Protocols rows = classProtocols();
+        validateRunningProtocols(rows);
+        setRaceCounters(rows);
+        for (auto& [key, entry] : rows) {
+            auto& [id, row] = entry;
+            if (id < 0) {
+                m_wf.insert(row);
+                m_changed = true;
+            } else if (*m_wf.row(id) != row) {
+                m_wf.update(id, row);
+                m_changed = true;
+            }
+        }
+    }
+
+    Protocols classProtocols() const
+    {
+        const auto& d = m_wf.def();
+        const int keyField = fieldAt(d, QStringLiteral("KlWf"));
+        const int nr = fieldAt(d, QStringLiteral("KlNr"));
+        Protocols rows;
+        for (const auto& [id, stored] : m_wf.rows()) {
+            if (platform::numbers::parseInteger(stored[static_cast<size_t>(nr)].toString()).value_or(0) !=
+                m_run.classNumber)
+                continue;
+            rows.emplace(stored[static_cast<size_t>(keyField)].toString(), std::make_pair(id, stored));
+        }
+        return rows;
+    }
+
+    // A running protocol ("Voll-Wf", "Kurz-Wf") becomes the valid one of its race, under the key
+    // of a valid protocol; the marks' protocol keys follow the new key.
+    void validateRunningProtocols(Protocols& rows)
+    {
+        const auto& d = m_wf.def();
+        const int keyField = fieldAt(d, QStringLiteral("KlWf"));
+        const int kind = fieldAt(d, QStringLiteral("WfArt"));
+        std::map<QString, QString> renamed; // old key -> new key
+        for (auto& [key, entry] : rows) {
+            Row& row = entry.second;
+            const QString art = row[static_cast<size_t>(kind)].toString();
+            if (art != QStringLiteral("Voll-Wf") && art != QStringLiteral("Kurz-Wf"))
+                continue;
+            const QString newKey = key.left(4) + QStringLiteral("G1");
+            if (key.size() != 6 || rows.count(newKey) != 0 || m_wf.findKey({newKey}))
+                continue; // a valid protocol of that race exists already: leave this one as it is
+            assign(d, row, kind, m_validProtocol);
+            assign(d, row, keyField, newKey);
+            renamed.emplace(key, newKey);
+        }
+        for (const auto& [oldKey, newKey] : renamed) {
+            auto node = rows.extract(oldKey);
+            node.key() = newKey;
+            rows.insert(std::move(node));
+            const qsizetype at = m_keysAfter.indexOf(oldKey);
+            if (at >= 0)
+                m_keysAfter[at] = newKey;
+            else if (!m_keysAfter.contains(newKey))
+                m_keysAfter << newKey;
+        }
+    }
+
+    // The counters of the valid protocols: cleared, then set for each counted race (a protocol
+    // made where the race has none). A re-score of one race in its split leaves the counters of
+    // the other races alone.
+    void setRaceCounters(Protocols& rows)
+    {
+        const auto& d = m_wf.def();
         const int keyField = fieldAt(d, QStringLiteral("KlWf"));
         const int nr = fieldAt(d, QStringLiteral("KlNr"));
         const int raceNr = fieldAt(d, QStringLiteral("WfNr"));
@@ -541,43 +690,13 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
                                      fieldAt(d, QStringLiteral("SegGestartet")),
                                      fieldAt(d, QStringLiteral("SegGezeitet")), fieldAt(d, QStringLiteral("PkDnf")),
                                      fieldAt(d, QStringLiteral("PkDna"))};
-        const QString valid = QStringLiteral("Gültige Wf");
-        std::map<QString, std::pair<store::RowId, Row>> rows; // by key, -1 for a new row
-        for (const auto& [id, stored] : wf.rows()) {
-            if (platform::numbers::parseInteger(stored[static_cast<size_t>(nr)].toString()).value_or(0) != n)
-                continue;
-            rows.emplace(stored[static_cast<size_t>(keyField)].toString(), std::make_pair(id, stored));
-        }
-        std::map<QString, QString> renamed; // old key -> new key
-        for (auto& [key, entry] : rows) {
-            Row& row = entry.second;
-            const QString art = row[static_cast<size_t>(kind)].toString();
-            if (art != QStringLiteral("Voll-Wf") && art != QStringLiteral("Kurz-Wf"))
-                continue;
-            const QString newKey = key.left(4) + QStringLiteral("G1");
-            if (key.size() != 6 || rows.count(newKey) != 0 || wf.findKey({newKey}))
-                continue; // a valid protocol of that race exists already: leave this one as it is
-            assign(d, row, kind, valid);
-            assign(d, row, keyField, newKey);
-            renamed.emplace(key, newKey);
-        }
-        for (const auto& [oldKey, newKey] : renamed) {
-            auto node = rows.extract(oldKey);
-            node.key() = newKey;
-            rows.insert(std::move(node));
-            const qsizetype at = keysAfter.indexOf(oldKey);
-            if (at >= 0)
-                keysAfter[at] = newKey;
-            else if (!keysAfter.contains(newKey))
-                keysAfter << newKey;
-        }
-        // A re-score of one race in its split leaves the counters of the other races alone.
+        const int n = m_run.classNumber;
         for (auto& [key, entry] : rows)
-            if (!run.keepsClassStatuses && entry.second[static_cast<size_t>(kind)].toString() == valid)
+            if (!m_run.keepsClassStatuses && entry.second[static_cast<size_t>(kind)].toString() == m_validProtocol)
                 for (const int f : counterFields)
                     assign(d, entry.second, f, QString());
         for (int r = 1; r <= kRaces; ++r) {
-            if (!isCountedStatus(settings.status(r)))
+            if (!isCountedStatus(m_run.settings.status(r)))
                 continue;
             const QString key = store::keys::buildKlWf(n, QString::number(r), QLatin1Char('G'), 1);
             auto it = rows.find(key);
@@ -586,12 +705,12 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
                 assign(d, row, keyField, key);
                 assign(d, row, nr, QString::number(n));
                 assign(d, row, raceNr, QString::number(r));
-                assign(d, row, kind, valid);
+                assign(d, row, kind, m_validProtocol);
                 it = rows.emplace(key, std::make_pair(store::RowId(-1), std::move(row))).first;
-                if (!keysAfter.contains(key))
-                    keysAfter << key;
+                if (!m_keysAfter.contains(key))
+                    m_keysAfter << key;
             }
-            const RaceCounters& c = run.result.counters[static_cast<size_t>(r - 1)];
+            const RaceCounters& c = m_run.result.counters[static_cast<size_t>(r - 1)];
             Row& row = it->second.second;
             assign(d, row, counterFields[0], QString::number(c.entered));
             assign(d, row, counterFields[1], QString::number(c.started));
@@ -599,34 +718,48 @@ bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
             assign(d, row, counterFields[3], oneDecimalOrEmpty(c.codePoints));
             assign(d, row, counterFields[4], oneDecimalOrEmpty(c.dnaPoints));
         }
-        for (auto& [key, entry] : rows) {
-            auto& [id, row] = entry;
-            if (id < 0) {
-                wf.insert(row);
-                changed = true;
-            } else if (*wf.row(id) != row) {
-                wf.update(id, row);
-                changed = true;
-            }
+    }
+
+    // The class settings held beside the tables follow what was written.
+    void updateClassSettings()
+    {
+        store::ClassSettings& classes = m_dm.classSettings();
+        const int n = m_run.classNumber;
+        if (classes.isDefined(n)) {
+            classes[n].scored = true;
+            if (!m_run.keepsClassStatuses)
+                classes[n].discards = m_run.discards;
+            classes[n].primaryScoring = m_run.primaryTakeover;
         }
+        for (int k = 1; k <= 15; ++k)
+            if (m_sharing[static_cast<size_t>(k)] && classes.isDefined(k))
+                classes[k].scored = false;
     }
 
-    tx.commit();
-    protocolKeys = keysAfter;
+    store::DataModule& m_dm;
+    const ClassRun& m_run;
+    const LoadedClass& m_loaded;
+    const LoadedClass::Source& m_source;
+    Table& m_segler;
+    Table& m_ergeb;
+    Table& m_klassen;
+    Table& m_wf;
+    QStringList m_keysAfter; // the marks' protocol keys after the write
+    const bool m_current;    // the loaded rows serve (see loadedRowsCurrent)
+    const QString m_validProtocol = QStringLiteral("Gültige Wf");
+    std::array<bool, 16> m_sharing{}; // by class number: shares entries with this class
+    bool m_changed = false;
+};
 
-    store::ClassSettings& classes = m_dm.classSettings();
-    if (classes.isDefined(n)) {
-        classes[n].scored = true;
-        if (!run.keepsClassStatuses)
-            classes[n].discards = run.discards;
-        classes[n].primaryScoring = run.primaryTakeover;
-    }
-    for (int k = 1; k <= 15; ++k)
-        if (sharing[static_cast<size_t>(k)] && classes.isDefined(k))
-            classes[k].scored = false;
-    if (changed)
-        m_dm.markModified();
-    return changed;
+} // namespace
+
+ResultWriter::ResultWriter(store::DataModule& dm)
+    : m_dm(dm)
+{}
+
+bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
+{
+    return WritePass(m_dm, run, loaded).write();
 }
 
 } // namespace scoring

@@ -41,27 +41,6 @@ QString entered(float value)
     return QString::number(static_cast<double>(value), 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-// Keeps a class's ranking-list settings replaced for the length of a primary takeover.
-struct ReplacedRankingList {
-    ReplacedRankingList(store::ClassSetting& target, const store::ClassSetting& source)
-        : m_target(target)
-        , m_saved(target)
-    {
-        target.rankingList = source.rankingList;
-        target.rankingFactor = source.rankingFactor;
-    }
-    ~ReplacedRankingList()
-    {
-        m_target.rankingList = m_saved.rankingList;
-        m_target.rankingFactor = m_saved.rankingFactor;
-        m_target.discards = m_saved.discards;
-    }
-    ReplacedRankingList(const ReplacedRankingList&) = delete;
-    ReplacedRankingList& operator=(const ReplacedRankingList&) = delete;
-    store::ClassSetting& m_target;
-    store::ClassSetting m_saved;
-};
-
 } // namespace
 
 QString statusesOfBoxes(const std::array<bool, kRaces>& races, const std::array<bool, kRaces>& fixed, int finalRole,
@@ -196,7 +175,7 @@ QString SeriesRun::scoredStatuses(int classNumber, const QString& stored, int si
 }
 
 SeriesSettings SeriesRun::settingsFor(const LoadedClass& scored, const store::ClassSetting& rules,
-                                      const store::ClassSetting& own, const QString& statuses, int discards,
+                                      const QString& statuses, int discards,
                                       const store::FinalSeriesSettings& finalSeries)
 {
     SeriesSettings settings;
@@ -206,8 +185,8 @@ SeriesSettings SeriesRun::settingsFor(const LoadedClass& scored, const store::Cl
     r.pointsSystem =
         pointsSystemFromText(rules.pointsSystem.trimmed().toUpper().toStdString()).value_or(PointsSystem::Lps);
     r.discards = discards;
-    r.rankingList = own.rankingList;
-    r.rankingFactor = own.rankingFactor;
+    r.rankingList = rules.rankingList;
+    r.rankingFactor = rules.rankingFactor;
     r.finalRole = rules.finalRole;
     settings.setStatuses(statuses.toStdString());
     for (size_t i = 0; i < settings.races.size(); ++i) {
@@ -619,8 +598,7 @@ ClassRun SeriesRun::execute(LoadedClass loaded, RunRequest request)
     ClassRun run;
     const int n = loaded.classNumber;
     run.classNumber = n;
-    store::ClassSettings& classes = m_dm.classSettings();
-    if (!classes.isDefined(n)) {
+    if (!m_dm.classSettings().isDefined(n)) {
         m_prompter.error(QStringLiteral("Die Klassen-Nr. %1  existiert nicht!").arg(n));
         run.outcome = ClassRun::Outcome::Refused;
         return run;
@@ -641,78 +619,122 @@ ClassRun SeriesRun::execute(LoadedClass loaded, RunRequest request)
     } depth(m_depth);
 
     store::FinalSeriesSettings fs = finalSeries();
-    classes.assignFinalRoles(fs);
-    store::ClassSetting& own = classes[n];
-
-    run.statuses = scoredStatuses(n, request.statuses.value_or(loaded.statuses), request.singleRace, fs);
-    run.discards = request.singleRace > 0 ? 0 : std::clamp(request.discards.value_or(own.discards), 0, kRaces);
-    const int primary = loaded.samePrimaryClass;
-    run.primaryTakeover = own.kind == QLatin1Char('S') && primary > 0 && primary != n && classes.isDefined(primary) &&
-                          request.primaryTakeover.value_or(own.primaryScoring);
-    run.primaryClass = run.primaryTakeover ? primary : n;
-
-    {
-        SeriesSettings probe;
-        probe.setStatuses(run.statuses.toStdString());
-        if (probe.lastCountedRace() == 0) {
-            m_prompter.warning(QStringLiteral("Es wurden keine Wettfahrten zur Wertung markiert!"));
-            run.outcome = ClassRun::Outcome::NoRaces;
-            return run;
-        }
-    }
-
+    m_dm.classSettings().assignFinalRoles(fs);
+    chooseRaces(run, loaded, request, fs);
+    if (!hasCountedRace(run))
+        return run;
+    const store::ClassSetting& own = m_dm.classSettings()[n];
     if ((own.groupScoring && own.kind == QLatin1Char('S')) || own.finalRole == 5) {
-        if (!prepareSubClasses(loaded, own, run))
+        if (!prepareAndReload(loaded, run))
             return run;
-        auto reloaded = EntryLoader(m_dm, m_prompter, m_report).load(n);
-        if (!reloaded) {
-            run.outcome = ClassRun::Outcome::Failed;
-            return run;
-        }
-        loaded = std::move(*reloaded);
         fs = finalSeries();
-        classes.assignFinalRoles(fs);
+        m_dm.classSettings().assignFinalRoles(fs);
     }
-
+    // With the primary takeover the primary class's fleet is scored.
     LoadedClass fleet;
-    LoadedClass* scored = &loaded;
-    std::optional<ReplacedRankingList> replaced;
     if (run.primaryTakeover) {
-        auto primaryLoaded = EntryLoader(m_dm, m_prompter, m_report).load(primary);
+        auto primaryLoaded = EntryLoader(m_dm, m_prompter, m_report).load(run.primaryClass);
         if (!primaryLoaded) {
             run.outcome = ClassRun::Outcome::Failed;
             return run;
         }
         fleet = std::move(*primaryLoaded);
-        scored = &fleet;
-        replaced.emplace(classes[primary], own);
-        classes[primary].discards = run.discards;
     }
-    const store::ClassSetting& rules = classes[run.primaryClass];
-    run.settings = settingsFor(*scored, rules, classes[run.primaryClass], run.statuses, run.discards, fs);
+    LoadedClass& scored = run.primaryTakeover ? fleet : loaded;
+    run.settings = settingsFor(scored, rulesOfRun(run), run.statuses, run.discards, fs);
     run.settings.singleRace = request.singleRace;
     run.keepsClassStatuses = request.raceInSplit;
     if (request.raceInSplit)
         run.settings.rules.rankingList = false;
 
+    if (!checkScoredClass(run, scored, fs))
+        return run;
+    score(run, scored);
+    if (run.primaryTakeover)
+        keepOwnMembers(run, loaded);
+    if (request.singleRace > 0)
+        return run;
+    writeBack(run, loaded, fs, request.mode);
+    return run;
+}
+
+void SeriesRun::chooseRaces(ClassRun& run, const LoadedClass& loaded, const RunRequest& request,
+                            const store::FinalSeriesSettings& finalSeries)
+{
+    const store::ClassSettings& classes = m_dm.classSettings();
+    const int n = run.classNumber;
+    const store::ClassSetting& own = classes[n];
+    run.statuses = scoredStatuses(n, request.statuses.value_or(loaded.statuses), request.singleRace, finalSeries);
+    run.discards = request.singleRace > 0 ? 0 : std::clamp(request.discards.value_or(own.discards), 0, kRaces);
+    const int primary = loaded.samePrimaryClass;
+    run.primaryTakeover = own.kind == QLatin1Char('S') && primary > 0 && primary != n && classes.isDefined(primary) &&
+                          request.primaryTakeover.value_or(own.primaryScoring);
+    run.primaryClass = run.primaryTakeover ? primary : n;
+}
+
+bool SeriesRun::hasCountedRace(ClassRun& run)
+{
+    SeriesSettings probe;
+    probe.setStatuses(run.statuses.toStdString());
+    if (probe.lastCountedRace() != 0)
+        return true;
+    m_prompter.warning(QStringLiteral("Es wurden keine Wettfahrten zur Wertung markiert!"));
+    run.outcome = ClassRun::Outcome::NoRaces;
+    return false;
+}
+
+bool SeriesRun::prepareAndReload(LoadedClass& loaded, ClassRun& run)
+{
+    if (!prepareSubClasses(loaded, m_dm.classSettings()[run.classNumber], run))
+        return false;
+    auto reloaded = EntryLoader(m_dm, m_prompter, m_report).load(run.classNumber);
+    if (!reloaded) {
+        run.outcome = ClassRun::Outcome::Failed;
+        return false;
+    }
+    loaded = std::move(*reloaded);
+    return true;
+}
+
+store::ClassSetting SeriesRun::rulesOfRun(const ClassRun& run) const
+{
+    const store::ClassSettings& classes = m_dm.classSettings();
+    store::ClassSetting rules = classes[run.primaryClass];
+    if (run.primaryTakeover) {
+        // The fleet is scored by the primary class's rules, with the discards and ranking-list
+        // settings of the class scored.
+        const store::ClassSetting& own = classes[run.classNumber];
+        rules.rankingList = own.rankingList;
+        rules.rankingFactor = own.rankingFactor;
+        rules.discards = run.discards;
+    }
+    return rules;
+}
+
+bool SeriesRun::checkScoredClass(ClassRun& run, const LoadedClass& scored,
+                                 const store::FinalSeriesSettings& finalSeries)
+{
     // The legend flags of the class start afresh with every run.
+    store::ClassSetting& own = m_dm.classSettings()[run.classNumber];
     own.rdgUsed = own.scpOrDplUsed = own.zfpUsed = own.nonFinisherUsed = own.dnaUsed = false;
 
     // Fixed races take the points stored by the run that scored them: a race not scored there
     // would count 0 points for its boats.
-    if (const auto missing = unscoredFixedRaces(*scored, run.statuses, fs.fleetFinalNotHeld); !missing.empty()) {
-        refuseUnscored(n, missing);
+    if (const auto missing = unscoredFixedRaces(scored, run.statuses, finalSeries.fleetFinalNotHeld);
+        !missing.empty()) {
+        refuseUnscored(run.classNumber, missing);
         run.outcome = ClassRun::Outcome::Refused;
-        return run;
+        return false;
     }
+    run.outcome = validate(scored, run.settings, run.classNumber, finalSeries);
+    return run.outcome == ClassRun::Outcome::Scored;
+}
 
-    run.outcome = validate(*scored, run.settings, n, fs);
-    if (run.outcome != ClassRun::Outcome::Scored)
-        return run;
-
+void SeriesRun::score(ClassRun& run, LoadedClass& scored)
+{
     // The entries are scored in the run; the loaded class keeps what the write-back needs beside
     // them (its members' classes and rows).
-    run.entries = std::move(scored->entries);
+    run.entries = std::move(scored.entries);
     run.result = scoreSeries(run.entries, run.settings);
     for (const Message& message : run.result.messages) {
         const QString messageText = QString::fromStdString(message.text);
@@ -721,30 +743,33 @@ ClassRun SeriesRun::execute(LoadedClass loaded, RunRequest request)
         else
             m_prompter.warning(messageText);
     }
+    store::ClassSetting& own = m_dm.classSettings()[run.classNumber];
     own.rdgUsed = run.result.legend.rdg;
     own.scpOrDplUsed = run.result.legend.scpOrDpl;
     own.zfpUsed = run.result.legend.zfp;
     own.nonFinisherUsed = run.result.legend.nonFinisher;
     own.dnaUsed = run.result.legend.dna;
+}
 
-    if (run.primaryTakeover) {
-        // The secondary class keeps its members in the order of the primary class's ranking, each
-        // with its place in its own class's list.
-        std::unordered_map<std::string, std::uint32_t> members;
-        for (const ScoringEntry& e : loaded.entries)
-            members.emplace(e.key, e.loadIndex);
-        std::erase_if(run.entries, [&members](const ScoringEntry& e) { return members.count(e.key) == 0; });
-        for (ScoringEntry& e : run.entries)
-            e.loadIndex = members.at(e.key);
-        SeriesSettings ownRanks = run.settings;
-        ownRanks.rankOffset.reset();
-        run.result.starters = seriesStarters(run.entries, ownRanks);
-        assignSeriesRanks(run.entries, ownRanks, run.result.starters);
-    }
+void SeriesRun::keepOwnMembers(ClassRun& run, const LoadedClass& loaded)
+{
+    // The secondary class keeps its members in the order of the primary class's ranking, each
+    // with its place in its own class's list.
+    std::unordered_map<std::string, std::uint32_t> members;
+    for (const ScoringEntry& e : loaded.entries)
+        members.emplace(e.key, e.loadIndex);
+    std::erase_if(run.entries, [&members](const ScoringEntry& e) { return members.count(e.key) == 0; });
+    for (ScoringEntry& e : run.entries)
+        e.loadIndex = members.at(e.key);
+    SeriesSettings ownRanks = run.settings;
+    ownRanks.rankOffset.reset();
+    run.result.starters = seriesStarters(run.entries, ownRanks);
+    assignSeriesRanks(run.entries, ownRanks, run.result.starters);
+}
 
-    if (request.singleRace > 0)
-        return run;
-
+void SeriesRun::writeBack(ClassRun& run, const LoadedClass& loaded, const store::FinalSeriesSettings& finalSeries,
+                          RunMode mode)
+{
     bool finalScored = false;
     for (int r = 1; r <= kRaces; ++r)
         finalScored = finalScored || run.settings.status(r) == '3';
@@ -752,18 +777,17 @@ ClassRun SeriesRun::execute(LoadedClass loaded, RunRequest request)
     const bool ok = m_report.guard(264, [&] { ResultWriter(m_dm).write(run, loaded); });
     if (!ok) {
         run.outcome = ClassRun::Outcome::Failed;
-        return run;
+        return;
     }
     run.written = true;
     m_report.guard(264, [this] { store::updateGroupRacesFlag(m_dm); });
-    if (finalScored && !fs.finalScored) {
-        markFinalScored(fs);
+    if (finalScored && !finalSeries.finalScored) {
+        markFinalScored(finalSeries);
         if (m_finalScoredHook)
             m_finalScoredHook();
     }
-    if (request.mode == RunMode::Tab)
+    if (mode == RunMode::Tab)
         m_dm.markModified();
-    return run;
 }
 
 void SeriesRun::markFinalScored(store::FinalSeriesSettings finalSeries)

@@ -79,7 +79,29 @@ public:
     store::FinalSeriesSettings finalSeries() const;
 
 private:
+    // The run of one class, one step after the other: the races and discards, the sub-classes an
+    // overall class takes fixed races from, the fleet of a primary takeover, the settings, the
+    // checks, the scoring, and the write-back.
     ClassRun execute(LoadedClass loaded, RunRequest request);
+    // Statuses, discards and primary takeover of the run, from the request or the stored values.
+    void chooseRaces(ClassRun& run, const LoadedClass& loaded, const RunRequest& request,
+                     const store::FinalSeriesSettings& finalSeries);
+    // False (with a warning) when the run counts no race.
+    bool hasCountedRace(ClassRun& run);
+    // Scores the sub-classes (see prepareSubClasses) and loads the class again with their points.
+    bool prepareAndReload(LoadedClass& loaded, ClassRun& run);
+    // The class settings the run scores by: the primary class's, for a takeover with the discards
+    // and ranking-list settings of the class scored.
+    store::ClassSetting rulesOfRun(const ClassRun& run) const;
+    // Fixed races scored where they were sailed, and the validation; false when the run is refused.
+    bool checkScoredClass(ClassRun& run, const LoadedClass& scored, const store::FinalSeriesSettings& finalSeries);
+    // Scores the entries into the run, shows the scoring's messages and keeps its legend flags.
+    void score(ClassRun& run, LoadedClass& scored);
+    // After a primary takeover: the class's own members, ranked among themselves.
+    void keepOwnMembers(ClassRun& run, const LoadedClass& loaded);
+    // Writes the results back and marks a final race scored for the first time.
+    void writeBack(ClassRun& run, const LoadedClass& loaded, const store::FinalSeriesSettings& finalSeries,
+                   RunMode mode);
     // Scores the classes an overall class takes fixed races from (group classes; final and fleet
     // classes), each with its stored statuses and with the races the overall class takes from it
     // that it has not scored yet. Tells the user which class could not be scored.
@@ -90,9 +112,8 @@ private:
                                                                      bool notHeld) const;
     // One error naming those classes and races; the run of classNumber is refused.
     void refuseUnscored(int classNumber, const std::vector<std::pair<int, std::vector<int>>>& missing);
-    SeriesSettings settingsFor(const LoadedClass& scored, const store::ClassSetting& rules,
-                               const store::ClassSetting& own, const QString& statuses, int discards,
-                               const store::FinalSeriesSettings& finalSeries);
+    SeriesSettings settingsFor(const LoadedClass& scored, const store::ClassSetting& rules, const QString& statuses,
+                               int discards, const store::FinalSeriesSettings& finalSeries);
     ClassRun::Outcome validate(const LoadedClass& scored, const SeriesSettings& settings, int classNumber,
                                const store::FinalSeriesSettings& finalSeries);
     QString scoredStatuses(int classNumber, const QString& stored, int singleRace,
