@@ -42,13 +42,4 @@ int resultTypePosition(const QString& text)
     return text.isEmpty() ? -1 : static_cast<int>(resultTypes().indexOf(text));
 }
 
-int parseClassNumber(const QString& text)
-{
-    if (text.size() == 1 && text[0] >= QLatin1Char('1') && text[0] <= QLatin1Char('9'))
-        return text[0].unicode() - '0';
-    if (text.size() == 2 && text[0] == QLatin1Char('1') && text[1] >= QLatin1Char('0') && text[1] <= QLatin1Char('5'))
-        return 10 + text[1].unicode() - '0';
-    return 0;
-}
-
 } // namespace entry::classcodes

@@ -16,7 +16,4 @@ int resultTypePosition(const QString& text);
 
 inline const QString kKangaroo = QStringLiteral("Känguruh-Start");
 
-// Class number typed into a class field: "1".."9" and "10".."15"; anything else gives 0.
-int parseClassNumber(const QString& text);
-
 } // namespace entry::classcodes

@@ -2,6 +2,7 @@
 
 #include "ClassCodes.h"
 #include "platform/Prompter.h"
+#include "store/ClassNumber.h"
 #include "store/DataModule.h"
 
 namespace entry {
@@ -37,7 +38,7 @@ ClassRules::ClassRules(store::DataModule& dm, platform::Prompter& prompter)
 bool ClassRules::checkClassNumber(const QString& text)
 {
     ClassSettings& settings = m_dm.classSettings();
-    const int number = classcodes::parseClassNumber(text.trimmed());
+    const int number = store::parseClassNumber(text.trimmed()).value_or(0);
     if (number < 1 || number > ClassSettings::kClasses) {
         m_prompter.error(
             QStringLiteral("Eine ungültige Klassen-Nr. wurde eingegeben! \rGültige Klassennummern sind 1 bis 15"));

@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
+#include "store/ClassNumber.h"
 #include "store/DataModule.h"
 #include "store/Keys.h"
 #include "store/StoreError.h"
@@ -43,12 +44,7 @@ bool allDigits(const QString& text)
 // "1".."9", "01".."09" and "10".."15" give the class number; anything else 0.
 int classNumberOf(const QString& text)
 {
-    if (text.isEmpty() || text.size() > 2 || !allDigits(text))
-        return 0;
-    if (text.size() == 2 && text[0] == u'0' && text[1] == u'0')
-        return 0;
-    const int n = text.toInt();
-    return n >= 1 && n <= 15 ? n : 0;
+    return store::parseClassNumber(text, {.leadingZeros = true}).value_or(0);
 }
 
 // A caption reduced to its letters, lower case and without accents: "Segel-Nr." and "segel nr"

@@ -2,6 +2,7 @@
 
 #include "ClassCodes.h"
 #include "platform/Prompter.h"
+#include "store/ClassNumber.h"
 #include "store/DataModule.h"
 #include "store/Keys.h"
 
@@ -118,7 +119,7 @@ bool EntryRules::checkSailNumber(View& v)
         pkl = QString::number(chosen);
         v.setValue(pklField, pkl);
     }
-    const int primary = classcodes::parseClassNumber(pkl);
+    const int primary = store::parseClassNumber(pkl).value_or(0);
     const QString sail = v.text(QStringLiteral("SNr")).trimmed();
     const bool classChanged = m_classChanged || pkl != m_snapshot.primaryClass.trimmed();
     if (!sail.isEmpty() && !m_keyChanged && !classChanged && !m_snapshot.key.isEmpty())

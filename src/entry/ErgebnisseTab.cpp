@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 #include "results/RaceLock.h"
 #include "scoring/core/TimeText.h"
+#include "store/ClassNumber.h"
 #include "store/DataModule.h"
 
 #include <utility>
@@ -26,16 +27,6 @@ constexpr int kStoreResultStep = 302;
 QString rightAligned(const QString& text)
 {
     return text.rightJustified(3, QLatin1Char(' '));
-}
-
-// "1" to "9" or "10" to "15" (no leading zero), else 0.
-int numberOf(const QString& text)
-{
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    if (!ok || n < 1 || n > 15 || text != QString::number(n))
-        return 0;
-    return n;
 }
 
 QString withoutBlanks(QString text)
@@ -244,7 +235,7 @@ void ErgebnisseTab::EdEKlNrExit()
         emit multiClassRequested();
         return;
     }
-    const int n = numberOf(text);
+    const int n = store::parseClassNumber(text).value_or(0);
     if (n == 0) {
         m_prompter.error(QStringLiteral("Eine ungültige Klassen-Nr. wurde eingegeben! \rGültige Klassennummern sind 1 "
                                         "bis 15! "));
@@ -322,7 +313,7 @@ void ErgebnisseTab::EdEWfNrExit()
         emit focusRequested(QStringLiteral("EdEKlNr"));
         return;
     }
-    const int race = numberOf(text);
+    const int race = store::parseRaceNumber(text).value_or(0);
     if (race == 0) {
         m_prompter.error(QStringLiteral("Eine ungültige Wettfahrt-Nr. wurde eingegeben! \rGültige Wettfahrt-Nrn. "
                                         "sind 1 bis 15 !"));

@@ -3,6 +3,7 @@
 #include "ClassCodes.h"
 #include "platform/Numbers.h"
 #include "platform/Prompter.h"
+#include "store/ClassNumber.h"
 #include "store/DataModule.h"
 #include "store/StoreError.h"
 
@@ -147,7 +148,7 @@ void KlassenTab::EdKlNrChange(const QString& text)
     m_klNrTyped = true;
     m_klNrModified = true;
     const QString t = text.trimmed();
-    const int number = classcodes::parseClassNumber(t);
+    const int number = store::parseClassNumber(t).value_or(0);
     if (t.isEmpty())
         m_dm.Klassen().setValue(QStringLiteral("KlNr"), QVariant());
     else if (number >= 1)

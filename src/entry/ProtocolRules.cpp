@@ -2,6 +2,7 @@
 
 #include "ClassCodes.h"
 #include "platform/Prompter.h"
+#include "store/ClassNumber.h"
 #include "store/DataModule.h"
 #include "store/Keys.h"
 #include "store/rules/ValueChecks.h"
@@ -211,7 +212,7 @@ bool ProtocolRules::beforePost(View& v)
         return false;
     }
     // The key holds the race in two digits, so only a race the tab would take can be stored.
-    if (classcodes::parseClassNumber(race) < 1) {
+    if (store::parseRaceNumber(race).value_or(0) < 1) {
         m_prompter.error(QStringLiteral("\"%1\"  ist eine ungültige WettFahrt-Nummer!\rGültige Wettfahrt-Nummern sind  "
                                         "1  bis  15!")
                              .arg(race));

@@ -8,6 +8,7 @@
 #include "LookupDialogs.h"
 #include "platform/Numbers.h"
 #include "platform/Prompter.h"
+#include "store/ClassNumber.h"
 #include "store/DataModule.h"
 #include "store/rules/ValueChecks.h"
 
@@ -233,7 +234,7 @@ bool SeglerTab::Ed2KlNrExit(const QString& input)
         m_classText = QStringLiteral("  A");
         m_nameDisplay = QStringLiteral("    >>>  Alle Klassen  <<<");
     } else {
-        number = classcodes::parseClassNumber(t);
+        number = store::parseClassNumber(t).value_or(0);
         if (number < 1)
             return fail(QStringLiteral("Eine ungültige Klassen-Nr. wurde eingegeben! \rGültige Klassennummern sind 1 "
                                        "bis 15 oder \"A\" für Alle Klassen."));
@@ -489,7 +490,7 @@ bool SeglerTab::checkClassField(const EntryControl& c, const QString& input)
             m_rules.setClassChanged(true);
         return true;
     }
-    const int number = classcodes::parseClassNumber(text);
+    const int number = store::parseClassNumber(text).value_or(0);
     const store::ClassSettings& settings = m_dm.classSettings();
     QString message;
     if (number < 1)
@@ -932,7 +933,7 @@ void SeglerTab::boatLookup(bool storeAfter)
     if (!s.isEditing())
         return;
     const store::ClassSettings& settings = m_dm.classSettings();
-    const int primary = classcodes::parseClassNumber(s.text(QStringLiteral("PKl")).trimmed());
+    const int primary = store::parseClassNumber(s.text(QStringLiteral("PKl")).trimmed()).value_or(0);
     bool timed = false;
     bool orc = false;
     if (settings.isDefined(primary)) {

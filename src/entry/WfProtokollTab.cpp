@@ -5,6 +5,7 @@
 #include "MultiClassDialog.h"
 #include "platform/Numbers.h"
 #include "platform/Prompter.h"
+#include "store/ClassNumber.h"
 #include "store/DataModule.h"
 #include "store/Keys.h"
 #include "store/rules/ValueChecks.h"
@@ -217,7 +218,7 @@ bool WfProtokollTab::applyClass(const QString& typed, bool quiet)
         m_leading = first;
         m_mixed = true;
     } else {
-        const int number = classcodes::parseClassNumber(text);
+        const int number = store::parseClassNumber(text).value_or(0);
         if (number < 1) {
             if (!quiet)
                 m_prompter.error(QStringLiteral("\"%1\"  ist keine gültige Klassen-Nr.! \rGültige Klassennummern sind "
@@ -398,7 +399,7 @@ void WfProtokollTab::fieldChange(Field field, const QString& value)
     switch (field) {
     case F::EdWfNr: {
         const QString race = value.trimmed();
-        if (!race.isEmpty() && classcodes::parseClassNumber(race) < 1) {
+        if (!race.isEmpty() && store::parseRaceNumber(race).value_or(0) < 1) {
             m_prompter.error(QStringLiteral("\"%1\"  ist eine ungültige WettFahrt-Nummer!\rGültige Wettfahrt-Nummern "
                                             "sind  1  bis  15!")
                                  .arg(value));

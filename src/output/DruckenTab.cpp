@@ -3,6 +3,7 @@
 #include "output/TeamList.h"
 #include "platform/FileDialogs.h"
 #include "platform/Prompter.h"
+#include "store/ClassNumber.h"
 #include "store/DataModule.h"
 #include "store/StoreError.h"
 
@@ -32,17 +33,8 @@ private:
     DruckenTab& m_tab;
 };
 
-std::optional<int> numberOf(const QString& text)
-{
-    QString digits = text;
-    digits.remove(QLatin1Char(' '));
-    if (digits.size() == 1 && digits.at(0) >= QLatin1Char('1') && digits.at(0) <= QLatin1Char('9'))
-        return digits.toInt();
-    if (digits.size() == 2 && digits.at(0) == QLatin1Char('1') && digits.at(1) >= QLatin1Char('0') &&
-        digits.at(1) <= QLatin1Char('5'))
-        return digits.toInt();
-    return std::nullopt;
-}
+// Class and race numbers are typed with or without blanks between the digits.
+constexpr store::ClassNumberRules kTyped{.blanks = store::ClassNumberRules::Blanks::Removed};
 
 QString descriptionOf(int type)
 {
@@ -356,7 +348,7 @@ void DruckenTab::chooseClass(const QString& typed)
         emit multiClassRequested();
         return;
     }
-    const auto number = numberOf(text);
+    const auto number = store::parseClassNumber(text, kTyped);
     const store::ClassSettings& classes = m_dm.classSettings();
     QString error;
     if (!number)
@@ -439,7 +431,7 @@ void DruckenTab::EdDrWfNrExit()
         emit changed();
         return;
     }
-    const auto race = numberOf(text);
+    const auto race = store::parseRaceNumber(text, kTyped);
     if (!race) {
         m_prompter.error(QStringLiteral("Eine ungültige Wettfahrt-Nr. wurde eingegeben! \r"
                                         "Gültige Wettfahrt-Nrn. sind 1 bis 15 !"));

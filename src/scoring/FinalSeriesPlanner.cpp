@@ -3,6 +3,7 @@
 #include "platform/Numbers.h"
 #include "platform/Prompter.h"
 #include "scoring/core/GroupAssignment.h"
+#include "store/ClassNumber.h"
 #include "store/DataModule.h"
 
 #include <algorithm>
@@ -27,9 +28,7 @@ QString notHeldLine()
 
 int classNumberOf(const QVariant& value)
 {
-    bool ok = false;
-    const int n = value.toString().trimmed().toInt(&ok);
-    return ok ? n : 0;
+    return store::parseClassNumber(value.toString(), store::kStoredClassNumber).value_or(0);
 }
 
 // A class number as the entry fields hold it: empty for none.

@@ -1,6 +1,7 @@
 #include "scoring/WertungTab.h"
 
 #include "platform/Prompter.h"
+#include "store/ClassNumber.h"
 #include "store/DataModule.h"
 
 namespace scoring {
@@ -50,18 +51,6 @@ void storeField(store::DataModule& dm, store::TableId table, const store::Row* k
 
 } // namespace
 
-std::optional<int> parseClassNumber(const QString& text)
-{
-    QString digits = text;
-    digits.remove(QLatin1Char(' '));
-    if (digits.size() == 1 && digits.at(0) >= QLatin1Char('1') && digits.at(0) <= QLatin1Char('9'))
-        return digits.toInt();
-    if (digits.size() == 2 && digits.at(0) == QLatin1Char('1') && digits.at(1) >= QLatin1Char('0') &&
-        digits.at(1) <= QLatin1Char('5'))
-        return digits.toInt();
-    return std::nullopt;
-}
-
 WertungTab::WertungTab(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
                        QObject* parent)
     : QObject(parent)
@@ -107,7 +96,7 @@ void WertungTab::EdWeKlNrExit()
 {
     if (m_numberText.trimmed().isEmpty() || m_loaded)
         return;
-    const auto number = parseClassNumber(m_numberText);
+    const auto number = store::parseClassNumber(m_numberText, {.blanks = store::ClassNumberRules::Blanks::Removed});
     if (!number) {
         m_prompter.error(m_numberText + QStringLiteral("  ist keine gültige Klassen-Nr.! ") + QLatin1Char('\r') +
                          QStringLiteral("Gültige Klassennummern sind 1 bis 15 "));

@@ -113,7 +113,4 @@ private:
     int m_highestRace = 0;
 };
 
-// Reads a class number as typed: blanks are removed; "1" to "9" and "10" to "15" are numbers.
-std::optional<int> parseClassNumber(const QString& text);
-
 } // namespace scoring

@@ -8,19 +8,6 @@ namespace {
 
 using platform::Answer;
 
-TEST(ClassNumberText, blanksAreRemovedAndOnlyOneToFifteenCount)
-{
-    const struct {
-        const char* text;
-        int number; // 0: not a class number
-    } cases[] = {{"7", 7}, {"7 ", 7}, {" 1 5", 15}, {"10", 10}, {"15", 15}, {"07", 0},
-                 {"0", 0}, {"16", 0}, {"", 0},      {"a", 0},   {"123", 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(parseClassNumber(QString::fromLatin1(c.text)).value_or(0), c.number);
-    }
-}
-
 class WertungTabTest : public RunFixture {
 protected:
     void SetUp() override

@@ -3,6 +3,7 @@
 #include "platform/Prompter.h"
 #include "scoring/core/ResultCode.h"
 #include "scoring/core/TimeText.h"
+#include "store/ClassNumber.h"
 #include "store/DataModule.h"
 #include "store/rules/ValueChecks.h"
 
@@ -93,7 +94,7 @@ bool ResultChecks::isPointsCode(const QString& code)
 
 int ResultChecks::classOf(const View& v) const
 {
-    return v.text(QStringLiteral("PKl")).toInt();
+    return store::parseClassNumber(v.text(QStringLiteral("PKl")), store::kStoredClassNumber).value_or(0);
 }
 
 QChar ResultChecks::resultTypeOf(int classNumber) const

@@ -3,6 +3,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Prompter.h"
 #include "scoring/core/GroupAssignment.h"
+#include "store/ClassNumber.h"
 #include "store/DataModule.h"
 #include "store/rules/ValueChecks.h"
 
@@ -27,17 +28,6 @@ constexpr int kMostQualificationRank = 32767;
 
 const QString kWizardCancelled = QStringLiteral("Der Dialog zur Gruppenbildung wird abgebrochen!");
 const QString kFinalCancelled = QStringLiteral("Der Dialog zur Vorbereitung der Finalläufe wird abgebrochen!");
-
-// A class number of a cell: one or two digits.
-std::optional<int> classNumberOf(const QString& text)
-{
-    if (text.isEmpty() || text.size() > 2)
-        return std::nullopt;
-    for (const QChar c : text)
-        if (!c.isDigit())
-            return std::nullopt;
-    return text.toInt();
-}
 
 bool contains(const std::vector<int>& numbers, int n)
 {
@@ -525,7 +515,7 @@ void GroupSplitter::editPrimaryClass(store::RowId row, const QString& text)
     const GroupSettings s = settings();
     const GroupClasses c = classes();
     const QString typed = text.trimmed();
-    if (const auto number = classNumberOf(typed)) {
+    if (const auto number = store::parseClassNumber(typed, {.leadingZeros = true, .lowest = 0, .highest = 99})) {
         const bool groupClass = contains(c.groups, *number) ||
                                 (s.kind == groupkind::Final && (*number == s.goldClass || *number == s.silverClass));
         if (groupClass) {
