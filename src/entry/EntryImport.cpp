@@ -3,6 +3,7 @@
 #include "DsvCheck.h"
 #include "platform/DateText.h"
 #include "platform/ErrorReport.h"
+#include "platform/ErrorSteps.h"
 #include "platform/Numbers.h"
 #include "platform/Prompter.h"
 #include "platform/TextFile.h"
@@ -304,7 +305,7 @@ EntryImport::Outcome EntryImport::run(const QString& path, const ImportMapping& 
     const store::Table& clubs = m_dm.table(store::TableId::Clubs);
     ctx.clubsOpen = clubs.isOpen();
     if (ctx.clubsOpen) {
-        m_report.guard(509, [&] {
+        m_report.guard(platform::errorstep::kLookUpClubs, [&] {
             const int dsv = clubs.def().fieldIndex(QStringLiteral("DSVNr"));
             const int club = clubs.def().fieldIndex(QStringLiteral("Club"));
             for (const store::RowId id : clubs.order(QString())) {

@@ -2,6 +2,7 @@
 
 #include "MasterDatabases.h"
 #include "platform/ErrorReport.h"
+#include "platform/ErrorSteps.h"
 #include "platform/FileDialogs.h"
 #include "platform/Prompter.h"
 #include "store/DataModule.h"
@@ -254,7 +255,7 @@ void MasterFileTab::newFile()
     setCurrentFile(path);
     postPending();
     closeDatabase();
-    const bool made = m_report.guard(step(515), [&] {
+    const bool made = m_report.guard(step(platform::errorstep::kCreateMasterFile), [&] {
         m_dm.table(tableId()).create(path);
         m_dm.openViews(tableId());
     });
@@ -277,10 +278,12 @@ void MasterFileTab::openFile()
         m_kind == Kind::Clubs ? QStringLiteral("Clubsdatei öffnen...") : QStringLiteral("Boote-Datei öffnen...");
     std::optional<QString> chosen;
     // A failing dialog names the file asked for and leaves the database closed.
-    if (!m_report.guard(step(520), [&] { chosen = m_dialogs.openFile({title, fileFilter(), m_folder, QString()}); })) {
+    if (!m_report.guard(step(platform::errorstep::kChooseMasterFile), [&] {
+            chosen = m_dialogs.openFile({title, fileFilter(), m_folder, QString()});
+        })) {
         m_prompter.error(kindText(QStringLiteral("Fehler-Nr.:  %1\rBeim Öffnen der Clubsdatei\r\"%2\"\rist ein Fehler "
                                                  "aufgetreten!"))
-                             .arg(step(520))
+                             .arg(step(platform::errorstep::kChooseMasterFile))
                              .arg(shown(currentFile())));
         closeDatabase();
         emit changed();
@@ -301,12 +304,12 @@ void MasterFileTab::openFile()
     }
     setCurrentFile(path);
     m_folder = QFileInfo(path).absolutePath();
-    m_report.guard(step(521), [&] {
+    m_report.guard(step(platform::errorstep::kCloseMasterFile), [&] {
         postPending();
         closeDatabase();
     });
     Opening opening = Opening::Failed;
-    m_report.guard(step(522), [&] { opening = openDatabase(path); });
+    m_report.guard(step(platform::errorstep::kOpenMasterFile), [&] { opening = openDatabase(path); });
     if (opening == Opening::WrongFormat)
         m_prompter.error(kindText(QStringLiteral("Das Dateiformat von\r\"%1\"\rentspricht  n i c h t  dem Format "
                                                  "einer Clubsdatei !"))
@@ -317,7 +320,7 @@ void MasterFileTab::openFile()
                                     "aufgetreten!\rMöglicherweise hat diese Datei  n i c h t  das Format "
                                     "einer Clubsdatei.\rBitte öffnen Sie die gewünschte Clubsdatei mit dem "
                                     "Öffnen-Dialog."))
-                .arg(step(522))
+                .arg(step(platform::errorstep::kOpenMasterFile))
                 .arg(shown(path)));
     if (isOpen() && view().isEmpty())
         m_mode = Mode::Edit;
@@ -345,12 +348,12 @@ void MasterFileTab::saveAs()
         emit changed();
         return;
     }
-    bool saved = m_report.guard(step(530), [&] {
+    bool saved = m_report.guard(step(platform::errorstep::kCloseForSaveAs), [&] {
         postPending();
         closeDatabase();
     });
     if (saved && QFileInfo::exists(current) && !samePath(current, path)) {
-        saved = m_report.guard(step(531), [&] {
+        saved = m_report.guard(step(platform::errorstep::kCopyMasterFile), [&] {
             if (QFileInfo::exists(path) && !QFile::remove(path))
                 throw store::StoreError(QStringLiteral("Die Datei %1 lässt sich nicht ersetzen").arg(path));
             if (!QFile::copy(current, path))
@@ -360,7 +363,7 @@ void MasterFileTab::saveAs()
     if (saved) {
         setCurrentFile(path);
         m_folder = QFileInfo(path).absolutePath();
-        saved = m_report.guard(step(532), [&] {
+        saved = m_report.guard(step(platform::errorstep::kOpenSavedCopy), [&] {
             if (openDatabase(path) != Opening::Opened)
                 throw store::StoreError(QStringLiteral("Die Datei %1 lässt sich nicht öffnen").arg(path));
         });

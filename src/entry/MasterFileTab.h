@@ -2,6 +2,7 @@
 
 #include "GridExport.h"
 #include "WorkspaceTab.h"
+#include "platform/ErrorSteps.h"
 #include "store/DataModule.h"
 
 #include <QObject>
@@ -106,7 +107,10 @@ private:
     QString kindText(QString text) const;
     QString fileFilter() const;
     store::TableId tableId() const;
-    int step(int clubsStep) const { return m_kind == Kind::Clubs ? clubsStep : clubsStep + 50; }
+    int step(int clubsStep) const
+    {
+        return m_kind == Kind::Clubs ? clubsStep : clubsStep + platform::errorstep::kBoatTypeOffset;
+    }
     void postPending();
     void closeDatabase();
     enum class Opening { Opened, WrongFormat, Failed };

@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/ErrorReport.h"
+#include "platform/ErrorSteps.h"
 #include "platform/FileDialogs.h"
 #include "platform/Prompter.h"
 #include "store/Keys.h"
@@ -163,7 +164,7 @@ bool StammTab::openMaster(const QString& path)
 {
     enum class Failure { None, Format, Unreadable };
     Failure failure = Failure::None;
-    const bool ran = m_report.guard(753, [&] {
+    const bool ran = m_report.guard(platform::errorstep::kOpenSailorFile, [&] {
         try {
             m_dm.table(store::TableId::Stamm).open(path);
             m_dm.openViews(store::TableId::Stamm);
@@ -201,7 +202,7 @@ void StammTab::newFile()
     while (QFileInfo::exists(dir.filePath(QStringLiteral("Unbenannt%1.db").arg(n))))
         ++n;
     const QString fresh = dir.filePath(QStringLiteral("Unbenannt%1.db").arg(n));
-    const bool made = m_report.guard(760, [&] {
+    const bool made = m_report.guard(platform::errorstep::kCreateSailorFile, [&] {
         m_dm.table(store::TableId::Stamm).create(fresh);
         m_dm.openViews(store::TableId::Stamm);
     });
@@ -260,9 +261,9 @@ bool StammTab::saveAsTo(const QString& path, bool newFileMode, const QString& ne
         m_prompter.ask(platform::MessageKind::Warning, kOverwrite, platform::Buttons::YesNo) != platform::Answer::Yes)
         return false;
     const QString current = newFileMode ? newFile : m_dm.table(store::TableId::Stamm).path();
-    bool saved = m_report.guard(755, [&] { closeMaster(); });
+    bool saved = m_report.guard(platform::errorstep::kCloseSailorForSaveAs, [&] { closeMaster(); });
     if (saved && !samePath(current, path) && (newFileMode || QFileInfo::exists(current))) {
-        saved = m_report.guard(756, [&] {
+        saved = m_report.guard(platform::errorstep::kCopySailorFile, [&] {
             removeFile(path);
             if (!QFile::copy(current, path))
                 throw store::StoreError(QStringLiteral("Die Datei %1 lässt sich nicht kopieren").arg(current));
@@ -282,7 +283,7 @@ bool StammTab::saveAsTo(const QString& path, bool newFileMode, const QString& ne
 void StammTab::openFile()
 {
     std::optional<QString> chosen;
-    const bool asked = m_report.guard(751, [&] {
+    const bool asked = m_report.guard(platform::errorstep::kChooseSailorFile, [&] {
         chosen =
             m_dialogs.openFile({QStringLiteral("Segler-Stammdatei öffnen..."), kFilter, m_folders.open, QString()});
     });
@@ -309,7 +310,7 @@ void StammTab::openFile()
     }
     m_file = path;
     m_folders.open = m_folders.save = QFileInfo(path).absolutePath();
-    m_report.guard(752, [&] { closeMaster(); });
+    m_report.guard(platform::errorstep::kCloseSailorFile, [&] { closeMaster(); });
     openMaster(path);
     emit changed();
 }
@@ -337,7 +338,7 @@ void StammTab::deleteFile()
         m_prompter.warning(
             QStringLiteral("Die zu löschende Segler-Stammdatei\r\"%1\"\rwurde  n i c h t  gefunden!").arg(shown(path)));
     } else {
-        const bool removed = m_report.guard(762, [&] {
+        const bool removed = m_report.guard(platform::errorstep::kDeleteSailorFile, [&] {
             if (!QFile::remove(path))
                 throw store::StoreError(QStringLiteral("Die Datei %1 lässt sich nicht löschen").arg(path));
         });
@@ -422,7 +423,7 @@ void StammTab::entriesToMaster()
     for (const store::RowId id : std::vector<store::RowId>(m_entrySelection)) {
         if (!entries.gotoRow(id))
             continue;
-        bool stored = m_report.guard(757, [&] {
+        bool stored = m_report.guard(platform::errorstep::kFindSailor, [&] {
             const QString key = entries.text(QStringLiteral("StmName")) + entries.text(QStringLiteral("StmVName"));
             if (master.locate(QStringLiteral("IndName"), key)) {
                 master.edit();
@@ -433,8 +434,9 @@ void StammTab::entriesToMaster()
                 master.setValue(QStringLiteral("StmVName"), entries.value(QStringLiteral("StmVName")));
             }
         });
-        stored = stored && m_report.guard(758, [&] { copyEntryToMaster(entries, master); });
-        stored = stored && m_report.guard(759, [&] {
+        stored = stored &&
+                 m_report.guard(platform::errorstep::kCopyEntryToSailor, [&] { copyEntryToMaster(entries, master); });
+        stored = stored && m_report.guard(platform::errorstep::kStoreSailor, [&] {
             if (!master.post())
                 throw store::StoreError(QStringLiteral("Der Stammdatensatz wurde nicht gespeichert"));
         });
@@ -508,7 +510,7 @@ void StammTab::masterToEntries()
         if (!master.gotoRow(id))
             continue;
         QString oldKey;
-        bool stored = m_report.guard(765, [&] {
+        bool stored = m_report.guard(platform::errorstep::kFindEntryOfSailor, [&] {
             const store::RowId found =
                 entryOf(master.text(QStringLiteral("StmName")), master.text(QStringLiteral("StmVName")));
             const QString sail = master.text(QStringLiteral("SNr"));
@@ -531,7 +533,7 @@ void StammTab::masterToEntries()
             }
             entries.setValue(QStringLiteral("SSNr"), key);
         });
-        stored = stored && m_report.guard(766, [&] {
+        stored = stored && m_report.guard(platform::errorstep::kCopySailorToEntry, [&] {
             entries.setValue(QStringLiteral("SNr"), master.value(QStringLiteral("SNr")));
             entries.setValue(QStringLiteral("Nat"), master.value(QStringLiteral("Nat")));
             copyShared(master, entries);
@@ -540,7 +542,7 @@ void StammTab::masterToEntries()
                 entries.setValue(field, false);
         });
         QString newKey;
-        stored = stored && m_report.guard(767, [&] {
+        stored = stored && m_report.guard(platform::errorstep::kStoreEntryOfSailor, [&] {
             newKey = entries.text(QStringLiteral("SSNr"));
             if (!entries.post())
                 throw store::StoreError(QStringLiteral("Der Segler wurde nicht gespeichert"));
@@ -595,7 +597,7 @@ void StammTab::exportGrid()
         m_shownColumns ? m_shownColumns() : std::vector<gridexport::Column>();
     const store::Table& table = m_dm.table(store::TableId::Stamm);
     bool written = true;
-    m_report.guard(770, [&] {
+    m_report.guard(platform::errorstep::kExportSailorGrid, [&] {
         if (kind == QLatin1Char('t')) {
             QByteArray bytes;
             for (const QString& line : gridexport::text(table, rows, columns))

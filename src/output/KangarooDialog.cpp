@@ -1,6 +1,7 @@
 #include "output/KangarooDialog.h"
 
 #include "platform/ErrorReport.h"
+#include "platform/ErrorSteps.h"
 #include "platform/Prompter.h"
 #include "store/DataModule.h"
 
@@ -121,7 +122,8 @@ void KangarooDialog::BtnStartClick()
         emit changed();
         return;
     }
-    m_report.guard(822, [&] { m_sheet = kangarooSheet(m_dm, m_class, m_race, digitsOf(m_duration), seconds); });
+    m_report.guard(platform::errorstep::kMakeKangarooList,
+                   [&] { m_sheet = kangarooSheet(m_dm, m_class, m_race, digitsOf(m_duration), seconds); });
     m_lines = kangarooLines(m_sheet.list);
     m_printable = m_sheet.list.printable();
     m_zeroBoatNote = m_sheet.list.rejected.empty() && !m_sheet.list.lines.empty();
@@ -137,7 +139,7 @@ void KangarooDialog::output(bool print)
 {
     if (!m_printable)
         return;
-    m_report.guard(820, [&] {
+    m_report.guard(platform::errorstep::kOutputKangarooList, [&] {
         if (print)
             m_output.print(m_sheet, m_copies);
         else

@@ -1,6 +1,7 @@
 #include "scoring/EntryLoader.h"
 
 #include "platform/ErrorReport.h"
+#include "platform/ErrorSteps.h"
 #include "platform/Numbers.h"
 #include "scoring/ResultRows.h"
 #include "scoring/core/Handicap.h"
@@ -239,7 +240,7 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
     std::array<PrimaryTiming, 16> timing{};
     char scoringType = 'K';
     int finalRole = 0;
-    bool ok = m_report.guard(260, [&] {
+    bool ok = m_report.guard(platform::errorstep::kLoadClassSettings, [&] {
         const auto& d = klassen.def();
         const int nr = fieldAt(d, QStringLiteral("KlNr"));
         const int resultType = fieldAt(d, QStringLiteral("Erg_Art"));
@@ -267,7 +268,7 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
 
     bool negativeTime = false;
     std::vector<store::StoredRow> members; // the class's entry rows, in key order
-    ok = m_report.guard(260, [&] {
+    ok = m_report.guard(platform::errorstep::kLoadClassSettings, [&] {
         const SeglerFields sf(segler.def());
         // The members first, so that the entries are made in place, each once: in stored order,
         // then in the order of the key, as the table orders its rows by it (equal keys, which only
@@ -340,7 +341,7 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
     // entry, and every row is within it). The result lands in the race of its Wf field; should two
     // rows of an entry name the same race, the one with the higher race key wins, as when the rows
     // were read in the order of the race key.
-    ok = m_report.guard(263, [&] {
+    ok = m_report.guard(platform::errorstep::kLoadResults, [&] {
         const ErgebFields ef(ergeb.def());
         const int seglerKey = fieldAt(segler.def(), QStringLiteral("SSNr"));
         QHash<QString, size_t> memberOf;
@@ -432,7 +433,7 @@ std::optional<LoadedClass> EntryLoader::load(int classNumber)
     }
 
     if (scoringType == 'S' || scoringType == 'G') {
-        ok = m_report.guard(261, [&] {
+        ok = m_report.guard(platform::errorstep::kLoadProtocols, [&] {
             const auto& d = wf.def();
             const int nr = fieldAt(d, QStringLiteral("KlNr"));
             const int raceField = fieldAt(d, QStringLiteral("WfNr"));

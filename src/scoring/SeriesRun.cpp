@@ -1,6 +1,7 @@
 #include "scoring/SeriesRun.h"
 
 #include "platform/ErrorReport.h"
+#include "platform/ErrorSteps.h"
 #include "platform/Numbers.h"
 #include "platform/Prompter.h"
 #include "scoring/EntryLoader.h"
@@ -774,13 +775,13 @@ void SeriesRun::writeBack(ClassRun& run, const LoadedClass& loaded, const store:
     for (int r = 1; r <= kRaces; ++r)
         finalScored = finalScored || run.settings.status(r) == '3';
 
-    const bool ok = m_report.guard(264, [&] { ResultWriter(m_dm).write(run, loaded); });
+    const bool ok = m_report.guard(platform::errorstep::kWriteScores, [&] { ResultWriter(m_dm).write(run, loaded); });
     if (!ok) {
         run.outcome = ClassRun::Outcome::Failed;
         return;
     }
     run.written = true;
-    m_report.guard(264, [this] { store::updateGroupRacesFlag(m_dm); });
+    m_report.guard(platform::errorstep::kWriteScores, [this] { store::updateGroupRacesFlag(m_dm); });
     if (finalScored && !finalSeries.finalScored) {
         markFinalScored(finalSeries);
         if (m_finalScoredHook)
@@ -795,7 +796,7 @@ void SeriesRun::markFinalScored(store::FinalSeriesSettings finalSeries)
     store::Table& header = m_dm.table(store::TableId::Regatta);
     if (!header.isOpen() || header.rows().empty())
         return;
-    m_report.guard(264, [&] {
+    m_report.guard(platform::errorstep::kWriteScores, [&] {
         const auto& [id, stored] = *header.rows().begin();
         store::Row row = stored;
         row[static_cast<size_t>(fieldAt(header.def(), QStringLiteral("ResB4")))] = true;

@@ -2,6 +2,7 @@
 
 #include "PathText.h"
 #include "SettingsStorage.h"
+#include "platform/ErrorSteps.h"
 #include "platform/Launcher.h"
 #include "platform/Prompter.h"
 
@@ -91,7 +92,7 @@ void MainPresenter::registerFileCommands()
     setCommand(QStringLiteral("ActImportCSVFile"), busy([this] { importCsv(); }));
     setCommand(QStringLiteral("ActExportCSVFile"), busy([this] {
                    finishPendingWork();
-                   m_report.guard(173, [this] { m_dm.postAll(); });
+                   m_report.guard(platform::errorstep::kPostEdits, [this] { m_dm.postAll(); });
                    m_csv.exportGroup(m_group->isUntitled() ? QString() : m_group->fileName());
                }));
     setCommand(QStringLiteral("ActFilePrint"), [this] { print(); });
@@ -107,7 +108,7 @@ void MainPresenter::importCsv()
     finishPendingWork();
     if (!m_group->isOpen())
         return;
-    m_report.guard(173, [this] { m_dm.postAll(); });
+    m_report.guard(platform::errorstep::kPostEdits, [this] { m_dm.postAll(); });
     m_csv.importGroup();
     // The imported classes set up the tabs as a freshly opened group would.
     m_dm.classSettings().load(m_dm.Klass());
@@ -120,7 +121,7 @@ void MainPresenter::print()
     finishPendingWork();
     if (!m_group->isOpen())
         return;
-    m_report.guard(173, [this] { m_dm.postAll(); });
+    m_report.guard(platform::errorstep::kPostEdits, [this] { m_dm.postAll(); });
     if (!m_workspace.switchTo(TabId::Drucken))
         return;
     if (m_ext.startPrintSelection)

@@ -5,6 +5,7 @@
 #include "StoreError.h"
 #include "platform/Cp1252.h"
 #include "platform/ErrorReport.h"
+#include "platform/ErrorSteps.h"
 #include "platform/FileDialogs.h"
 #include "platform/Numbers.h"
 #include "platform/Prompter.h"
@@ -448,7 +449,7 @@ public:
                 m_note += QStringLiteral("\r\n") + withoutFirstSemicolon(line);
                 continue;
             }
-            if (m_noteOpen && !step(853, [&] { finishNote(); }))
+            if (m_noteOpen && !step(platform::errorstep::kReadExchangeClass, [&] { finishNote(); }))
                 return false;
             if (!hash || line.size() < 2 || !QStringLiteral("CEKRSW").contains(line[1]))
                 continue;
@@ -459,21 +460,21 @@ public:
             FieldList fields(line.mid(semicolon + 1));
             bool ok = true;
             if (tag == QLatin1String("Reg")) {
-                ok = step(852, [&] { readHeader(fields); });
+                ok = step(platform::errorstep::kReadExchangeHeader, [&] { readHeader(fields); });
             } else if (tag == QLatin1String("Kla")) {
-                ok = step(853, [&] { readClass(fields); });
+                ok = step(platform::errorstep::kReadExchangeClass, [&] { readClass(fields); });
             } else if (tag == QLatin1String("Seg")) {
                 if (!m_classesLoaded) {
                     m_data.classSettings().load(m_data.Klass());
                     m_classesLoaded = true;
                 }
-                ok = step(854, [&] { readEntry(fields); });
+                ok = step(platform::errorstep::kReadExchangeEntry, [&] { readEntry(fields); });
             } else if (tag == QLatin1String("Crw")) {
-                ok = step(855, [&] { readCrew(fields); });
+                ok = step(platform::errorstep::kReadExchangeCrew, [&] { readCrew(fields); });
             } else if (tag == QLatin1String("Er;")) {
-                ok = step(856, [&] { readResult(fields); });
+                ok = step(platform::errorstep::kReadExchangeResult, [&] { readResult(fields); });
             } else if (tag == QLatin1String("WfP")) {
-                ok = step(857, [&] { readProtocol(fields); });
+                ok = step(platform::errorstep::kReadExchangeProtocol, [&] { readProtocol(fields); });
             } else {
                 continue;
             }
@@ -481,7 +482,7 @@ public:
             if (!ok)
                 return false;
         }
-        if (m_noteOpen && !step(853, [&] { finishNote(); }))
+        if (m_noteOpen && !step(platform::errorstep::kReadExchangeClass, [&] { finishNote(); }))
             return false;
         return true;
     }
@@ -719,12 +720,15 @@ bool CsvExchange::exportTo(const QString& path)
     }
     QByteArray bytes;
     bool sectionsWritten = false;
-    const bool ok = m_report.guard(841, [&] {
+    const bool ok = m_report.guard(platform::errorstep::kWriteExchangeFile, [&] {
         QStringList lines;
         Writer csv(m_data, lines);
-        sectionsWritten = m_report.guard(842, [&] { csv.header(); }) && m_report.guard(843, [&] { csv.classes(); }) &&
-                          m_report.guard(844, [&] { csv.entries(); }) && m_report.guard(845, [&] { csv.crew(); }) &&
-                          m_report.guard(846, [&] { csv.results(); }) && m_report.guard(847, [&] { csv.protocols(); });
+        sectionsWritten = m_report.guard(platform::errorstep::kWriteExchangeHeader, [&] { csv.header(); }) &&
+                          m_report.guard(platform::errorstep::kWriteExchangeClasses, [&] { csv.classes(); }) &&
+                          m_report.guard(platform::errorstep::kWriteExchangeEntries, [&] { csv.entries(); }) &&
+                          m_report.guard(platform::errorstep::kWriteExchangeCrew, [&] { csv.crew(); }) &&
+                          m_report.guard(platform::errorstep::kWriteExchangeResults, [&] { csv.results(); }) &&
+                          m_report.guard(platform::errorstep::kWriteExchangeProtocols, [&] { csv.protocols(); });
         for (const QString& line : lines) {
             bytes += platform::cp1252::encode(line);
             bytes += "\r\n";
@@ -794,7 +798,7 @@ bool CsvExchange::importFrom(const QString& path)
 
     Importer importer(m_data, m_report);
     bool read = false;
-    const bool ok = m_report.guard(851, [&] {
+    const bool ok = m_report.guard(platform::errorstep::kReadExchangeFile, [&] {
         std::vector<Table*> tables;
         for (const TableId id : DataModule::groupTables())
             tables.push_back(&m_data.table(id));

@@ -33,26 +33,47 @@ public:
     const std::vector<View*>& views() const { return m_viewList; }
     std::vector<View*> viewsOf(TableId id) const;
 
+    // The regatta header, one row (event, officials, options, group settings)
     View& Regatta() { return *m_regatta; }
+    // The class grid of the Klassen tab
     View& Klassen() { return *m_klassen; }
+    // Every class, read by code: the class settings, the start times, the batch tool
     View& Klass() { return *m_klass; }
+    // The classes offered on the Drucken tab
     View& KlassDr() { return *m_klassDr; }
+    // The entry grid of the Segler tab
     View& Segler() { return *m_segler; }
+    // The result grid of the Ergebnisse tab: the entries of the loaded race with its result fields
     View& Seg() { return *m_seg; }
+    // The finish list of the Ergebnisse tab: boats of the loaded race still without a finish
     View& SegZE() { return *m_segZE; }
+    // The entries of the loaded race that rank moves and bulk results walk through
     View& SegDr() { return *m_segDr; }
+    // The entry grid of the Gruppen tab (group scoring)
     View& SeGr() { return *m_seGr; }
+    // The entries of a championship final; the Finale tab reads the table itself
     View& SeMei() { return *m_seMei; }
+    // The entries beside the sailor master file on the Stammdaten tab
     View& SeSta() { return *m_seSta; }
+    // Every result row of the group
     View& Ergeb() { return *m_ergeb; }
+    // Result rows for the lists; no code reads it today
     View& ErgDr() { return *m_ergDr; }
+    // The race protocols of the Wf-Protokoll tab
     View& Wf() { return *m_wf; }
+    // Race protocols for the lists; no code reads it today
     View& WfDr() { return *m_wfDr; }
+    // Crew members four and on of the entries (the Segler tab's crew window)
     View& Crew() { return *m_crew; }
+    // The sailor master file of the Stammdaten tab
     View& Stamm() { return *m_stamm; }
+    // The club master file on its master-file tab
     View& Clubs() { return *m_clubs; }
+    // Clubs looked up while an entry is edited
     View& Cl() { return *m_cl; }
+    // The boat-type master file on its master-file tab
     View& Boote() { return *m_boote; }
+    // Boat types looked up while an entry is edited (yardstick)
     View& Bo() { return *m_bo; }
 
     ClassSettings& classSettings() { return m_classSettings; }

@@ -2,6 +2,7 @@
 
 #include "SqliteDb.h"
 #include "StoreError.h"
+#include "platform/ErrorSteps.h"
 #include "platform/WholeFile.h"
 
 #include <QDir>
@@ -847,7 +848,7 @@ void FileGroup::close()
         const bool crewExisted = m_dm.table(TableId::Crew).isOpen();
         const bool crewEmpty = crewExisted && m_dm.crewRowsEmpty();
         bool posted = false;
-        m_report.guard(173, [&] { posted = m_dm.postAll(); });
+        m_report.guard(platform::errorstep::kPostEdits, [&] { posted = m_dm.postAll(); });
         if (!posted) {
             // A row the rules refused keeps its input; the group stays open for the correction.
             m_cancelled = true;
@@ -934,7 +935,7 @@ void FileGroup::ensureCrewTable()
     if (!isOpen() || m_dm.table(TableId::Crew).isOpen() || m_dm.classSettings().largestCrewSize() <= 3)
         return;
     const QString path = m_base + QStringLiteral("C.db");
-    m_report.guard(180, [&] {
+    m_report.guard(platform::errorstep::kCreateCrewFile, [&] {
         m_dm.table(TableId::Crew).create(path);
         m_dm.openViews(TableId::Crew);
         m_dm.fillCrewTable();
@@ -967,7 +968,7 @@ void FileGroup::copyGroup()
 {
     QString source;
     QString target;
-    const bool chosen = m_report.guard(621, [&] {
+    const bool chosen = m_report.guard(platform::errorstep::kChooseBackupSource, [&] {
         const auto from = m_dialogs.openFile({QStringLiteral("Datei-Gruppe kopieren/sichern: Quelle wählen..."),
                                               kDialogFilter, m_backupSourceFolder, QString()});
         if (!from || !QFileInfo::exists(*from))
@@ -1013,7 +1014,7 @@ void FileGroup::copyGroup()
     GroupLock sourceLock;
     if (!lockGroup(sourceLock, sourceBase, source) || !finishInterruptedSave(sourceBase))
         return;
-    m_report.guard(622, [&] {
+    m_report.guard(platform::errorstep::kCopyGroup, [&] {
         const QString targetBase = target.left(target.size() - 4);
         QString missing;
         for (const TableId id : DataModule::groupTables()) {

@@ -1,6 +1,7 @@
 #include "MasterRules.h"
 
 #include "platform/ErrorReport.h"
+#include "platform/ErrorSteps.h"
 #include "platform/Prompter.h"
 #include "store/DataModule.h"
 #include "store/Keys.h"
@@ -80,7 +81,7 @@ void installMasterRules(DataModule& dm, platform::Prompter& prompter, platform::
         if (!inserting && club.toUpper() == state->oldClub && dsv == state->oldDsv)
             return true;
         bool accepted = false;
-        report.guard(505, [&] {
+        report.guard(platform::errorstep::kCheckClub, [&] {
             if (club.trimmed().isEmpty()) {
                 prompter.warning(QStringLiteral("Bitte eine Club-Abkürzung eingeben!\rDies Feld darf nicht leer "
                                                 "bleiben!"));
@@ -134,7 +135,7 @@ void installMasterRules(DataModule& dm, platform::Prompter& prompter, platform::
         if (!inserting && boat.toUpper() == state->oldBoat && yst == state->oldYst)
             return true;
         bool accepted = false;
-        report.guard(555, [&] {
+        report.guard(platform::errorstep::kCheckBoatType, [&] {
             if (boat.trimmed().isEmpty()) {
                 prompter.warning(QStringLiteral("Bitte einen Bootstyp eingeben!\rDies Feld darf nicht leer bleiben!"));
                 return;
