@@ -3,6 +3,7 @@
 #include "platform/Numbers.h"
 #include "scoring/core/TimeText.h"
 #include "store/DataModule.h"
+#include "store/Fields.h"
 #include "store/Keys.h"
 
 #include <algorithm>
@@ -11,7 +12,10 @@ namespace output {
 
 namespace {
 
-const char* const kClassFields[] = {"PKl", "SK1", "SK2", "SK3", "SK4", "SK5"};
+// The class fields of an entry: primary class and secondary classes 1 to 5.
+constexpr store::Field<store::field::Segler> kClassFields[] = {store::field::segler::PKl, store::field::segler::SK1,
+                                                               store::field::segler::SK2, store::field::segler::SK3,
+                                                               store::field::segler::SK4, store::field::segler::SK5};
 
 Record recordOf(const store::Table& table, const store::Row& row)
 {
@@ -112,23 +116,18 @@ ListContext::ListContext(store::DataModule& dm, int classNumber, std::optional<L
     const store::Table& segler = dm.table(store::TableId::Segler);
     if (segler.isOpen()) {
         const QString number = QString::number(classNumber);
-        std::vector<int> classFields;
-        for (const char* f : kClassFields)
-            classFields.push_back(segler.def().fieldIndex(QString::fromLatin1(f)));
-        const int keyField = segler.def().fieldIndex(QStringLiteral("SSNr"));
         for (const auto& [id, row] : segler.rows()) {
             bool member = false;
-            for (const int f : classFields)
-                member = member || row[static_cast<size_t>(f)].toString().trimmed() == number;
+            for (const auto f : kClassFields)
+                member = member || row[f.at()].toString().trimmed() == number;
             if (member)
-                m_entries.insert(row[static_cast<size_t>(keyField)].toString(), recordOf(segler, row));
+                m_entries.insert(row[store::field::segler::SSNr.at()].toString(), recordOf(segler, row));
         }
     }
     const store::Table& crew = dm.table(store::TableId::Crew);
     if (crew.isOpen() && persons() >= 4) {
-        const int keyField = crew.def().fieldIndex(QStringLiteral("SSNr"));
         for (const auto& [id, row] : crew.rows()) {
-            const QString key = row[static_cast<size_t>(keyField)].toString();
+            const QString key = row[store::field::crew::SSNr.at()].toString();
             if (m_entries.contains(key))
                 m_crews.insert(key, recordOf(crew, row));
         }
@@ -141,15 +140,12 @@ ListContext::ListContext(store::DataModule& dm, int classNumber, std::optional<L
                 m_protocols[race] = recordOf(wf, *wf.row(*id));
     const store::Table& clubs = dm.table(store::TableId::Clubs);
     if (clubs.isOpen()) {
-        const auto& d = clubs.def();
-        const int code = d.fieldIndex(QStringLiteral("Club"));
-        const int dsv = d.fieldIndex(QStringLiteral("DSVNr"));
-        const int name = d.fieldIndex(QStringLiteral("ClubName"));
+        using namespace store::field::clubs;
         for (const auto& [id, row] : clubs.rows()) {
-            const QString k = row[static_cast<size_t>(code)].toString().trimmed().toUpper() + QLatin1Char('\t') +
-                              row[static_cast<size_t>(dsv)].toString().trimmed();
+            const QString k = row[Club.at()].toString().trimmed().toUpper() + QLatin1Char('\t') +
+                              row[DSVNr.at()].toString().trimmed();
             if (!m_clubs.contains(k))
-                m_clubs.insert(k, row[static_cast<size_t>(name)].toString());
+                m_clubs.insert(k, row[ClubName.at()].toString());
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "scoring/core/Handicap.h"
 #include "scoring/core/TimeText.h"
 #include "store/DataModule.h"
+#include "store/Fields.h"
 #include "store/rules/ValueChecks.h"
 
 #include <QHash>
@@ -167,47 +168,319 @@ struct PrimaryTiming {
 };
 
 struct SeglerFields {
-    explicit SeglerFields(const store::TableDef& d)
-        : key(fieldAt(d, QStringLiteral("SSNr")))
-        , nat(fieldAt(d, QStringLiteral("Nat")))
-        , sailNumber(fieldAt(d, QStringLiteral("SNr")))
-        , yacht(fieldAt(d, QStringLiteral("YachtName")))
-        , name(fieldAt(d, QStringLiteral("StmName")))
-        , firstName(fieldAt(d, QStringLiteral("StmVName")))
-        , club(fieldAt(d, QStringLiteral("StmClub")))
-        , boat(fieldAt(d, QStringLiteral("Boot")))
-        , yardstick(fieldAt(d, QStringLiteral("Ystck")))
-        , correction(fieldAt(d, QStringLiteral("YstckK")))
-        , tmf(fieldAt(d, QStringLiteral("ILC")))
-        , gph(fieldAt(d, QStringLiteral("GPH")))
-        , plt(fieldAt(d, QStringLiteral("PLT")))
-        , pld(fieldAt(d, QStringLiteral("PLD")))
-        , seriesRank(fieldAt(d, QStringLiteral("GesamtRg")))
-    {
-        const char* names[] = {"PKl", "SK1", "SK2", "SK3", "SK4", "SK5"};
-        for (size_t i = 0; i < classes.size(); ++i)
-            classes[i] = fieldAt(d, QString::fromLatin1(names[i]));
-    }
-    int key, nat, sailNumber, yacht, name, firstName, club, boat, yardstick, correction, tmf, gph, plt, pld, seriesRank;
-    std::array<int, 6> classes{};
+    int key = store::field::segler::SSNr;
+    int nat = store::field::segler::Nat;
+    int sailNumber = store::field::segler::SNr;
+    int yacht = store::field::segler::YachtName;
+    int name = store::field::segler::StmName;
+    int firstName = store::field::segler::StmVName;
+    int club = store::field::segler::StmClub;
+    int boat = store::field::segler::Boot;
+    int yardstick = store::field::segler::Ystck;
+    int correction = store::field::segler::YstckK;
+    int tmf = store::field::segler::ILC;
+    int gph = store::field::segler::GPH;
+    int plt = store::field::segler::PLT;
+    int pld = store::field::segler::PLD;
+    int seriesRank = store::field::segler::GesamtRg;
+    std::array<int, 6> classes{store::field::segler::PKl, store::field::segler::SK1, store::field::segler::SK2,
+                               store::field::segler::SK3, store::field::segler::SK4, store::field::segler::SK5};
 };
 
 struct ErgebFields {
-    explicit ErgebFields(const store::TableDef& d)
-        : wfx(fieldAt(d, QStringLiteral("Wfx")))
-        , race(fieldAt(d, QStringLiteral("Wf")))
-        , sailedRank(fieldAt(d, QStringLiteral("GesegRang")))
-        , computedRank(fieldAt(d, QStringLiteral("BerechRang")))
-        , stoppedTime(fieldAt(d, QStringLiteral("GestopZeit")))
-        , individualStart(fieldAt(d, QStringLiteral("ZielZeit")))
-        , correctedTime(fieldAt(d, QStringLiteral("BerechZeit")))
-        , points(fieldAt(d, QStringLiteral("WfPkt")))
-        , enteredPoints(fieldAt(d, QStringLiteral("WiedgutPkt")))
-        , code(fieldAt(d, QStringLiteral("DNF")))
-        , zfpCount(fieldAt(d, QStringLiteral("ReserveS")))
-    {}
-    int wfx, race, sailedRank, computedRank, stoppedTime, individualStart, correctedTime, points, enteredPoints, code,
-        zfpCount;
+    int wfx = store::field::ergeb::Wfx;
+    int race = store::field::ergeb::Wf;
+    int sailedRank = store::field::ergeb::GesegRang;
+    int computedRank = store::field::ergeb::BerechRang;
+    int stoppedTime = store::field::ergeb::GestopZeit;
+    int individualStart = store::field::ergeb::ZielZeit;
+    int correctedTime = store::field::ergeb::BerechZeit;
+    int points = store::field::ergeb::WfPkt;
+    int enteredPoints = store::field::ergeb::WiedgutPkt;
+    int code = store::field::ergeb::DNF;
+    int zfpCount = store::field::ergeb::ReserveS;
+};
+
+// The reading of one class, one step a table: the class rows, the members, their results, and the
+// race protocols' course values. Each step runs under its error step; the load stops at the first
+// that fails.
+class ClassLoad {
+public:
+    ClassLoad(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report, int classNumber)
+        : m_dm(dm)
+        , m_prompter(prompter)
+        , m_report(report)
+        , m_classNumber(classNumber)
+        , m_klassen(dm.table(TableId::Klassen))
+        , m_segler(dm.table(TableId::Segler))
+        , m_ergeb(dm.table(TableId::Ergeb))
+        , m_wf(dm.table(TableId::Wf))
+    {
+        m_loaded.classNumber = classNumber;
+    }
+
+    std::optional<LoadedClass> run()
+    {
+        if (!m_report.guard(platform::errorstep::kLoadClassSettings, [&] { readClasses(); }) ||
+            !m_report.guard(platform::errorstep::kLoadClassSettings, [&] { readMembers(); }) ||
+            !m_report.guard(platform::errorstep::kLoadResults, [&] { readResults(); }))
+            return std::nullopt;
+        if (m_negativeTime) {
+            const Message message = negativeSailedTimeMessage();
+            m_prompter.error(QString::fromStdString(message.text));
+        }
+        if ((m_scoringType == 'S' || m_scoringType == 'G') &&
+            !m_report.guard(platform::errorstep::kLoadProtocols, [&] { readCourses(); }))
+            return std::nullopt;
+        return std::move(m_loaded);
+    }
+
+private:
+    // Points typed into a result row, or a code that is no code, with the row they came from.
+    struct EnteredPoints {
+        size_t entry;
+        int wfx;
+        int race;
+        QString text;
+    };
+
+    // The class rows: statuses of the class, and result type and starts of every class, since
+    // sailed times follow the entry's primary class.
+    void readClasses()
+    {
+        const int nr = store::field::klassen::KlNr;
+        const int resultType = store::field::klassen::Erg_Art;
+        const int starts = store::field::klassen::StartZeit;
+        const int statuses = store::field::klassen::Gewert_Wf;
+        const int scoring = store::field::klassen::Wert_Art;
+        for (const auto& [id, row] : m_klassen.rows()) {
+            const int n = row[static_cast<size_t>(nr)].toInt();
+            if (n < 1 || n > 15)
+                continue;
+            const QString type = textOf(row, resultType);
+            m_timing[static_cast<size_t>(n)].resultType = type.isEmpty() ? 'R' : type.at(0).toLatin1();
+            m_timing[static_cast<size_t>(n)].startTimes = utf8(textOf(row, starts));
+            if (n == m_classNumber) {
+                m_loaded.statuses = textOf(row, statuses).leftJustified(15, QLatin1Char('0')).left(15);
+                const QString s = textOf(row, scoring);
+                m_scoringType = s.isEmpty() ? 'K' : s.at(0).toLatin1();
+            }
+        }
+        if (m_dm.classSettings().isDefined(m_classNumber))
+            m_finalRole = m_dm.classSettings()[m_classNumber].finalRole;
+    }
+
+    // The members first, so that the entries are made in place, each once: in stored order, then
+    // in the order of the key, as the table orders its rows by it (equal keys, which only a damaged
+    // file holds, keep their stored order).
+    void readMembers()
+    {
+        const SeglerFields sf{};
+        struct Member {
+            store::RowId id;
+            store::StoredRow row;
+            EntryClasses classes;
+        };
+        std::vector<Member> found;
+        m_segler.forEachId([&](store::RowId id) {
+            const store::StoredRow row(m_segler, id);
+            EntryClasses classes{};
+            bool member = false;
+            for (size_t i = 0; i < classes.size(); ++i) {
+                classes[i] = integerOf(row, sf.classes[i]);
+                member = member || classes[i] == m_classNumber;
+            }
+            if (member)
+                found.push_back({id, row, classes});
+        });
+        const auto byKey = [&](const Member& a, const Member& b) {
+            return m_segler.compareField(a.id, b.id, sf.key) < 0;
+        };
+        if (!std::is_sorted(found.begin(), found.end(), byKey))
+            std::stable_sort(found.begin(), found.end(), byKey);
+        std::vector<std::pair<store::RowId, store::StoredRow>>& rows = m_loaded.source.entryRows;
+        rows.reserve(found.size());
+        m_loaded.classesOf.reserve(found.size());
+        for (const Member& m : found) {
+            rows.emplace_back(m.id, m.row);
+            m_loaded.classesOf.push_back(m.classes);
+        }
+        m_loaded.entries.resize(rows.size());
+        m_members.reserve(rows.size());
+        int primary = -1;
+        for (size_t m = 0; m < rows.size(); ++m) {
+            const store::StoredRow& row = rows[m].second;
+            const EntryClasses& classes = m_loaded.classesOf[m];
+            ScoringEntry& e = m_loaded.entries[m];
+            e.key = utf8(textOf(row, sf.key));
+            e.nationality = utf8(textOf(row, sf.nat));
+            e.sailNumber = utf8(textOf(row, sf.sailNumber));
+            e.yachtName = utf8(textOf(row, sf.yacht));
+            e.helmsman = utf8(helmsmanText(textOf(row, sf.name), textOf(row, sf.firstName)));
+            e.club = utf8(textOf(row, sf.club));
+            e.boat = utf8(textOf(row, sf.boat));
+            e.yardstick = integerOf(row, sf.yardstick);
+            e.yardstickCorrection = integerOf(row, sf.correction);
+            e.tmf = realOf(row, sf.tmf);
+            e.gph = realOf(row, sf.gph);
+            e.plt = realOf(row, sf.plt);
+            e.pld = realOf(row, sf.pld);
+            e.primaryClass = classes[0];
+            if (m_finalRole == 5)
+                e.seriesRank = row[static_cast<size_t>(sf.seriesRank)].toInt();
+            e.loadIndex = static_cast<std::uint32_t>(m);
+            primary = primary == -1 || primary == classes[0] ? classes[0] : 0;
+            m_members.push_back(row);
+        }
+        m_loaded.samePrimaryClass = primary > 0 ? primary : 0;
+        m_loaded.source.entryTable = &m_segler;
+        m_loaded.source.entryVersion = m_segler.version();
+    }
+
+    // The results of the class's entries, taken in stored order (see resultRowsOf). Each row with
+    // a race number 1 to 15 counts (the highest race number of the table bounds the races of an
+    // entry, and every row is within it). The result lands in the race of its Wf field; should two
+    // rows of an entry name the same race, the one with the higher race key wins, as when the rows
+    // were read in the order of the race key.
+    void readResults()
+    {
+        const int seglerKey = store::field::segler::SSNr;
+        QHash<QString, size_t> memberOf;
+        memberOf.reserve(static_cast<qsizetype>(m_members.size()));
+        for (size_t i = 0; i < m_members.size(); ++i)
+            memberOf.insert(textOfValue(m_members[i][static_cast<size_t>(seglerKey)]), i);
+        m_owner.resize(m_loaded.entries.size());
+        LoadedClass::Source& source = m_loaded.source;
+        source.resultRows = resultRowsOf(m_ergeb, memberOf);
+        source.resultTable = &m_ergeb;
+        source.resultVersion = m_ergeb.version();
+        const ErgebFields ef{};
+        const std::array<int, WrittenTexts::Count> writtenFields = WrittenTexts::fields();
+        source.writtenTexts.resize(source.resultRows.size());
+        for (size_t k = 0; k < source.resultRows.size(); ++k) {
+            source.writtenTexts[k].capture(source.resultRows[k].row, writtenFields);
+            readResultRow(ef, source.resultRows[k]);
+        }
+        takeEnteredPoints();
+    }
+
+    void readResultRow(const ErgebFields& ef, const ResultRow& found)
+    {
+        const store::StoredRow& res = found.row;
+        const int wfx = found.raceKey;
+        const size_t i = found.entry;
+        int race = integerOfValue(res[static_cast<size_t>(ef.race)]);
+        if (race < 1 || race > kRaces)
+            race = wfx;
+        m_loaded.highestResultRace = std::max(m_loaded.highestResultRace, race);
+        const int pkl = m_loaded.classesOf[i][0];
+        const PrimaryTiming& own = m_timing[static_cast<size_t>(pkl >= 1 && pkl <= 15 ? pkl : m_classNumber)];
+        const SailedTime sailed = sailedTime(own.resultType, utf8Of(res, ef.stoppedTime),
+                                             utf8Of(res, ef.individualStart), own.startTimes, race);
+        m_negativeTime = m_negativeTime || sailed.negative;
+        QString scratch;
+        const QStringView points = trimmedView(viewOf(res, ef.enteredPoints, scratch));
+        if (!points.isEmpty())
+            m_entered.push_back({i, wfx, race, points.toString()});
+        int& holder = m_owner[i][static_cast<size_t>(race - 1)];
+        if (holder > wfx)
+            return;
+        holder = wfx;
+        RaceResult& result = m_loaded.entries[i].race(race);
+        result.hasRow = true;
+        result.sailedRank = integerOf(res, ef.sailedRank);
+        result.sailedTime = sailed.seconds;
+        // Most rows have no code: an empty field is no code, without a conversion.
+        if (!res.isEmpty(ef.code)) {
+            const QString codeText = textOf(res, ef.code);
+            const std::optional<Code> code = codeFromText(utf8(codeText));
+            result.code = code.value_or(Code::None);
+            if (!code)
+                m_unknown.push_back({i, wfx, race, codeText.trimmed()});
+        } else {
+            result.code = Code::None;
+        }
+        result.enteredPoints = -1.0f;
+        result.zfpCount = std::max(0, integerOfValue(res[static_cast<size_t>(ef.zfpCount)]));
+        const QStringView computed = trimmedView(viewOf(res, ef.computedRank, scratch));
+        result.computedRank = allDigits(computed) ? digitsValue(computed) : 0;
+        const std::string corrected = utf8Of(res, ef.correctedTime);
+        result.correctedTime = isEmptyTimeText(corrected) ? 0 : secondsOfTimeText(corrected);
+        const QStringView pointsText = viewOf(res, ef.points, scratch);
+        result.hasStoredPoints = std::any_of(pointsText.begin(), pointsText.end(),
+                                             [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        result.points = storedPoints(pointsText);
+    }
+
+    // Entered points are read entry by entry and race by race, so that a value the number check
+    // refuses is reported in the order of the list; they and unknown codes count where their row
+    // holds the race's result.
+    void takeEnteredPoints()
+    {
+        std::sort(m_entered.begin(), m_entered.end(), [](const EnteredPoints& a, const EnteredPoints& b) {
+            return a.entry != b.entry ? a.entry < b.entry : a.wfx < b.wfx;
+        });
+        for (const EnteredPoints& u : m_unknown)
+            if (m_owner[u.entry][static_cast<size_t>(u.race - 1)] == u.wfx)
+                m_loaded.unknownCodes.push_back({u.entry, u.race, u.text});
+        for (const EnteredPoints& p : m_entered) {
+            const float value = store::valuechecks::decimalNumber(m_prompter, p.text, store::valuechecks::Points);
+            if (m_owner[p.entry][static_cast<size_t>(p.race - 1)] == p.wfx)
+                m_loaded.entries[p.entry].race(p.race).enteredPoints = value;
+        }
+    }
+
+    // Course length and current of a handicap class, from its race protocols. A later protocol of
+    // the same race overrides a value only where its field is filled; a value that is no number is
+    // told to the user and counts as not entered.
+    void readCourses()
+    {
+        const int nr = store::field::wf::KlNr;
+        const int raceField = store::field::wf::WfNr;
+        const int km = store::field::wf::BahnL;
+        const int nm = store::field::wf::BahnLaenge;
+        const int current = store::field::wf::StromG;
+        const auto take = [this](const Row& row, int field, std::optional<float>& value) {
+            const QString text = textOf(row, field).trimmed().left(6);
+            if (text.isEmpty())
+                return;
+            const float number = store::valuechecks::decimalNumber(m_prompter, text, store::valuechecks::Length);
+            value = number < 0.0f ? std::nullopt : std::optional<float>(number);
+        };
+        for (const store::RowId id : m_wf.order(QString())) {
+            const Row& row = *m_wf.row(id);
+            if (integerOf(row, nr) != m_classNumber)
+                continue;
+            const int race = integerOf(row, raceField);
+            if (race < 1 || race > kRaces)
+                continue;
+            const auto i = static_cast<size_t>(race - 1);
+            if (m_scoringType == 'S') {
+                take(row, km, m_loaded.courseKm[i]);
+                take(row, current, m_loaded.current[i]);
+            } else {
+                take(row, nm, m_loaded.courseNm[i]);
+            }
+        }
+    }
+
+    store::DataModule& m_dm;
+    platform::Prompter& m_prompter;
+    platform::ErrorReport& m_report;
+    const int m_classNumber;
+    Table& m_klassen;
+    Table& m_segler;
+    Table& m_ergeb;
+    Table& m_wf;
+    LoadedClass m_loaded;
+    std::array<PrimaryTiming, 16> m_timing{};
+    char m_scoringType = 'K';
+    int m_finalRole = 0;
+    bool m_negativeTime = false;
+    std::vector<store::StoredRow> m_members;      // the class's entry rows, in key order
+    std::vector<std::array<int, kRaces>> m_owner; // by entry and race: the race key whose result it holds
+    std::vector<EnteredPoints> m_entered;
+    std::vector<EnteredPoints> m_unknown;
 };
 
 } // namespace
@@ -228,247 +501,7 @@ EntryLoader::EntryLoader(store::DataModule& dm, platform::Prompter& prompter, pl
 
 std::optional<LoadedClass> EntryLoader::load(int classNumber)
 {
-    LoadedClass loaded;
-    loaded.classNumber = classNumber;
-    Table& klassen = m_dm.table(TableId::Klassen);
-    Table& segler = m_dm.table(TableId::Segler);
-    Table& ergeb = m_dm.table(TableId::Ergeb);
-    Table& wf = m_dm.table(TableId::Wf);
-
-    // The class rows: statuses of the class, and result type and starts of every class, since
-    // sailed times follow the entry's primary class.
-    std::array<PrimaryTiming, 16> timing{};
-    char scoringType = 'K';
-    int finalRole = 0;
-    bool ok = m_report.guard(platform::errorstep::kLoadClassSettings, [&] {
-        const auto& d = klassen.def();
-        const int nr = fieldAt(d, QStringLiteral("KlNr"));
-        const int resultType = fieldAt(d, QStringLiteral("Erg_Art"));
-        const int starts = fieldAt(d, QStringLiteral("StartZeit"));
-        const int statuses = fieldAt(d, QStringLiteral("Gewert_Wf"));
-        const int scoring = fieldAt(d, QStringLiteral("Wert_Art"));
-        for (const auto& [id, row] : klassen.rows()) {
-            const int n = row[static_cast<size_t>(nr)].toInt();
-            if (n < 1 || n > 15)
-                continue;
-            const QString type = textOf(row, resultType);
-            timing[static_cast<size_t>(n)].resultType = type.isEmpty() ? 'R' : type.at(0).toLatin1();
-            timing[static_cast<size_t>(n)].startTimes = utf8(textOf(row, starts));
-            if (n == classNumber) {
-                loaded.statuses = textOf(row, statuses).leftJustified(15, QLatin1Char('0')).left(15);
-                const QString s = textOf(row, scoring);
-                scoringType = s.isEmpty() ? 'K' : s.at(0).toLatin1();
-            }
-        }
-        if (m_dm.classSettings().isDefined(classNumber))
-            finalRole = m_dm.classSettings()[classNumber].finalRole;
-    });
-    if (!ok)
-        return std::nullopt;
-
-    bool negativeTime = false;
-    std::vector<store::StoredRow> members; // the class's entry rows, in key order
-    ok = m_report.guard(platform::errorstep::kLoadClassSettings, [&] {
-        const SeglerFields sf(segler.def());
-        // The members first, so that the entries are made in place, each once: in stored order,
-        // then in the order of the key, as the table orders its rows by it (equal keys, which only
-        // a damaged file holds, keep their stored order).
-        struct Member {
-            store::RowId id;
-            store::StoredRow row;
-            EntryClasses classes;
-        };
-        std::vector<Member> found;
-        segler.forEachId([&](store::RowId id) {
-            const store::StoredRow row(segler, id);
-            EntryClasses classes{};
-            bool member = false;
-            for (size_t i = 0; i < classes.size(); ++i) {
-                classes[i] = integerOf(row, sf.classes[i]);
-                member = member || classes[i] == classNumber;
-            }
-            if (member)
-                found.push_back({id, row, classes});
-        });
-        const auto byKey = [&](const Member& a, const Member& b) {
-            return segler.compareField(a.id, b.id, sf.key) < 0;
-        };
-        if (!std::is_sorted(found.begin(), found.end(), byKey))
-            std::stable_sort(found.begin(), found.end(), byKey);
-        std::vector<std::pair<store::RowId, store::StoredRow>>& rows = loaded.source.entryRows;
-        rows.reserve(found.size());
-        loaded.classesOf.reserve(found.size());
-        for (const Member& m : found) {
-            rows.emplace_back(m.id, m.row);
-            loaded.classesOf.push_back(m.classes);
-        }
-        loaded.entries.resize(rows.size());
-        members.reserve(rows.size());
-        int primary = -1;
-        for (size_t m = 0; m < rows.size(); ++m) {
-            const store::StoredRow& row = rows[m].second;
-            const EntryClasses& classes = loaded.classesOf[m];
-            ScoringEntry& e = loaded.entries[m];
-            e.key = utf8(textOf(row, sf.key));
-            e.nationality = utf8(textOf(row, sf.nat));
-            e.sailNumber = utf8(textOf(row, sf.sailNumber));
-            e.yachtName = utf8(textOf(row, sf.yacht));
-            e.helmsman = utf8(helmsmanText(textOf(row, sf.name), textOf(row, sf.firstName)));
-            e.club = utf8(textOf(row, sf.club));
-            e.boat = utf8(textOf(row, sf.boat));
-            e.yardstick = integerOf(row, sf.yardstick);
-            e.yardstickCorrection = integerOf(row, sf.correction);
-            e.tmf = realOf(row, sf.tmf);
-            e.gph = realOf(row, sf.gph);
-            e.plt = realOf(row, sf.plt);
-            e.pld = realOf(row, sf.pld);
-            e.primaryClass = classes[0];
-            if (finalRole == 5)
-                e.seriesRank = row[static_cast<size_t>(sf.seriesRank)].toInt();
-            e.loadIndex = static_cast<std::uint32_t>(m);
-            primary = primary == -1 || primary == classes[0] ? classes[0] : 0;
-            members.push_back(row);
-        }
-        loaded.samePrimaryClass = primary > 0 ? primary : 0;
-        loaded.source.entryTable = &segler;
-        loaded.source.entryVersion = segler.version();
-    });
-    if (!ok)
-        return std::nullopt;
-
-    // The results of the class's entries, taken in stored order (see resultRowsOf). Each row with
-    // a race number 1 to 15 counts (the highest race number of the table bounds the races of an
-    // entry, and every row is within it). The result lands in the race of its Wf field; should two
-    // rows of an entry name the same race, the one with the higher race key wins, as when the rows
-    // were read in the order of the race key.
-    ok = m_report.guard(platform::errorstep::kLoadResults, [&] {
-        const ErgebFields ef(ergeb.def());
-        const int seglerKey = fieldAt(segler.def(), QStringLiteral("SSNr"));
-        QHash<QString, size_t> memberOf;
-        memberOf.reserve(static_cast<qsizetype>(members.size()));
-        for (size_t i = 0; i < members.size(); ++i)
-            memberOf.insert(textOfValue(members[i][static_cast<size_t>(seglerKey)]), i);
-        std::vector<std::array<int, kRaces>> owner(loaded.entries.size()); // race key whose result a race holds
-        struct EnteredPoints {
-            size_t entry;
-            int wfx;
-            int race;
-            QString text;
-        };
-        std::vector<EnteredPoints> entered;
-        std::vector<EnteredPoints> unknown;
-        loaded.source.resultRows = resultRowsOf(ergeb, memberOf);
-        loaded.source.resultTable = &ergeb;
-        loaded.source.resultVersion = ergeb.version();
-        const std::array<int, WrittenTexts::Count> writtenFields = WrittenTexts::fieldsOf(ergeb.def());
-        loaded.source.writtenTexts.resize(loaded.source.resultRows.size());
-        for (size_t k = 0; k < loaded.source.resultRows.size(); ++k) {
-            const ResultRow& found = loaded.source.resultRows[k];
-            const store::StoredRow& res = found.row;
-            loaded.source.writtenTexts[k].capture(res, writtenFields);
-            const int wfx = found.raceKey;
-            const size_t i = found.entry;
-            int race = integerOfValue(res[static_cast<size_t>(ef.race)]);
-            if (race < 1 || race > kRaces)
-                race = wfx;
-            loaded.highestResultRace = std::max(loaded.highestResultRace, race);
-            const int pkl = loaded.classesOf[i][0];
-            const PrimaryTiming& own = timing[static_cast<size_t>(pkl >= 1 && pkl <= 15 ? pkl : classNumber)];
-            const SailedTime sailed = sailedTime(own.resultType, utf8Of(res, ef.stoppedTime),
-                                                 utf8Of(res, ef.individualStart), own.startTimes, race);
-            negativeTime = negativeTime || sailed.negative;
-            QString scratch;
-            const QStringView points = trimmedView(viewOf(res, ef.enteredPoints, scratch));
-            if (!points.isEmpty())
-                entered.push_back({i, wfx, race, points.toString()});
-            int& holder = owner[i][static_cast<size_t>(race - 1)];
-            if (holder > wfx)
-                continue;
-            holder = wfx;
-            RaceResult& result = loaded.entries[i].race(race);
-            result.hasRow = true;
-            result.sailedRank = integerOf(res, ef.sailedRank);
-            result.sailedTime = sailed.seconds;
-            // Most rows have no code: an empty field is no code, without a conversion.
-            if (!res.isEmpty(ef.code)) {
-                const QString codeText = textOf(res, ef.code);
-                const std::optional<Code> code = codeFromText(utf8(codeText));
-                result.code = code.value_or(Code::None);
-                if (!code)
-                    unknown.push_back({i, wfx, race, codeText.trimmed()});
-            } else {
-                result.code = Code::None;
-            }
-            result.enteredPoints = -1.0f;
-            result.zfpCount = std::max(0, integerOfValue(res[static_cast<size_t>(ef.zfpCount)]));
-            const QStringView computed = trimmedView(viewOf(res, ef.computedRank, scratch));
-            result.computedRank = allDigits(computed) ? digitsValue(computed) : 0;
-            const std::string corrected = utf8Of(res, ef.correctedTime);
-            result.correctedTime = isEmptyTimeText(corrected) ? 0 : secondsOfTimeText(corrected);
-            const QStringView pointsText = viewOf(res, ef.points, scratch);
-            result.hasStoredPoints = std::any_of(pointsText.begin(), pointsText.end(), [](QChar c) {
-                return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-            });
-            result.points = storedPoints(pointsText);
-        }
-        // Entered points are read entry by entry and race by race, so that a value the number
-        // check refuses is reported in the order of the list.
-        std::sort(entered.begin(), entered.end(), [](const EnteredPoints& a, const EnteredPoints& b) {
-            return a.entry != b.entry ? a.entry < b.entry : a.wfx < b.wfx;
-        });
-        for (const EnteredPoints& u : unknown)
-            if (owner[u.entry][static_cast<size_t>(u.race - 1)] == u.wfx)
-                loaded.unknownCodes.push_back({u.entry, u.race, u.text});
-        for (const EnteredPoints& p : entered) {
-            const float value = store::valuechecks::decimalNumber(m_prompter, p.text, store::valuechecks::Points);
-            if (owner[p.entry][static_cast<size_t>(p.race - 1)] == p.wfx)
-                loaded.entries[p.entry].race(p.race).enteredPoints = value;
-        }
-    });
-    if (!ok)
-        return std::nullopt;
-    if (negativeTime) {
-        const Message message = negativeSailedTimeMessage();
-        m_prompter.error(QString::fromStdString(message.text));
-    }
-
-    if (scoringType == 'S' || scoringType == 'G') {
-        ok = m_report.guard(platform::errorstep::kLoadProtocols, [&] {
-            const auto& d = wf.def();
-            const int nr = fieldAt(d, QStringLiteral("KlNr"));
-            const int raceField = fieldAt(d, QStringLiteral("WfNr"));
-            const int km = fieldAt(d, QStringLiteral("BahnL"));
-            const int nm = fieldAt(d, QStringLiteral("BahnLaenge"));
-            const int current = fieldAt(d, QStringLiteral("StromG"));
-            // A later protocol of the same race overrides a value only where its field is filled;
-            // a value that is no number is told to the user and counts as not entered.
-            const auto take = [this](const Row& row, int field, std::optional<float>& value) {
-                const QString text = textOf(row, field).trimmed().left(6);
-                if (text.isEmpty())
-                    return;
-                const float number = store::valuechecks::decimalNumber(m_prompter, text, store::valuechecks::Length);
-                value = number < 0.0f ? std::nullopt : std::optional<float>(number);
-            };
-            for (const store::RowId id : wf.order(QString())) {
-                const Row& row = *wf.row(id);
-                if (integerOf(row, nr) != classNumber)
-                    continue;
-                const int race = integerOf(row, raceField);
-                if (race < 1 || race > kRaces)
-                    continue;
-                const auto i = static_cast<size_t>(race - 1);
-                if (scoringType == 'S') {
-                    take(row, km, loaded.courseKm[i]);
-                    take(row, current, loaded.current[i]);
-                } else {
-                    take(row, nm, loaded.courseNm[i]);
-                }
-            }
-        });
-        if (!ok)
-            return std::nullopt;
-    }
-    return loaded;
+    return ClassLoad(m_dm, m_prompter, m_report, classNumber).run();
 }
 
 } // namespace scoring

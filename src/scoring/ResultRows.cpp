@@ -1,49 +1,16 @@
 #include "scoring/ResultRows.h"
 
 #include "scoring/core/ScoringEntry.h"
+#include "store/Fields.h"
 
 #include <algorithm>
 
 namespace scoring {
 
-int fieldAt(const store::TableDef& def, const QString& name)
+std::array<int, WrittenTexts::Count> WrittenTexts::fields()
 {
-    const auto ascii = [](const QString& text) {
-        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-    };
-    struct Names {
-        const store::TableDef* def;
-        int fieldCount;
-        bool usable;                   // ASCII names only: lower case is then what the comparison ignoring case ignores
-        QHash<QString, int> positions; // by the name in lower case; the first field of a name
-    };
-    thread_local std::vector<Names> tables;
-    auto it = std::find_if(tables.begin(), tables.end(), [&def](const Names& names) {
-        return names.def == &def && names.fieldCount == def.fieldCount();
-    });
-    if (it == tables.end()) {
-        Names names{&def, def.fieldCount(), true, {}};
-        for (int i = 0; i < def.fieldCount(); ++i) {
-            const QString& field = def.fields[static_cast<size_t>(i)].name;
-            names.usable = names.usable && ascii(field);
-            const QString key = field.toLower();
-            if (!names.positions.contains(key))
-                names.positions.insert(key, i);
-        }
-        std::erase_if(tables, [&def](const Names& other) { return other.def == &def; });
-        tables.push_back(std::move(names));
-        it = tables.end() - 1;
-    }
-    if (!it->usable || !ascii(name))
-        return def.fieldIndex(name);
-    return it->positions.value(name.toLower(), -1);
-}
-
-std::array<int, WrittenTexts::Count> WrittenTexts::fieldsOf(const store::TableDef& def)
-{
-    return {fieldAt(def, QStringLiteral("BerechRang")), fieldAt(def, QStringLiteral("GesegZeit")),
-            fieldAt(def, QStringLiteral("BerechZeit")), fieldAt(def, QStringLiteral("WfPkt")),
-            fieldAt(def, QStringLiteral("PKlGr"))};
+    return {store::field::ergeb::BerechRang, store::field::ergeb::GesegZeit, store::field::ergeb::BerechZeit,
+            store::field::ergeb::WfPkt, store::field::ergeb::PKlGr};
 }
 
 static_assert(WrittenTexts::kOffsets[WrittenTexts::Count - 1] + WrittenTexts::kWidths[WrittenTexts::Count - 1] <=
@@ -76,9 +43,8 @@ void WrittenTexts::capture(const store::StoredRow& row, const std::array<int, Co
 
 std::vector<ResultRow> resultRowsOf(const store::Table& ergeb, const QHash<QString, size_t>& entryOf)
 {
-    const auto& d = ergeb.def();
-    const auto keyField = static_cast<size_t>(fieldAt(d, QStringLiteral("SSNr")));
-    const auto wfxField = static_cast<size_t>(fieldAt(d, QStringLiteral("Wfx")));
+    const auto keyField = static_cast<size_t>(store::field::ergeb::SSNr);
+    const auto wfxField = static_cast<size_t>(store::field::ergeb::Wfx);
     std::vector<ResultRow> found;
     const auto lookups = static_cast<size_t>(entryOf.size()) * kRaces;
     if (lookups * 2 < static_cast<size_t>(ergeb.rowCount())) {

@@ -11,11 +11,6 @@
 
 namespace scoring {
 
-// The position of a field, as TableDef::fieldIndex gives it, from an index of the table's field
-// names made once per table definition: fieldIndex walks the fields comparing names, and a run
-// asks for some seventy positions.
-int fieldAt(const store::TableDef& def, const QString& name);
-
 // Whether a value is held (an empty field holds none). The type is read inline, without the call
 // QVariant::isValid makes: the scoring asks this for fields of every result row.
 inline bool holdsValue(const QVariant& value)
@@ -66,7 +61,7 @@ struct WrittenTexts {
     enum Field { ComputedRank, SailedTime, CorrectedTime, Points, ClassGroup, Count };
 
     // The positions of the fields in the result table, by Field.
-    static std::array<int, Count> fieldsOf(const store::TableDef& def);
+    static std::array<int, Count> fields();
     void capture(const store::StoredRow& row, const std::array<int, Count>& fields);
     // Whether the field holds this ASCII text (an empty text: whether it holds no value).
     bool holds(Field field, std::string_view text) const

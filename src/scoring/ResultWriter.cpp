@@ -6,6 +6,7 @@
 #include "scoring/core/RaceScoring.h"
 #include "scoring/core/TimeText.h"
 #include "store/DataModule.h"
+#include "store/Fields.h"
 #include "store/Keys.h"
 
 #include <QHash>
@@ -270,12 +271,12 @@ public:
         , m_classDigits(std::to_string(run.classNumber))
         , m_classText(QString::number(run.classNumber))
         , m_pointsTexts(run.entries.size())
-        , m_computedRank(fieldAt(def, QStringLiteral("BerechRang")))
-        , m_correctedTime(fieldAt(def, QStringLiteral("BerechZeit")))
-        , m_sailedTime(fieldAt(def, QStringLiteral("GesegZeit")))
-        , m_points(fieldAt(def, QStringLiteral("WfPkt")))
-        , m_classGroup(fieldAt(def, QStringLiteral("PKlGr")))
-        , m_written(WrittenTexts::fieldsOf(def))
+        , m_computedRank(store::field::ergeb::BerechRang)
+        , m_correctedTime(store::field::ergeb::BerechZeit)
+        , m_sailedTime(store::field::ergeb::GesegZeit)
+        , m_points(store::field::ergeb::WfPkt)
+        , m_classGroup(store::field::ergeb::PKlGr)
+        , m_written(WrittenTexts::fields())
     {
         for (size_t f = 0; f < m_written.size(); ++f)
             m_widths[f] = static_cast<size_t>(std::max(width(m_written[f]), 0));
@@ -419,7 +420,7 @@ private:
     {
         if (!m_source.isCurrent(m_segler, m_ergeb))
             return false;
-        const auto seglerKey = static_cast<size_t>(fieldAt(m_segler.def(), QStringLiteral("SSNr")));
+        const auto seglerKey = static_cast<size_t>(store::field::segler::SSNr);
         for (const ScoringEntry& e : m_run.entries)
             if (e.loadIndex >= m_source.entryRows.size() ||
                 !sameKey(m_source.entryRows[e.loadIndex].second[seglerKey], e.key))
@@ -432,9 +433,9 @@ private:
     void writeEntries()
     {
         const auto& d = m_segler.def();
-        const int rank = fieldAt(d, QStringLiteral("GesamtRg"));
-        const int total = fieldAt(d, QStringLiteral("GesamtPk"));
-        const int rl = fieldAt(d, QStringLiteral("RLPk"));
+        const int rank = store::field::segler::GesamtRg;
+        const int total = store::field::segler::GesamtPk;
+        const int rl = store::field::segler::RLPk;
         const int totalWidth = d.fields[static_cast<size_t>(total)].width;
         const int rlWidth = d.fields[static_cast<size_t>(rl)].width;
         for (const ScoringEntry& e : m_run.entries) {
@@ -547,12 +548,12 @@ private:
     void insertNotHeldFinals(ResultValues& values, const std::vector<std::array<bool, kRaces>>& stored)
     {
         const auto& d = m_ergeb.def();
-        const int key = fieldAt(d, QStringLiteral("SSNr"));
-        const int wfx = fieldAt(d, QStringLiteral("Wfx"));
-        const int race = fieldAt(d, QStringLiteral("Wf"));
-        const int nat = fieldAt(d, QStringLiteral("Nat"));
-        const int sailNumber = fieldAt(d, QStringLiteral("SNr"));
-        const int sailedRank = fieldAt(d, QStringLiteral("GesegRang"));
+        const int key = store::field::ergeb::SSNr;
+        const int wfx = store::field::ergeb::Wfx;
+        const int race = store::field::ergeb::Wf;
+        const int nat = store::field::ergeb::Nat;
+        const int sailNumber = store::field::ergeb::SNr;
+        const int sailedRank = store::field::ergeb::GesegRang;
         for (int r = 1; r <= kRaces; ++r) {
             if (m_run.settings.status(r) != '4')
                 continue;
@@ -580,11 +581,11 @@ private:
     void writeClasses()
     {
         const auto& d = m_klassen.def();
-        const int nr = fieldAt(d, QStringLiteral("KlNr"));
-        const int statuses = fieldAt(d, QStringLiteral("Gewert_Wf"));
-        const int discards = fieldAt(d, QStringLiteral("Anz_Strei"));
-        const int scored = fieldAt(d, QStringLiteral("Gewert_Ok"));
-        const int primary = fieldAt(d, QStringLiteral("PrimWert"));
+        const int nr = store::field::klassen::KlNr;
+        const int statuses = store::field::klassen::Gewert_Wf;
+        const int discards = store::field::klassen::Anz_Strei;
+        const int scored = store::field::klassen::Gewert_Ok;
+        const int primary = store::field::klassen::PrimWert;
         std::vector<std::pair<store::RowId, Row>> updates;
         for (const auto& [id, stored] : m_klassen.rows()) {
             const int k = stored[static_cast<size_t>(nr)].toInt();
@@ -631,9 +632,8 @@ private:
 
     Protocols classProtocols() const
     {
-        const auto& d = m_wf.def();
-        const int keyField = fieldAt(d, QStringLiteral("KlWf"));
-        const int nr = fieldAt(d, QStringLiteral("KlNr"));
+        const int keyField = store::field::wf::KlWf;
+        const int nr = store::field::wf::KlNr;
         Protocols rows;
         for (const auto& [id, stored] : m_wf.rows()) {
             if (platform::numbers::parseInteger(stored[static_cast<size_t>(nr)].toString()).value_or(0) !=
@@ -649,8 +649,8 @@ private:
     void validateRunningProtocols(Protocols& rows)
     {
         const auto& d = m_wf.def();
-        const int keyField = fieldAt(d, QStringLiteral("KlWf"));
-        const int kind = fieldAt(d, QStringLiteral("WfArt"));
+        const int keyField = store::field::wf::KlWf;
+        const int kind = store::field::wf::WfArt;
         std::map<QString, QString> renamed; // old key -> new key
         for (auto& [key, entry] : rows) {
             Row& row = entry.second;
@@ -682,14 +682,12 @@ private:
     void setRaceCounters(Protocols& rows)
     {
         const auto& d = m_wf.def();
-        const int keyField = fieldAt(d, QStringLiteral("KlWf"));
-        const int nr = fieldAt(d, QStringLiteral("KlNr"));
-        const int raceNr = fieldAt(d, QStringLiteral("WfNr"));
-        const int kind = fieldAt(d, QStringLiteral("WfArt"));
-        const int counterFields[] = {fieldAt(d, QStringLiteral("SegGemeldet")),
-                                     fieldAt(d, QStringLiteral("SegGestartet")),
-                                     fieldAt(d, QStringLiteral("SegGezeitet")), fieldAt(d, QStringLiteral("PkDnf")),
-                                     fieldAt(d, QStringLiteral("PkDna"))};
+        const int keyField = store::field::wf::KlWf;
+        const int nr = store::field::wf::KlNr;
+        const int raceNr = store::field::wf::WfNr;
+        const int kind = store::field::wf::WfArt;
+        const int counterFields[] = {store::field::wf::SegGemeldet, store::field::wf::SegGestartet,
+                                     store::field::wf::SegGezeitet, store::field::wf::PkDnf, store::field::wf::PkDna};
         const int n = m_run.classNumber;
         for (auto& [key, entry] : rows)
             if (!m_run.keepsClassStatuses && entry.second[static_cast<size_t>(kind)].toString() == m_validProtocol)

@@ -9,6 +9,7 @@
 #include "scoring/core/Handicap.h"
 #include "scoring/core/SeriesRanking.h"
 #include "store/DataModule.h"
+#include "store/Fields.h"
 #include "store/GroupRaces.h"
 #include "store/StoreError.h"
 
@@ -201,11 +202,10 @@ SeriesSettings SeriesRun::settingsFor(const LoadedClass& scored, const store::Cl
     GroupSplit groups;
     if (header.isOpen() && !header.rows().empty()) {
         const store::Row& row = header.rows().begin()->second;
-        const auto& d = header.def();
-        settings.individualYardstickCorrection = row[fieldAt(d, QStringLiteral("IndYstK"))].toBool();
-        groups.kind = row[fieldAt(d, QStringLiteral("GrupArt"))].toInt();
-        groups.goldCount = row[fieldAt(d, QStringLiteral("GrupGoldZahl"))].toInt();
-        groups.silverClass = row[fieldAt(d, QStringLiteral("GrupSilberKlNr"))].toInt();
+        settings.individualYardstickCorrection = row[store::field::regatta::IndYstK].toBool();
+        groups.kind = row[store::field::regatta::GrupArt].toInt();
+        groups.goldCount = row[store::field::regatta::GrupGoldZahl].toInt();
+        groups.silverClass = row[store::field::regatta::GrupSilberKlNr].toInt();
     }
     if (rules.groupScoring) {
         // The code base of a group split: the largest of its (at most four) group classes.
@@ -423,7 +423,7 @@ bool sailedInOtherClass(const LoadedClass& loaded, int race)
     const store::Table* results = loaded.source.resultTable;
     if (!results)
         return false;
-    const int field = fieldAt(results->def(), QStringLiteral("PKlGr"));
+    const int field = store::field::ergeb::PKlGr;
     for (const ResultRow& row : loaded.source.resultRows) {
         if (row.raceKey != race || row.row.isEmpty(field))
             continue;
@@ -799,7 +799,7 @@ void SeriesRun::markFinalScored(store::FinalSeriesSettings finalSeries)
     m_report.guard(platform::errorstep::kWriteScores, [&] {
         const auto& [id, stored] = *header.rows().begin();
         store::Row row = stored;
-        row[static_cast<size_t>(fieldAt(header.def(), QStringLiteral("ResB4")))] = true;
+        row[static_cast<size_t>(store::field::regatta::ResB4)] = true;
         finalSeries.finalScored = true;
         header.update(id, std::move(row));
         m_dm.markModified();
