@@ -12,6 +12,7 @@
 #include "platform/ConsoleFileDialogs.h"
 #include "platform/ConsolePrompter.h"
 #include "platform/ErrorReport.h"
+#include "platform/ErrorSteps.h"
 #include "platform/TextFile.h"
 #include "shell/ListSettings.h"
 #include "shell/MainSettings.h"
@@ -36,9 +37,6 @@ namespace cli {
 namespace {
 
 using platform::ConsolePrompter;
-
-// Step number of the error report while a race is entered from a file.
-constexpr int kEnterStep = 303;
 
 struct Options {
     QString command;
@@ -439,7 +437,8 @@ int enter(Session& s, const QString& file, const QStringList& arguments)
         return 1;
     // A store error (a full disk) is reported like any other and ends the run without a change.
     bool ok = false;
-    s.report.guard(kEnterStep, [&] { ok = enterResults(s.dm, s.prompter, *options, lines, say); });
+    s.report.guard(platform::errorstep::kEnterResults,
+                   [&] { ok = enterResults(s.dm, s.prompter, *options, lines, say); });
     return s.finish(ok, file);
 }
 

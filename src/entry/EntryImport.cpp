@@ -48,6 +48,13 @@ int classNumberOf(const QString& text)
     return store::parseClassNumber(text, {.leadingZeros = true}).value_or(0);
 }
 
+// Sets a field of a row to a text as the table stores it (an empty text: an empty field).
+void setField(store::Row& row, const store::TableDef& def, int field, const QString& text)
+{
+    row[static_cast<size_t>(field)] =
+        store::normalizeValue(def.fields[static_cast<size_t>(field)], text.isEmpty() ? QVariant() : QVariant(text));
+}
+
 // A caption reduced to its letters, lower case and without accents: "Segel-Nr." and "segel nr"
 // give the same.
 QString captionKey(const QString& text)
@@ -383,13 +390,32 @@ void EntryImport::moveCrew(const QString& newKey, const QString& oldKey)
         crew.insert(row);
 }
 
+// The row a line is written into: a copy of the entry it updates, or a new row.
+struct EntryImport::Target {
+    store::Row row;
+    bool existing = false;
+    store::RowId id = 0; // of the entry updated
+    QString oldKey;      // its key before the line
+};
+
 bool EntryImport::processLine(Line& line)
 {
     Context& ctx = *m_ctx;
-    const auto& labels = ImportMapping::labels();
     ctx.step = kStepKeys;
+    readKeyParts(line);
+    Target target;
+    if (!findOrMakeEntry(line, target))
+        return false;
+    ctx.step = kStepFields;
+    writeFields(line, target);
+    storeEntry(line, target);
+    return true;
+}
 
-    // Key parts.
+void EntryImport::readKeyParts(Line& line)
+{
+    Context& ctx = *m_ctx;
+    const auto& labels = ImportMapping::labels();
     int natColumn = 0, sailColumn = 0, classColumn = 0, nameColumn = 0, firstColumn = 0;
     for (const ImportMapping::Column& c : ctx.mapping.columns()) {
         const QString& field = labels[static_cast<size_t>(c.labelIndex)].field;
@@ -427,93 +453,95 @@ bool EntryImport::processLine(Line& line)
              QStringLiteral("Die Zeile hat nur %1, die Ini-Datei erwartet %2")
                  .arg(platform::numbers::counted(line.values.size(), QStringLiteral("Feld"), QStringLiteral("Felder")))
                  .arg(ctx.mapping.highestColumn()));
+}
 
-    // Key composition: a classed duplicate loses its class, an unclassed one counts up.
-    // False when all 100 keys of the sail number and country are taken.
-    const auto compose = [&] {
-        line.classedDuplicate = false;
-        int counter = 0;
-        QString candidate;
-        for (;;) {
-            candidate =
-                QStringLiteral("00") + line.sail.rightJustified(10, QLatin1Char(' ')) +
-                (line.country.isEmpty() ? QStringLiteral("###") : line.country.leftJustified(3, QLatin1Char('#'))) +
-                QStringLiteral("&&&") + line.cls + store::keys::twoDigits(counter);
-            if (!ctx.keys.contains(candidate.toUpper())) {
-                line.key = candidate;
-                return true;
-            }
-            if (line.cls == QLatin1String("00")) {
-                if (++counter > 99)
-                    break;
-            } else {
-                note(line,
-                     QStringLiteral("Segel-Nr und Landeskenner in der Klasse \"%1\" bereits vorhanden").arg(line.cls));
-                line.classedDuplicate = true;
-                line.cls = QStringLiteral("00");
-                counter = 0;
-            }
+bool EntryImport::composeKey(Line& line)
+{
+    line.classedDuplicate = false;
+    int counter = 0;
+    QString candidate;
+    for (;;) {
+        candidate = QStringLiteral("00") + line.sail.rightJustified(10, QLatin1Char(' ')) +
+                    (line.country.isEmpty() ? QStringLiteral("###") : line.country.leftJustified(3, QLatin1Char('#'))) +
+                    QStringLiteral("&&&") + line.cls + store::keys::twoDigits(counter);
+        if (!m_ctx->keys.contains(candidate.toUpper())) {
+            line.key = candidate;
+            return true;
         }
-        note(line, QStringLiteral("Segel-Nr und Landeskenner sind ohne Klasse schon 100-mal vergeben (Zähler 00 bis "
-                                  "99): die Zeile wurde nicht übernommen"));
-        return false;
-    };
+        if (line.cls == QLatin1String("00")) {
+            if (++counter > 99)
+                break;
+        } else {
+            note(line,
+                 QStringLiteral("Segel-Nr und Landeskenner in der Klasse \"%1\" bereits vorhanden").arg(line.cls));
+            line.classedDuplicate = true;
+            line.cls = QStringLiteral("00");
+            counter = 0;
+        }
+    }
+    note(line, QStringLiteral("Segel-Nr und Landeskenner sind ohne Klasse schon 100-mal vergeben (Zähler 00 bis "
+                              "99): die Zeile wurde nicht übernommen"));
+    return false;
+}
 
-    // Matching.
+bool EntryImport::findOrMakeEntry(Line& line, Target& target)
+{
+    Context& ctx = *m_ctx;
     const auto found = ctx.byIdentity.constFind(matchKey(line.sail, line.surname, line.firstName));
-    const bool existing = found != ctx.byIdentity.constEnd();
-    store::Row row;
-    QString oldKey;
-    if (existing) {
-        row = *ctx.segler.row(*found);
-        oldKey = row[ctx.keyField].toString();
+    target.existing = found != ctx.byIdentity.constEnd();
+    store::Row& row = target.row;
+    if (target.existing) {
+        target.id = *found;
+        row = *ctx.segler.row(target.id);
+        target.oldKey = row[ctx.keyField].toString();
         // The entry keeps its country code, so its key and the DSV check go by the stored one.
         line.country = row[ctx.nat].toString();
         const QString entryClass = store::keys::twoDigits(classNumberOf(row[ctx.pkl].toString().trimmed()));
         // Without a class column the entry keeps its class, and with it its key.
         if (!ctx.pklMapped)
             line.cls = entryClass;
-        line.key = oldKey;
+        line.key = target.oldKey;
         if (line.cls != entryClass) {
-            if (!compose())
+            if (!composeKey(line))
                 return false;
             if (line.classedDuplicate)
                 row[ctx.pkl] = QVariant();
         }
-    } else {
-        if (!compose())
-            return false;
-        row.resize(static_cast<size_t>(ctx.segler.def().fieldCount()));
-        for (const char* mark : {"CheckIn", "SegelAnw", "MeldeKarte"})
-            row[static_cast<size_t>(ctx.segler.def().fieldIndex(QString::fromLatin1(mark)))] = false;
-        // The parts of the identity are stored even where the file has no column for them, so that
-        // the next import finds the entry again.
-        row[ctx.snr] = line.sail;
-        row[ctx.name] = line.surname;
-        if (!line.firstName.isEmpty())
-            row[ctx.firstName] = line.firstName;
+        return true;
     }
+    if (!composeKey(line))
+        return false;
+    row.resize(static_cast<size_t>(ctx.segler.def().fieldCount()));
+    for (const char* mark : {"CheckIn", "SegelAnw", "MeldeKarte"})
+        row[static_cast<size_t>(ctx.segler.def().fieldIndex(QString::fromLatin1(mark)))] = false;
+    // The parts of the identity are stored even where the file has no column for them, so that
+    // the next import finds the entry again.
+    row[ctx.snr] = line.sail;
+    row[ctx.name] = line.surname;
+    if (!line.firstName.isEmpty())
+        row[ctx.firstName] = line.firstName;
+    return true;
+}
 
-    // Field writing.
-    ctx.step = kStepFields;
+void EntryImport::writeFields(Line& line, Target& target)
+{
+    Context& ctx = *m_ctx;
+    const auto& labels = ImportMapping::labels();
     const store::TableDef& def = ctx.segler.def();
-    const auto set = [&](int field, const QString& text) {
-        row[static_cast<size_t>(field)] =
-            store::normalizeValue(def.fields[static_cast<size_t>(field)], text.isEmpty() ? QVariant() : QVariant(text));
-    };
     for (const ImportMapping::Column& c : ctx.mapping.columns()) {
         const ImportLabel& label = labels[static_cast<size_t>(c.labelIndex)];
         const QString& field = label.field;
-        if (existing && (field == QLatin1String("Nat") || field == QLatin1String("SNr") ||
-                         field == QLatin1String("StmName") || field == QLatin1String("StmVName")))
+        if (target.existing && (field == QLatin1String("Nat") || field == QLatin1String("SNr") ||
+                                field == QLatin1String("StmName") || field == QLatin1String("StmVName")))
             continue;
         QString value = line.value(c.column).left(label.kept);
-        const int target = ctx.fieldOf[static_cast<size_t>(c.labelIndex)];
+        const int at = ctx.fieldOf[static_cast<size_t>(c.labelIndex)];
         if (field == QLatin1String("SNr")) {
             value = line.sail;
         } else if (field == QLatin1String("StmName")) {
             value = line.surname;
         } else if (field.endsWith(QLatin1String("JGL"))) {
+            // A birth date fills the birth year beside it too.
             const QString read = value;
             if (value.size() > 8) {
                 const QString century = value.mid(value.size() - 4, 2);
@@ -523,88 +551,100 @@ bool EntryImport::processLine(Line& line)
             const bool valid = value.size() == 8 && value[2] == u'.' && value[5] == u'.' &&
                                allDigits(value.left(2) + value.mid(3, 2) + value.mid(6, 2));
             if (valid) {
-                set(def.fieldIndex(field.left(field.size() - 1)), value.right(2));
+                setField(target.row, def, def.fieldIndex(field.left(field.size() - 1)), value.right(2));
             } else {
                 if (!read.trimmed().isEmpty())
                     note(line, QStringLiteral("Geburtsdatum \"%1\" ist ungültig und wurde nicht übernommen").arg(read));
                 value.clear();
             }
-        } else if (field.endsWith(QLatin1String("JG"))) {
-            const QString read = value;
-            if (value.size() > 2)
-                value = value.right(2);
-            if (value.size() != 2 || !allDigits(value)) {
-                if (!read.trimmed().isEmpty())
-                    note(line, QStringLiteral("Jahrgang \"%1\" ist ungültig und wurde nicht übernommen").arg(read));
-                value.clear();
-            }
-        } else if (field == QLatin1String("Ystck")) {
-            if ((value.size() != 2 && value.size() != 3) || !allDigits(value)) {
-                if (!value.trimmed().isEmpty())
-                    note(line, QStringLiteral("Yardstick \"%1\" ist ungültig und wurde nicht übernommen").arg(value));
-                value.clear();
-            }
-        } else if (field == QLatin1String("PKl")) {
-            if (line.classedDuplicate) {
-                value.clear();
-            } else if (!value.isEmpty()) {
-                const int n = classNumberOf(value);
-                if (classes.isDefined(n) && classes[n].kind == u'P') {
-                    value = QString::number(n);
-                } else {
-                    note(line, n >= 1 ? QStringLiteral("Primär-Klasse %1 existiert nicht!").arg(value)
-                                      : QStringLiteral("Primär-Klasse %1 ist ungültig!").arg(value));
-                    value.clear();
-                }
-            }
-        } else if (field.endsWith(QLatin1String("DSV"))) {
-            value = value.toUpper();
-            if (m_checks && !ctx.dsvSuppressed) {
-                const QString club =
-                    row[static_cast<size_t>(def.fieldIndex(field.left(field.size() - 3) + QStringLiteral("Club")))]
-                        .toString();
-                const QString nat = QString(line.country).remove(QLatin1Char('#'));
-                const QString problem =
-                    DsvCheck::discrepancy(value, nat, club, ctx.clubsOpen ? &ctx.clubOfDsv : nullptr);
-                if (!problem.isEmpty())
-                    note(line, problem);
-                if (!club.isEmpty() && value.size() < 3 && !DsvCheck::isGerman(nat))
-                    value = nat;
-            }
+        } else {
+            checkValue(line, target, field, value);
         }
-        set(target, value);
+        setField(target.row, def, at, value);
     }
+}
 
-    // Store.
-    row[ctx.keyField] = line.key;
-    const QString upperKey = line.key.toUpper();
-    if (existing) {
-        if (line.key != oldKey) {
-            ctx.keys.remove(oldKey.toUpper());
-            ctx.keys.insert(upperKey);
+void EntryImport::checkValue(Line& line, const Target& target, const QString& field, QString& value)
+{
+    const Context& ctx = *m_ctx;
+    if (field.endsWith(QLatin1String("JG"))) {
+        const QString read = value;
+        if (value.size() > 2)
+            value = value.right(2);
+        if (value.size() != 2 || !allDigits(value)) {
+            if (!read.trimmed().isEmpty())
+                note(line, QStringLiteral("Jahrgang \"%1\" ist ungültig und wurde nicht übernommen").arg(read));
+            value.clear();
         }
-        ctx.segler.update(*found, row);
-        if (line.key != oldKey) {
-            moveCrew(line.key, oldKey);
-            // The entry's results follow its key, as with every other key change.
-            const auto results = ctx.resultsOf.take(oldKey);
-            for (const store::RowId id : results) {
-                store::Row result = *ctx.ergeb.row(id);
-                result[static_cast<size_t>(ctx.ergKey)] = line.key;
-                ctx.ergeb.update(id, result);
+    } else if (field == QLatin1String("Ystck")) {
+        if ((value.size() != 2 && value.size() != 3) || !allDigits(value)) {
+            if (!value.trimmed().isEmpty())
+                note(line, QStringLiteral("Yardstick \"%1\" ist ungültig und wurde nicht übernommen").arg(value));
+            value.clear();
+        }
+    } else if (field == QLatin1String("PKl")) {
+        if (line.classedDuplicate) {
+            value.clear();
+        } else if (!value.isEmpty()) {
+            const store::ClassSettings& classes = m_dm.classSettings();
+            const int n = classNumberOf(value);
+            if (classes.isDefined(n) && classes[n].kind == u'P') {
+                value = QString::number(n);
+            } else {
+                note(line, n >= 1 ? QStringLiteral("Primär-Klasse %1 existiert nicht!").arg(value)
+                                  : QStringLiteral("Primär-Klasse %1 ist ungültig!").arg(value));
+                value.clear();
             }
-            if (!results.empty())
-                ctx.resultsOf.insert(line.key, results);
         }
-        ++m_updated;
-    } else {
-        const store::RowId id = ctx.segler.insert(row);
+    } else if (field.endsWith(QLatin1String("DSV"))) {
+        value = value.toUpper();
+        if (m_checks && !ctx.dsvSuppressed) {
+            const store::TableDef& def = ctx.segler.def();
+            const QString club =
+                target.row[static_cast<size_t>(def.fieldIndex(field.left(field.size() - 3) + QStringLiteral("Club")))]
+                    .toString();
+            const QString nat = QString(line.country).remove(QLatin1Char('#'));
+            const QString problem = DsvCheck::discrepancy(value, nat, club, ctx.clubsOpen ? &ctx.clubOfDsv : nullptr);
+            if (!problem.isEmpty())
+                note(line, problem);
+            if (!club.isEmpty() && value.size() < 3 && !DsvCheck::isGerman(nat))
+                value = nat;
+        }
+    }
+}
+
+void EntryImport::storeEntry(const Line& line, Target& target)
+{
+    Context& ctx = *m_ctx;
+    target.row[ctx.keyField] = line.key;
+    const QString upperKey = line.key.toUpper();
+    if (!target.existing) {
+        const store::RowId id = ctx.segler.insert(target.row);
         ctx.keys.insert(upperKey);
         ctx.byIdentity.insert(matchKey(line.sail, line.surname, line.firstName), id);
         moveCrew(line.key, QString());
         ++m_added;
+        return;
     }
-    return true;
+    const QString& oldKey = target.oldKey;
+    if (line.key != oldKey) {
+        ctx.keys.remove(oldKey.toUpper());
+        ctx.keys.insert(upperKey);
+    }
+    ctx.segler.update(target.id, target.row);
+    if (line.key != oldKey) {
+        moveCrew(line.key, oldKey);
+        // The entry's results follow its key, as with every other key change.
+        const auto results = ctx.resultsOf.take(oldKey);
+        for (const store::RowId id : results) {
+            store::Row result = *ctx.ergeb.row(id);
+            result[static_cast<size_t>(ctx.ergKey)] = line.key;
+            ctx.ergeb.update(id, result);
+        }
+        if (!results.empty())
+            ctx.resultsOf.insert(line.key, results);
+    }
+    ++m_updated;
 }
 
 } // namespace entry

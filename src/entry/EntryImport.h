@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImportMapping.h"
+#include "platform/ErrorSteps.h"
 
 #include <QDateTime>
 #include <QString>
@@ -26,9 +27,9 @@ public:
     enum class Outcome { NoGroup, FileMissing, Refused, Failed, Imported };
 
     // Step numbers of the error report.
-    static constexpr int kStepFile = 801;
-    static constexpr int kStepKeys = 802;
-    static constexpr int kStepFields = 803;
+    static constexpr int kStepFile = platform::errorstep::kImportFile;
+    static constexpr int kStepKeys = platform::errorstep::kImportKeys;
+    static constexpr int kStepFields = platform::errorstep::kImportFields;
 
     EntryImport(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report);
 
@@ -61,8 +62,21 @@ public:
 
 private:
     struct Line;
+    struct Target;
     // False when the line could not be stored (the protocol says why).
     bool processLine(Line& line);
+    // The steps of a line: the parts of its key, the entry it updates (or a new one), its fields,
+    // and the store of the row.
+    void readKeyParts(Line& line);
+    bool findOrMakeEntry(Line& line, Target& target);
+    // The key of the line: a classed duplicate loses its class, an unclassed one counts up. False
+    // when all 100 keys of the sail number and country are taken.
+    bool composeKey(Line& line);
+    void writeFields(Line& line, Target& target);
+    // A birth date, birth year, yardstick, primary class or DSV number checked; an invalid one is
+    // noted and cleared.
+    void checkValue(Line& line, const Target& target, const QString& field, QString& value);
+    void storeEntry(const Line& line, Target& target);
     // A protocol entry that is a discrepancy, and one that only informs.
     void note(const Line& line, const QString& message);
     void inform(const Line& line, const QString& message);

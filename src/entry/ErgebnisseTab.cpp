@@ -1,6 +1,7 @@
 #include "ErgebnisseTab.h"
 
 #include "ClassPickList.h"
+#include "platform/ErrorSteps.h"
 #include "platform/Prompter.h"
 #include "results/RaceLock.h"
 #include "scoring/core/TimeText.h"
@@ -20,9 +21,6 @@ using store::View;
 namespace {
 
 constexpr int kListedEnd = 2000;
-// Step numbers of the error report: loading a race for entry, storing a result.
-constexpr int kLoadRaceStep = 301;
-constexpr int kStoreResultStep = 302;
 
 QString rightAligned(const QString& text)
 {
@@ -354,7 +352,7 @@ bool ErgebnisseTab::openRace(int race, bool reopen)
     m_session.race = race;
     // Loading writes every entry's working fields; a full disk refuses that with the error report
     // (the transaction is rolled back) instead of ending the program.
-    if (!m_report.guard(kLoadRaceStep, [this] { loadRace(); }))
+    if (!m_report.guard(platform::errorstep::kLoadRace, [this] { loadRace(); }))
         return refuse();
     if (m_session.groupMode && !reopen)
         m_prompter.information(QStringLiteral("Die Gruppeneinteilung entspricht jetzt wieder der, in der die Wettfahrt "
@@ -566,7 +564,7 @@ bool ErgebnisseTab::postResult()
     if (!seg.isActive() || !seg.isEditing())
         return true;
     bool stored = false;
-    m_report.guard(kStoreResultStep, [&] {
+    m_report.guard(platform::errorstep::kStoreResult, [&] {
         stored = seg.post();
         // A stored result (and the places it moved) takes its place in the order at once.
         if (stored)

@@ -6,7 +6,8 @@
 namespace platform::errorstep {
 
 // Regatta file group.
-inline constexpr int kPostEdits = 173;          // pending edits of every view posted
+inline constexpr int kPostEdits =
+    173; // also the entries recounted after a post          // pending edits of every view posted
 inline constexpr int kCreateCrewFile = 180;     // crew table made for crews of four or more
 inline constexpr int kChooseBackupSource = 621; // copy/back up a group: the source chosen
 inline constexpr int kCopyGroup = 622;          // copy/back up a group: the files copied
@@ -16,6 +17,11 @@ inline constexpr int kLoadClassSettings = 260; // the class's settings and entri
 inline constexpr int kLoadProtocols = 261;     // start times of the race protocols read
 inline constexpr int kLoadResults = 263;       // the entries' results read
 inline constexpr int kWriteScores = 264;       // scores written back
+
+// Result entry.
+inline constexpr int kLoadRace = 301;     // a race loaded for entry
+inline constexpr int kStoreResult = 302;  // a typed result stored
+inline constexpr int kEnterResults = 303; // the batch tool: a race entered from a file
 
 // Master files: clubs and boat types (the boat-type steps are these plus kBoatTypeOffset).
 inline constexpr int kCheckClub = 505;   // a club row checked before it is stored
@@ -29,6 +35,10 @@ inline constexpr int kCopyMasterFile = 531;
 inline constexpr int kOpenSavedCopy = 532;
 inline constexpr int kBoatTypeOffset = 50;
 inline constexpr int kCheckBoatType = 555; // a boat-type row checked before it is stored
+
+// Regatta options: the pictures of the printed lists.
+inline constexpr int kChooseLogo = 700;
+inline constexpr int kChooseBanner = 702;
 
 // Sailor master file (Stammdaten).
 inline constexpr int kChooseSailorFile = 751;
@@ -45,6 +55,11 @@ inline constexpr int kFindEntryOfSailor = 765; // master to entries: the entry l
 inline constexpr int kCopySailorToEntry = 766;
 inline constexpr int kStoreEntryOfSailor = 767;
 inline constexpr int kExportSailorGrid = 770;
+
+// Entry import.
+inline constexpr int kImportFile = 801;   // the file read
+inline constexpr int kImportKeys = 802;   // a line's key made and its entry found
+inline constexpr int kImportFields = 803; // a line's fields written
 
 // Kangaroo start list.
 inline constexpr int kOutputKangarooList = 820; // printed or written

@@ -1,13 +1,10 @@
 #include "BuiltInTab.h"
 
 #include "platform/ErrorReport.h"
+#include "platform/ErrorSteps.h"
 #include "store/DataModule.h"
 
 namespace shell {
-
-namespace {
-constexpr int kRecountStep = 173;
-}
 
 BuiltInTab::BuiltInTab(TabId id, store::DataModule& dm, platform::ErrorReport& report)
     : m_id(id)
@@ -21,7 +18,7 @@ bool BuiltInTab::post(const char* viewName)
     if (!view.isEditing())
         return true;
     bool stored = false;
-    m_report.guard(kRecountStep, [&] { stored = view.post(); });
+    m_report.guard(platform::errorstep::kPostEdits, [&] { stored = view.post(); });
     return stored;
 }
 
@@ -37,12 +34,12 @@ bool BuiltInTab::leave()
     case TabId::Segler:
         if (!post("Segler"))
             return false;
-        m_report.guard(kRecountStep, [&] { m_dm.recountEntries(); });
+        m_report.guard(platform::errorstep::kPostEdits, [&] { m_dm.recountEntries(); });
         return true;
     case TabId::Ergebnisse:
         return post("Seg");
     case TabId::Gruppen:
-        m_report.guard(kRecountStep, [&] { m_dm.recountEntries(); });
+        m_report.guard(platform::errorstep::kPostEdits, [&] { m_dm.recountEntries(); });
         return true;
     case TabId::Clubs:
         if (m_dm.Clubs().isActive())

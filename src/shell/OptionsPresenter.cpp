@@ -2,6 +2,7 @@
 
 #include "PathText.h"
 #include "platform/ErrorReport.h"
+#include "platform/ErrorSteps.h"
 #include "platform/FileDialogs.h"
 #include "platform/Numbers.h"
 #include "platform/Prompter.h"
@@ -242,7 +243,7 @@ void OptionsPresenter::chooseLogo()
 {
     if (!m_options.logo)
         return;
-    m_report.guard(kLogoStep, [&] {
+    m_report.guard(platform::errorstep::kChooseLogo, [&] {
         const auto chosen =
             m_dialogs.openFile({QStringLiteral("Öffnen Logo-Grafik"), QStringLiteral("Logo oben links (*.bmp)|*.bmp"),
                                 m_graphicsFolder, m_logoFile});
@@ -266,7 +267,7 @@ void OptionsPresenter::chooseBanner()
 {
     if (!m_options.banner)
         return;
-    m_report.guard(kBannerStep, [&] {
+    m_report.guard(platform::errorstep::kChooseBanner, [&] {
         const auto chosen = m_dialogs.openFile({QStringLiteral("Öffnen Werbebanner"),
                                                 QStringLiteral("Werbebanner für Fußzeile (*.bmp)|*.bmp"),
                                                 m_bannerFolder, m_bannerFile});

@@ -39,8 +39,6 @@ public:
         HtmlLines,
     };
     static constexpr int kMaxGraphicName = 18;
-    static constexpr int kLogoStep = 700;
-    static constexpr int kBannerStep = 702;
 
     // What "OK" tells the rest of the program once the options are stored. The dialog is modal:
     // nothing behind it can show a choice before "OK", and "Abbrechen" leaves everything as it was.
