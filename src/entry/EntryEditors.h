@@ -1,12 +1,9 @@
 #pragma once
 
-#include "QtLookupDialogs.h"
-#include "entry/ClassRules.h"
-#include "entry/EntryRules.h"
-#include "entry/KlassenTab.h"
-#include "entry/SeglerTab.h"
-
-#include <memory>
+#include "ClassRules.h"
+#include "EntryRules.h"
+#include "KlassenTab.h"
+#include "SeglerTab.h"
 
 namespace platform {
 class Prompter;
@@ -15,17 +12,16 @@ namespace store {
 class DataModule;
 }
 
-namespace entry::ui {
+namespace entry {
 
-class KlassenPage;
-class SeglerPage;
+class LookupDialogs;
 
-// The editors of the Klassen and Segler tabs with the rules and look-up windows they share. The
-// main window puts the pages into its tabs and plugs the tab rules (tabRules()) into its
-// workspace; this object must outlive both.
+// The editors of the Klassen and Segler tabs with the rules they share: the Segler tab follows
+// the classes whenever the Klassen tab reloads them. The look-up windows come from the caller
+// (the window program's, or none for the batch tool and the tests) and must outlive the editors.
 class EntryEditors {
 public:
-    EntryEditors(store::DataModule& dm, platform::Prompter& prompter, QWidget* window = nullptr);
+    EntryEditors(store::DataModule& dm, platform::Prompter& prompter, LookupDialogs* dialogs = nullptr);
     ~EntryEditors();
 
     KlassenTab& klassen() { return m_klassen; }
@@ -33,19 +29,11 @@ public:
     ClassRules& classRules() { return m_classRules; }
     EntryRules& entryRules() { return m_entryRules; }
 
-    // New pages on the presenters; the caller owns them.
-    KlassenPage* createKlassenPage(QWidget* parent = nullptr);
-    SeglerPage* createSeglerPage(QWidget* parent = nullptr);
-    // The tab-switch rules of a presenter, to be owned by the workspace (they forward to it).
-    static std::unique_ptr<WorkspaceTab> tabRules(WorkspaceTab& presenter);
-
 private:
-    store::DataModule& m_dm;
     ClassRules m_classRules;
     EntryRules m_entryRules;
-    QtLookupDialogs m_dialogs;
     KlassenTab m_klassen;
     SeglerTab m_segler;
 };
 
-} // namespace entry::ui
+} // namespace entry

@@ -17,21 +17,6 @@ using namespace listtype;
 
 constexpr int kTeamList = kTeamResults;
 
-// The tab's rules on the workspace.
-class Rules : public entry::WorkspaceTab {
-public:
-    explicit Rules(DruckenTab& tab)
-        : m_tab(tab)
-    {}
-    QString caption() const override { return QStringLiteral("Drucken"); }
-    void enter() override { m_tab.enter(); }
-    void groupOpened() override { m_tab.reset(); }
-    void groupClosed() override { m_tab.reset(); }
-
-private:
-    DruckenTab& m_tab;
-};
-
 std::optional<int> numberOf(const QString& text)
 {
     QString digits = text;
@@ -181,11 +166,6 @@ DruckenTab::DruckenTab(store::DataModule& dm, platform::Prompter& prompter, plat
 }
 
 DruckenTab::~DruckenTab() = default;
-
-std::unique_ptr<entry::WorkspaceTab> DruckenTab::createTabRules()
-{
-    return std::make_unique<Rules>(*this);
-}
 
 void DruckenTab::RBtnDrGruppeClick(int group)
 {
@@ -351,7 +331,7 @@ void DruckenTab::chooseClass(const QString& typed)
         m_several = true;
         m_currentClass = 0;
         m_visible.remark = false;
-        m_multi.open(entry::MultiClassDialog::Purpose::Printing, primaryOnly());
+        m_multi.open(workspace::MultiClassPresenter::Purpose::Printing, primaryOnly());
         emit changed();
         emit multiClassRequested();
         return;

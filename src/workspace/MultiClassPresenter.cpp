@@ -1,19 +1,19 @@
-#include "MultiClassDialog.h"
+#include "MultiClassPresenter.h"
 
 #include "store/ClassSettings.h"
 
 #include <QStringList>
 
-namespace entry {
+namespace workspace {
 
 namespace {
 
-bool& flagOf(store::ClassSetting& c, MultiClassDialog::Purpose purpose)
+bool& flagOf(store::ClassSetting& c, MultiClassPresenter::Purpose purpose)
 {
     switch (purpose) {
-    case MultiClassDialog::Purpose::Results:
+    case MultiClassPresenter::Purpose::Results:
         return c.chosenForResults;
-    case MultiClassDialog::Purpose::Printing:
+    case MultiClassPresenter::Purpose::Printing:
         return c.chosenForPrinting;
     default:
         return c.chosenForProtocol;
@@ -22,7 +22,7 @@ bool& flagOf(store::ClassSetting& c, MultiClassDialog::Purpose purpose)
 
 } // namespace
 
-void MultiClassDialog::open(Purpose purpose, bool primaryOnly)
+void MultiClassPresenter::open(Purpose purpose, bool primaryOnly)
 {
     m_purpose = purpose;
     for (int n = 1; n <= 15; ++n) {
@@ -36,7 +36,7 @@ void MultiClassDialog::open(Purpose purpose, bool primaryOnly)
     }
 }
 
-QString MultiClassDialog::heading() const
+QString MultiClassPresenter::heading() const
 {
     switch (m_purpose) {
     case Purpose::Results:
@@ -48,7 +48,7 @@ QString MultiClassDialog::heading() const
     }
 }
 
-QString MultiClassDialog::hint() const
+QString MultiClassPresenter::hint() const
 {
     switch (m_purpose) {
     case Purpose::Results:
@@ -60,7 +60,7 @@ QString MultiClassDialog::hint() const
     }
 }
 
-QString MultiClassDialog::accept()
+QString MultiClassPresenter::accept()
 {
     QStringList chosen;
     m_groupScoredChosen = false;
@@ -81,4 +81,4 @@ QString MultiClassDialog::accept()
     return chosen.join(QStringLiteral(", "));
 }
 
-} // namespace entry
+} // namespace workspace

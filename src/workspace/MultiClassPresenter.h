@@ -7,11 +7,12 @@ namespace store {
 class ClassSettings;
 }
 
-namespace entry {
+namespace workspace {
 
-// The dialog TDlgMehrKl ("Auswahl von Klassen"): fifteen boxes, one per class number, with which the
-// result, print and protocol tabs choose several classes at once.
-class MultiClassDialog {
+// What the dialog TDlgMehrKl ("Auswahl von Klassen") decides: fifteen boxes, one per class number,
+// with which the result, print and protocol tabs choose several classes at once. The window that
+// shows it is workspace::ui::MultiClassWindow.
+class MultiClassPresenter {
 public:
     enum class Purpose { Results, Printing, Protocol };
 
@@ -21,7 +22,7 @@ public:
         bool enabled = false;
     };
 
-    explicit MultiClassDialog(store::ClassSettings& settings)
+    explicit MultiClassPresenter(store::ClassSettings& settings)
         : m_settings(settings)
     {}
 
@@ -50,4 +51,4 @@ private:
     int m_firstChosen = 0;
 };
 
-} // namespace entry
+} // namespace workspace

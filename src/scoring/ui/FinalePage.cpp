@@ -1,8 +1,8 @@
 #include "FinalePage.h"
 
-#include "StatusLine.h"
-#include "entry/ui/PageGrid.h"
 #include "scoring/FinaleTab.h"
+#include "workspace/ui/FormLayout.h"
+#include "workspace/ui/PageGrid.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -17,7 +17,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace shell::ui {
+namespace scoring::ui {
 
 using scoring::FinalEdit;
 using scoring::FinaleTab;
@@ -55,8 +55,8 @@ FinalePage::FinalePage(FinaleTab& presenter, QWidget* parent)
     QFont bold = m_CbFinalParam->font();
     bold.setBold(true);
     m_CbFinalParam->setFont(bold);
-    StatusLine::setHint(m_CbFinalParam, QStringLiteral("Ankreuzen, um das Finale zu planen; Kreuz entfernen, um die "
-                                                       "Planung rückgängig zu machen."));
+    workspace::ui::setHint(m_CbFinalParam, QStringLiteral("Ankreuzen, um das Finale zu planen; Kreuz entfernen, um die "
+                                                          "Planung rückgängig zu machen."));
     layout->addWidget(m_CbFinalParam);
 
     auto* top = new QHBoxLayout;
@@ -73,12 +73,12 @@ FinalePage::FinalePage(FinaleTab& presenter, QWidget* parent)
     headingRow->addStretch(1);
     m_ChBoxFinalFlotte = new QCheckBox(QStringLiteral("Das Flottenfinale wurde  n i c h t  durchgeführt !"), this);
     m_ChBoxFinalFlotte->setObjectName(QStringLiteral("ChBoxFinalFlotte"));
-    StatusLine::setHint(m_ChBoxFinalFlotte, QStringLiteral("Ankreuzen, wenn das Flottenfinale nicht gesegelt wurde: "
-                                                           "jedes Boot der Flotte erhält 20 Punkte."));
+    workspace::ui::setHint(m_ChBoxFinalFlotte, QStringLiteral("Ankreuzen, wenn das Flottenfinale nicht gesegelt wurde: "
+                                                              "jedes Boot der Flotte erhält 20 Punkte."));
     headingRow->addWidget(m_ChBoxFinalFlotte);
     layout->addLayout(headingRow);
     m_tvGridSeMei = new QTableView(this);
-    entry::ui::measureRowsInView(m_tvGridSeMei->horizontalHeader());
+    workspace::ui::measureRowsInView(m_tvGridSeMei->horizontalHeader());
     m_tvGridSeMei->setObjectName(QStringLiteral("tvGridSeMei"));
     m_tvGridSeMei->setModel(&m_p.grid());
     m_tvGridSeMei->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -181,11 +181,11 @@ QWidget* FinalePage::buildSide()
     column->setContentsMargins(0, 6, 0, 0);
     m_BtnFinalUebernehmen = new QPushButton(QStringLiteral("Übernehmen"), side);
     m_BtnFinalUebernehmen->setObjectName(QStringLiteral("BtnFinalUebernehmen"));
-    StatusLine::setHint(m_BtnFinalUebernehmen,
-                        QStringLiteral("Parameter speichern und die Boote den Klassen des Finales zuordnen."));
+    workspace::ui::setHint(m_BtnFinalUebernehmen,
+                           QStringLiteral("Parameter speichern und die Boote den Klassen des Finales zuordnen."));
     m_BtnFinalAbbr = new QPushButton(QStringLiteral("Zurücksetzen"), side);
     m_BtnFinalAbbr->setObjectName(QStringLiteral("BtnFinalAbbr"));
-    StatusLine::setHint(m_BtnFinalAbbr, QStringLiteral("Die Planung des Finales rückgängig machen."));
+    workspace::ui::setHint(m_BtnFinalAbbr, QStringLiteral("Die Planung des Finales rückgängig machen."));
     m_BtnFinalHilfe = new QPushButton(QStringLiteral("Hilfe"), side);
     m_BtnFinalHilfe->setObjectName(QStringLiteral("BtnFinalHilfe"));
     for (QPushButton* b : {m_BtnFinalUebernehmen, m_BtnFinalAbbr, m_BtnFinalHilfe}) {
@@ -252,4 +252,4 @@ void FinalePage::refresh()
     m_refreshing = false;
 }
 
-} // namespace shell::ui
+} // namespace scoring::ui

@@ -16,7 +16,7 @@ namespace scoring {
 class FinaleTab;
 }
 
-namespace shell::ui {
+namespace scoring::ui {
 
 // The Finale tab's page (`TSheetMO_F`): the planning box, the parameter edits, "Übernehmen",
 // "Zurücksetzen", "Hilfe", the fleet-final box and the grid of the championship's entries. It
@@ -57,4 +57,4 @@ private:
     bool m_leaving = false;
 };
 
-} // namespace shell::ui
+} // namespace scoring::ui

@@ -16,7 +16,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace shell::ui {
+namespace scoring::ui {
 
 using scoring::GroupWizard;
 
@@ -293,4 +293,4 @@ void GroupWizardDialog::reject()
     QDialog::reject();
 }
 
-} // namespace shell::ui
+} // namespace scoring::ui

@@ -16,7 +16,7 @@ namespace scoring {
 class GroupWizard;
 }
 
-namespace shell::ui {
+namespace scoring::ui {
 
 // `TDlgGrup` ("Gruppen bilden für Gruppenwertung"): one panel per step of the wizard, with
 // "Zurück", "Weiter" (or "Beenden") and "Abbrechen". The steps, their order and what "Beenden"
@@ -72,4 +72,4 @@ private:
     QPushButton* m_cancel = nullptr;
 };
 
-} // namespace shell::ui
+} // namespace scoring::ui

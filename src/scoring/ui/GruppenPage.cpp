@@ -1,8 +1,8 @@
 #include "GruppenPage.h"
 
-#include "StatusLine.h"
-#include "entry/ui/PageGrid.h"
 #include "scoring/groups/GruppenTab.h"
+#include "workspace/ui/FormLayout.h"
+#include "workspace/ui/PageGrid.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
@@ -13,7 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace shell::ui {
+namespace scoring::ui {
 
 using scoring::GroupGridModel;
 using scoring::GruppenTab;
@@ -27,7 +27,7 @@ GruppenPage::GruppenPage(GruppenTab& presenter, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
 
     m_grid = new QTableView(this);
-    entry::ui::measureRowsInView(m_grid->horizontalHeader());
+    workspace::ui::measureRowsInView(m_grid->horizontalHeader());
     m_grid->setObjectName(QStringLiteral("tvGridSeGr"));
     m_grid->setModel(&m_p.grid());
     m_grid->setAlternatingRowColors(true);
@@ -40,7 +40,7 @@ GruppenPage::GruppenPage(GruppenTab& presenter, QWidget* parent)
     m_grid->horizontalHeader()->setSectionsClickable(true);
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->horizontalHeader()->setStretchLastSection(false);
-    StatusLine::setHint(m_grid, QStringLiteral("Klick auf eine Spaltenüberschrift sortiert nach dieser Spalte."));
+    workspace::ui::setHint(m_grid, QStringLiteral("Klick auf eine Spaltenüberschrift sortiert nach dieser Spalte."));
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { m_p.tvGridSeGrHeaderClick(column); });
     layout->addWidget(m_grid, 1);
@@ -95,7 +95,7 @@ QPushButton* GruppenPage::addButton(const char* name, const QString& caption, co
     auto* button = new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(true);
-    StatusLine::setHint(button, hint);
+    workspace::ui::setHint(button, hint);
     return button;
 }
 
@@ -117,4 +117,4 @@ void GruppenPage::refresh()
     m_BtnReset->setEnabled(m_p.resetEnabled());
 }
 
-} // namespace shell::ui
+} // namespace scoring::ui

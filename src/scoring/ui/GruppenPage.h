@@ -9,7 +9,7 @@ namespace scoring {
 class GruppenTab;
 }
 
-namespace shell::ui {
+namespace scoring::ui {
 
 // The Gruppen tab's page: the grid `tvGridSeGr` of the entries and the six buttons of the group
 // scoring. It shows what the presenter exposes and forwards the user's events to it.
@@ -36,4 +36,4 @@ private:
     QWidget* m_side = nullptr;
 };
 
-} // namespace shell::ui
+} // namespace scoring::ui

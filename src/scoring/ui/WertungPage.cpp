@@ -1,9 +1,9 @@
 #include "WertungPage.h"
 
-#include "StatusLine.h"
-#include "entry/ui/PageGrid.h"
 #include "platform/ui/WaitCursor.h"
 #include "scoring/WertungTab.h"
+#include "workspace/ui/FormLayout.h"
+#include "workspace/ui/PageGrid.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -21,7 +21,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace shell::ui {
+namespace scoring::ui {
 
 using scoring::WertungTab;
 
@@ -48,7 +48,7 @@ WertungPage::WertungPage(WertungTab& presenter, QWidget* parent)
     layout->addLayout(top);
 
     m_StrGridE = new QTableView(this);
-    entry::ui::measureRowsInView(m_StrGridE->horizontalHeader());
+    workspace::ui::measureRowsInView(m_StrGridE->horizontalHeader());
     m_StrGridE->setObjectName(QStringLiteral("StrGridE"));
     m_StrGridE->setModel(&m_p.grid());
     m_StrGridE->horizontalHeader()->hide();
@@ -72,8 +72,8 @@ QWidget* WertungPage::buildClassRow()
     m_EdWeKlNr->setObjectName(QStringLiteral("EdWeKlNr"));
     m_EdWeKlNr->setMaxLength(3);
     m_EdWeKlNr->setFixedWidth(m_EdWeKlNr->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
-    StatusLine::setHint(m_EdWeKlNr,
-                        QStringLiteral("Klassen-Nr. für den Wertungslauf eingeben. Doppelklick = Auswahlliste."));
+    workspace::ui::setHint(m_EdWeKlNr,
+                           QStringLiteral("Klassen-Nr. für den Wertungslauf eingeben. Doppelklick = Auswahlliste."));
     m_EdWeKlNr->installEventFilter(this);
     m_EdWeKlName = new QLineEdit(box);
     m_EdWeKlName->setObjectName(QStringLiteral("EdWeKlName"));
@@ -165,8 +165,8 @@ QWidget* WertungPage::buildSide()
     m_SpinEdWeStreich = new QSpinBox(side);
     m_SpinEdWeStreich->setObjectName(QStringLiteral("SpinEdWeStreich"));
     m_SpinEdWeStreich->setRange(0, 6);
-    StatusLine::setHint(m_SpinEdWeStreich,
-                        QStringLiteral("Die Anzahl der zu streichenden Wettfahrten wählen (max. 6 Streicher)."));
+    workspace::ui::setHint(m_SpinEdWeStreich,
+                           QStringLiteral("Die Anzahl der zu streichenden Wettfahrten wählen (max. 6 Streicher)."));
     auto* discardsLabel = new QLabel(QStringLiteral("Anzahl S&treicher"), side);
     discardsLabel->setBuddy(m_SpinEdWeStreich);
     discards->addWidget(discardsLabel);
@@ -267,4 +267,4 @@ void WertungPage::refresh()
     m_filling = false;
 }
 
-} // namespace shell::ui
+} // namespace scoring::ui

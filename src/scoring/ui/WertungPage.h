@@ -17,7 +17,7 @@ namespace scoring {
 class WertungTab;
 }
 
-namespace shell::ui {
+namespace scoring::ui {
 
 // The Wertung tab's page: the class choice, the race and fixed boxes, discards, the secondary-class
 // choice, the class note, Start/Abbrechen/Hilfe, the details switches and the result grid. It shows
@@ -62,4 +62,4 @@ private:
     bool m_filling = false;
 };
 
-} // namespace shell::ui
+} // namespace scoring::ui

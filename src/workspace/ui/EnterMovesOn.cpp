@@ -9,7 +9,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-namespace entry::ui {
+namespace workspace::ui {
 
 EnterMovesOn::EnterMovesOn(QWidget* root)
     : QObject(root)
@@ -52,4 +52,4 @@ bool EnterMovesOn::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-} // namespace entry::ui
+} // namespace workspace::ui

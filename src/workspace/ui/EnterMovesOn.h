@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace entry::ui {
+namespace workspace::ui {
 
 // Enter behaves the same in every page and dialog: on a push button it presses the button, on any
 // other control (fields, check boxes, radio buttons) it moves to the next control, as Tab does.
@@ -26,4 +26,4 @@ private:
     QPointer<QWidget> m_root;
 };
 
-} // namespace entry::ui
+} // namespace workspace::ui

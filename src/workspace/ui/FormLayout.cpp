@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-namespace entry::ui {
+namespace workspace::ui {
 
 QLabel* addCaptioned(QGridLayout* grid, int row, int column, const QString& caption, QWidget* control)
 {
@@ -100,4 +100,11 @@ QDialogButtonBox* makeLookupButtons(const QString& addCaption, const QString& ad
     return buttons;
 }
 
-} // namespace entry::ui
+void setHint(QWidget* widget, const QString& hint)
+{
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    widget->setToolTip(bar < 0 ? hint : hint.left(bar));
+    widget->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+} // namespace workspace::ui

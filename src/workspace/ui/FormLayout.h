@@ -12,7 +12,7 @@ class QPushButton;
 class QTreeWidget;
 class QWidget;
 
-namespace entry::ui {
+namespace workspace::ui {
 
 // Small helpers for the pages' field rows: captions above their controls, widths in characters.
 
@@ -34,7 +34,10 @@ void fillLookupList(QTreeWidget* list, const QStringList& rows, int start);
 // is a default button, so Enter in the list chooses the row.
 QDialogButtonBox* makeLookupButtons(const QString& addCaption, const QString& addName, QPushButton*& add);
 
+// "short|long" as tool tip and status line text of a widget.
+void setHint(QWidget* widget, const QString& hint);
+
 // Tab (and Enter) order through the controls in the order given.
 void chainTabOrder(std::initializer_list<QWidget*> controls);
 
-} // namespace entry::ui
+} // namespace workspace::ui

@@ -2,7 +2,7 @@
 
 #include "EnterMovesOn.h"
 #include "FormLayout.h"
-#include "entry/MultiClassDialog.h"
+#include "workspace/MultiClassPresenter.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -11,13 +11,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace entry::ui {
+namespace workspace::ui {
 
 MultiClassWindow::MultiClassWindow(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TDlgMehrKl"));
-    setWindowTitle(MultiClassDialog::caption());
+    setWindowTitle(MultiClassPresenter::caption());
     auto* layout = new QVBoxLayout(this);
     m_heading = makeBoldLabel(QStringLiteral("LblUeberschrift"));
     layout->addWidget(m_heading);
@@ -42,11 +42,11 @@ MultiClassWindow::MultiClassWindow(QWidget* parent)
     EnterMovesOn::install(this);
 }
 
-void MultiClassWindow::show(const MultiClassDialog& dialog)
+void MultiClassWindow::show(const MultiClassPresenter& dialog)
 {
     m_heading->setText(dialog.heading());
     for (int n = 1; n <= 15; ++n) {
-        const MultiClassDialog::Box& b = dialog.boxes()[static_cast<size_t>(n - 1)];
+        const MultiClassPresenter::Box& b = dialog.boxes()[static_cast<size_t>(n - 1)];
         QCheckBox* box = m_boxes[static_cast<size_t>(n - 1)];
         box->setText(b.caption);
         box->setChecked(b.checked);
@@ -55,7 +55,7 @@ void MultiClassWindow::show(const MultiClassDialog& dialog)
     }
 }
 
-std::optional<QString> MultiClassWindow::run(MultiClassDialog& dialog)
+std::optional<QString> MultiClassWindow::run(MultiClassPresenter& dialog)
 {
     show(dialog);
     if (exec() != QDialog::Accepted)
@@ -65,4 +65,4 @@ std::optional<QString> MultiClassWindow::run(MultiClassDialog& dialog)
     return dialog.accept();
 }
 
-} // namespace entry::ui
+} // namespace workspace::ui

@@ -7,11 +7,11 @@
 class QCheckBox;
 class QLabel;
 
-namespace entry {
-class MultiClassDialog;
+namespace workspace {
+class MultiClassPresenter;
 }
 
-namespace entry::ui {
+namespace workspace::ui {
 
 // `TDlgMehrKl`: fifteen boxes, one per class number, in three columns of five.
 class MultiClassWindow : public QDialog {
@@ -21,9 +21,9 @@ public:
 
     // Shows the boxes of a dialog opened for its purpose; on OK returns the chosen numbers
     // ("1, 3, 4"), on "Abbrechen" nothing (and nothing is changed).
-    std::optional<QString> run(MultiClassDialog& dialog);
+    std::optional<QString> run(MultiClassPresenter& dialog);
     // Fills the window from the dialog without showing it.
-    void show(const MultiClassDialog& dialog);
+    void show(const MultiClassPresenter& dialog);
     QCheckBox* box(int classNumber) const { return m_boxes.at(static_cast<size_t>(classNumber - 1)); }
 
 private:
@@ -31,4 +31,4 @@ private:
     std::array<QCheckBox*, 15> m_boxes{};
 };
 
-} // namespace entry::ui
+} // namespace workspace::ui

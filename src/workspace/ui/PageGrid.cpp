@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace entry::ui {
+namespace workspace::ui {
 
 void setUpRowGrid(QTableView* grid)
 {
@@ -50,4 +50,4 @@ void addNavRow(QVBoxLayout* layout, std::initializer_list<QPushButton*> buttons)
     layout->addLayout(nav);
 }
 
-} // namespace entry::ui
+} // namespace workspace::ui

@@ -8,7 +8,7 @@ class QPushButton;
 class QTableView;
 class QVBoxLayout;
 
-namespace entry::ui {
+namespace workspace::ui {
 
 // The parts the tab pages share around their grid: the grid itself and the navigator under it.
 
@@ -27,4 +27,4 @@ QPushButton* makeNavButton(const QString& objectName, const QString& text, const
 // The navigator buttons side by side on the left, as the next row of the page.
 void addNavRow(QVBoxLayout* layout, std::initializer_list<QPushButton*> buttons);
 
-} // namespace entry::ui
+} // namespace workspace::ui
