@@ -20,10 +20,10 @@
 #include "platform/ErrorReport.h"
 #include "platform/Launcher.h"
 #include "scoring/WertungTab.h"
+#include "scoring/ui/WertungPage.h"
 #include "shell/MainPresenter.h"
 #include "shell/SettingsStorage.h"
 #include "shell/ui/MainForm.h"
-#include "shell/ui/WertungPage.h"
 #include "shell/ui/WorkspaceView.h"
 #include "store/FileGroup.h"
 
@@ -434,7 +434,7 @@ void BM_ScoreClass(benchmark::State& state)
 {
     Programs& p = programs();
     p.openBoth();
-    auto& page = p.window.showTab<shell::ui::WertungPage>(TabId::Wertung);
+    auto& page = p.window.showTab<scoring::ui::WertungPage>(TabId::Wertung);
     SideBySide times(state);
     for (auto _ : state) {
         times.window([&] {

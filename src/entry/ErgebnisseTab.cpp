@@ -228,7 +228,7 @@ void ErgebnisseTab::EdEKlNrExit()
         m_classText = QStringLiteral("  M");
         m_className = QStringLiteral(" >> Mehrere Klassen <<");
         m_session.mixed = true;
-        m_multi.open(MultiClassDialog::Purpose::Results);
+        m_multi.open(workspace::MultiClassPresenter::Purpose::Results);
         emit changed();
         emit multiClassRequested();
         return;

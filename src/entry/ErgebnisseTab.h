@@ -1,8 +1,6 @@
 #pragma once
 
-#include "MultiClassDialog.h"
 #include "ViewTableModel.h"
-#include "WorkspaceTab.h"
 #include "platform/ErrorReport.h"
 #include "results/BulkResults.h"
 #include "results/FinishOrder.h"
@@ -12,6 +10,8 @@
 #include "results/ResultRules.h"
 #include "results/ResultSession.h"
 #include "results/SailNumberSearch.h"
+#include "workspace/MultiClassPresenter.h"
+#include "workspace/WorkspaceTab.h"
 
 #include <QObject>
 #include <QStringList>
@@ -32,7 +32,7 @@ namespace entry {
 // order, the entry panel of the current entry, the sail-number search, the DNC/DNA fills, deleting
 // results and the input in finishing order. The checks, rank moves, loading and finish order are
 // parts of their own; this class coordinates them and keeps what the page shows.
-class ErgebnisseTab : public QObject, public WorkspaceTab {
+class ErgebnisseTab : public QObject, public workspace::WorkspaceTab {
     Q_OBJECT
 public:
     using Panel = ResultPanel;
@@ -41,7 +41,7 @@ public:
     ErgebnisseTab(store::DataModule& dm, platform::Prompter& prompter);
     ~ErgebnisseTab() override;
 
-    // WorkspaceTab
+    // workspace::WorkspaceTab
     QString caption() const override { return QStringLiteral("Ergebnisse"); }
     bool leave() override;
     void enter() override;
@@ -64,7 +64,7 @@ public:
     QStringList classPickList() const;
     void pickClass(const QString& row);
     // "M": the page shows this dialog and calls multiClassAccepted() after OK.
-    MultiClassDialog& multiClassDialog() { return m_multi; }
+    workspace::MultiClassPresenter& multiClassDialog() { return m_multi; }
     void multiClassAccepted();
     void EdEWfNrChange(const QString& text);
     void EdEWfNrExit();
@@ -129,6 +129,8 @@ public:
     // the questions of a first opening.
     void rememberRace();
     void restoreRace();
+    void rememberSelection() override { rememberRace(); }
+    void restoreSelection() override { restoreRace(); }
 
     // Scores a race again in the group split it was sailed in (set by the main window): called
     // with the race and the chosen group classes while the boats sail in that split.
@@ -139,7 +141,7 @@ public:
     // Before a file command: a race open in an earlier split is scored there when a result
     // changed, the boats return to their current classes and the grid closes (a save opens the
     // race again).
-    void finishPendingWork();
+    void finishPendingWork() override;
 
     // For the batch tool and tests: the parts.
     ResultSession& session() { return m_session; }
@@ -187,7 +189,7 @@ private:
     FinishOrder m_finish;
     BulkResults m_bulk;
     SailNumberSearch m_search;
-    MultiClassDialog m_multi;
+    workspace::MultiClassPresenter m_multi;
     std::unique_ptr<ViewTableModel> m_grid;
     std::unique_ptr<ViewTableModel> m_waiting;
     std::function<void(int)> m_startTimeDialog;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClassRules.h"
-#include "WorkspaceTab.h"
+#include "workspace/WorkspaceTab.h"
 
 #include <QObject>
 #include <functional>
@@ -17,7 +17,7 @@ namespace entry {
 
 // The Klassen tab: the regatta header fields, the class grid and the class editor. Every handler
 // acts on the Klassen view; typing into a field of a stored class starts its edit.
-class KlassenTab : public QObject, public WorkspaceTab, public ClassNumberEditor {
+class KlassenTab : public QObject, public workspace::WorkspaceTab, public ClassNumberEditor {
     Q_OBJECT
 public:
     enum class HeaderField { RegName, RegDatum, WfLeiter, SchiedsrName };
@@ -47,7 +47,7 @@ public:
     // The final-series role of a class with championship final (0 when it has none).
     void setFinalRoleSource(std::function<int(int classNumber)> source) { m_finalRole = std::move(source); }
 
-    // WorkspaceTab
+    // workspace::WorkspaceTab
     QString caption() const override { return QStringLiteral("Klassen"); }
     bool leave() override;
     void enter() override;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "GridExport.h"
-#include "WorkspaceTab.h"
 #include "platform/ErrorSteps.h"
 #include "store/DataModule.h"
+#include "workspace/WorkspaceTab.h"
 
 #include <QObject>
 #include <QString>
@@ -28,7 +28,7 @@ class MasterDatabases;
 // The Clubs and Boote tabs: the grid of the open clubs or boat-types database, its two working
 // modes, the editing of its rows and the file commands (new, open, save as) of the database. The
 // two tabs work alike; the kind chooses the table, the texts and the step numbers.
-class MasterFileTab : public QObject, public WorkspaceTab {
+class MasterFileTab : public QObject, public workspace::WorkspaceTab {
     Q_OBJECT
 public:
     enum class Kind { Clubs, Boote };
@@ -90,7 +90,7 @@ public:
     bool postRow();
     void cancelRow();
 
-    // WorkspaceTab
+    // workspace::WorkspaceTab
     QString caption() const override;
     bool leave() override;
     void enter() override;

@@ -2,13 +2,15 @@
 
 #include "EntryPanel.h"
 #include "EntryRules.h"
-#include "WorkspaceTab.h"
-#include "store/Table.h"
+#include "entries/BulkEntries.h"
+#include "entries/EntryFieldChecks.h"
+#include "entries/EntryLookups.h"
+#include "entries/EntrySession.h"
+#include "entries/EntrySorting.h"
+#include "entries/GridModes.h"
+#include "workspace/WorkspaceTab.h"
 
-#include <QHash>
 #include <QObject>
-#include <QSet>
-#include <array>
 #include <functional>
 
 namespace platform {
@@ -22,38 +24,24 @@ namespace entry {
 
 class LookupDialogs;
 
-// The working modes of the entry grid.
-enum class GridMode { Search, Edit, SingleSelection, MultiSelection };
-
-struct GridModeProperties {
-    bool gridEditing;
-    bool insertingInGrid;
-    bool incrementalSearch;
-    bool cellSelection;
-    bool invertedCellSelection;
-    bool severalRows;
-    bool panelEnabled;         // in multiple selection: once rows are marked
-    bool navigatorEditButtons; // insert and delete besides post and cancel
-};
-GridModeProperties gridModeProperties(GridMode mode);
-
-// The commands of the entry grid (menu items and tool buttons of the tab).
-enum class SegCommand { Search, Edit, SingleSelection, MultiSelection, DeleteMarked, DeleteAll, Receipts };
-
 // The Segler tab: the class choice, the entry grid with its modes and the entry panel. The panel's
 // controls are addressed by their names (entryControls()); every change goes to the current entry
 // (or, for crew members 4 to 6, its crew row), and the checks of a control run when it is left.
-class SeglerTab : public QObject, public WorkspaceTab, public EntryEditor {
+//
+// The tab coordinates its parts in entries/, which share the working state (EntrySession): the
+// field checks (EntryFieldChecks), the look-ups (EntryLookups), what the grid's mode allows
+// (GridModes), multiple selection (BulkEntries) and the order of the grid (EntrySorting).
+class SeglerTab : public QObject, public workspace::WorkspaceTab, public EntryEditor {
     Q_OBJECT
 public:
     SeglerTab(store::DataModule& dm, platform::Prompter& prompter, EntryRules& rules, LookupDialogs* dialogs = nullptr);
     ~SeglerTab() override;
 
     // "Yardstick immer einsteuern ?" of the program settings.
-    void setAlwaysYardstick(bool on) { m_alwaysYardstick = on; }
-    bool alwaysYardstick() const { return m_alwaysYardstick; }
+    void setAlwaysYardstick(bool on) { m_lookups.setAlwaysYardstick(on); }
+    bool alwaysYardstick() const { return m_lookups.alwaysYardstick(); }
 
-    // WorkspaceTab
+    // workspace::WorkspaceTab
     QString caption() const override { return QStringLiteral("Segler"); }
     bool leave() override;
     void enter() override;
@@ -66,15 +54,17 @@ public:
     bool Ed2KlNrExit(const QString& text);
     QString classText() const { return m_classText; }
     QString classNameDisplay() const { return m_nameDisplay; }
-    bool classChosen() const { return m_chosenClass >= 0; }
+    bool classChosen() const { return m_s.chosenClass >= 0; }
     // The class choice kept across the closing and reopening of the tables when the group is saved.
     void rememberClass();
     void restoreClass();
-    bool panelEnabled() const;
-    bool gridEnabled() const { return m_classChosenEnabled; }
+    void rememberSelection() override { rememberClass(); }
+    void restoreSelection() override { restoreClass(); }
+    bool panelEnabled() const { return m_modes.panelEnabled(); }
+    bool gridEnabled() const { return m_s.classChosenEnabled; }
 
     // Entry panel.
-    const PanelLayout& layout() const { return m_layout; }
+    const PanelLayout& layout() const { return m_s.layout; }
     void relayout();
     QString text(const QString& control) const;
     void setText(const QString& control, const QString& text);
@@ -82,7 +72,7 @@ public:
     bool exitField(const QString& control);
     bool checked(const QString& control) const;
     void setChecked(const QString& control, bool on);
-    bool isPending(const QString& control) const { return m_pending.contains(control); }
+    bool isPending(const QString& control) const { return m_s.pending.contains(control); }
 
     // Navigator and current row.
     bool newEntry();
@@ -90,6 +80,7 @@ public:
     void cancelEntry();
     bool deleteEntry();
     void selectRow(int position);
+    bool navigatorEnabled(SegNavButton button) const { return m_modes.navigatorEnabled(button); }
 
     // Double clicks.
     void openClubList(int person);
@@ -100,17 +91,14 @@ public:
     void chooseClassField(const QString& control, const QString& row);
 
     // Grid modes, marks, bulk editing.
-    GridMode mode() const { return m_mode; }
+    GridMode mode() const { return m_s.mode; }
     void setMode(GridMode mode);
     void setMarked(const QList<int>& positions);
-    int markedCount() const { return static_cast<int>(m_marked.size()); }
-    bool bulkCommandsEnabled() const { return m_mode == GridMode::MultiSelection && !m_marked.isEmpty(); }
-    // Closed entries: nothing. An empty grid (or no class chosen): single selection only. Otherwise
-    // all modes and "delete all"; deleting the marked entries needs a current entry, or in multiple
-    // selection a marked one.
-    bool commandEnabled(SegCommand command) const;
-    bool bulkControlEnabled(const QString& control) const;
-    bool bulkPending() const;
+    int markedCount() const { return static_cast<int>(m_s.marked.size()); }
+    bool bulkCommandsEnabled() const { return m_bulk.commandsEnabled(); }
+    bool commandEnabled(SegCommand command) const { return m_modes.commandEnabled(command); }
+    bool bulkControlEnabled(const QString& control) const { return m_bulk.controlEnabled(control); }
+    bool bulkPending() const { return m_bulk.pending(); }
     // The navigator's post in multiple selection.
     bool postBulk();
     bool deleteMarked();
@@ -126,12 +114,12 @@ public:
     // Header clicks of the grid.
     void sortBySailNumber();
     void sortByBirth();
-    bool descending() const { return m_descending; }
+    bool descending() const { return m_s.descending; }
 
     // EntryEditor
-    int chosenClass() const override { return m_chosenClass > 0 ? m_chosenClass : 0; }
-    bool gridEditing() const override { return m_mode == GridMode::Edit && m_gridCellEditing; }
-    bool multiSelection() const override { return m_mode == GridMode::MultiSelection; }
+    int chosenClass() const override { return m_s.chosenClass > 0 ? m_s.chosenClass : 0; }
+    bool gridEditing() const override { return m_s.mode == GridMode::Edit && m_s.gridCellEditing; }
+    bool multiSelection() const override { return m_s.multiSelection(); }
     bool runPendingFieldChecks() override;
     void runPendingLookups() override;
     void focusNewEntry() override;
@@ -141,12 +129,7 @@ public:
     void entriesClosed() override;
 
     // The grid edits a cell directly (look-ups are run by the cell's own exit instead).
-    void setGridCellEditing(bool on) { m_gridCellEditing = on; }
-
-    // Club and boat-type look-ups of the panel (also for grid cells).
-    void clubLookup(int person, bool storeAfter);
-    void dsvLookup(int person);
-    void boatLookup(bool storeAfter);
+    void setGridCellEditing(bool on) { m_s.gridCellEditing = on; }
 
 signals:
     void panelChanged();
@@ -161,52 +144,38 @@ signals:
     void longRunFinished();
 
 private:
-    class BulkRun;
-    store::View& viewFor(const EntryControl& c) const;
+    store::View& viewFor(const EntryControl& c) const { return entry::viewFor(m_dm, c); }
     bool ensureEditing(const EntryControl& c);
     QString fieldText(const EntryControl& c) const;
     void writeField(const QString& control, const QVariant& value);
     void refuse(const QString& control, const QString& message);
+    // Applies the verdict of a field check; false when the field was refused.
+    bool apply(const EntryControl& c, const FieldVerdict& verdict);
     bool checkControl(const EntryControl& c, bool store);
-    bool checkClassField(const EntryControl& c, const QString& text);
+    bool exitBulkField(const EntryControl& c);
     bool checkBirthDate(const EntryControl& c);
-    bool checkCorrection(const EntryControl& c);
-    // The control's typed text is handled: it is neither pending nor typed any more.
-    void settle(const QString& control);
-    bool checkDecimal(const EntryControl& c, const QString& text);
+    void settle(const QString& control) { m_s.settle(control); }
     bool crewEditable();
-    void clearBulk();
     // An empty grid offers single selection only, so the grid goes into that mode.
     void followEmptyGrid();
     QString deleteQuestion() const;
     bool countryCodes() const;
-    bool suppressDsv() const;
 
     store::DataModule& m_dm;
     platform::Prompter& m_prompter;
     EntryRules& m_rules;
-    LookupDialogs* m_dialogs;
-    bool m_alwaysYardstick = false;
-    bool m_autoActivateBoats = true;
 
-    int m_chosenClass = -1; // -1 none, 0 all classes, 1..15
+    EntrySession m_s;
     QString m_classText;
     QString m_nameDisplay;
     QString m_rememberedClass;
-    bool m_classChosenEnabled = false;
-    PanelLayout m_layout;
-    QHash<QString, QString> m_typed; // text of changed controls until their checks ran
-    QSet<QString> m_pending;
-    bool m_sailTouched = false;
-    bool m_gridCellEditing = false;
-    bool m_storing = false;
-
-    GridMode m_mode = GridMode::SingleSelection;
-    QList<store::RowId> m_marked;
     ReceiptPrinter m_receiptPrinter;
-    QHash<QString, QString> m_bulk; // control → pending bulk value
-    bool m_descending = false;
-    QString m_sortIndex;
+
+    EntryFieldChecks m_checks;
+    EntryLookups m_lookups;
+    GridModes m_modes;
+    BulkEntries m_bulk;
+    EntrySorting m_sorting;
 };
 
 } // namespace entry

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "GridExport.h"
-#include "WorkspaceTab.h"
 #include "store/DataModule.h"
+#include "workspace/WorkspaceTab.h"
 
 #include <QObject>
 #include <QString>
@@ -20,7 +20,7 @@ namespace entry {
 
 // The Stammdaten tab: the sailors master file (new, open, save as, delete), its grid with the two
 // working modes, the read-only grid of the open group's entries and the transfers between them.
-class StammTab : public QObject, public WorkspaceTab {
+class StammTab : public QObject, public workspace::WorkspaceTab {
     Q_OBJECT
 public:
     enum class Mode { Edit, Select };
@@ -88,7 +88,7 @@ public:
     bool setCell(store::RowId row, const QString& field, const QVariant& value);
     bool moveTo(store::RowId row);
 
-    // WorkspaceTab
+    // workspace::WorkspaceTab
     QString caption() const override { return QStringLiteral("Stammdaten"); }
     bool leave() override;
     void enter() override;

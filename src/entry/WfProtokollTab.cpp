@@ -2,13 +2,13 @@
 
 #include "ClassCodes.h"
 #include "ClassPickList.h"
-#include "MultiClassDialog.h"
 #include "platform/Numbers.h"
 #include "platform/Prompter.h"
 #include "store/ClassNumber.h"
 #include "store/DataModule.h"
 #include "store/Keys.h"
 #include "store/rules/ValueChecks.h"
+#include "workspace/MultiClassPresenter.h"
 
 namespace entry {
 
@@ -204,8 +204,8 @@ bool WfProtokollTab::applyClass(const QString& typed, bool quiet)
                 if (settings.isDefined(n) && settings[n].chosenForProtocol)
                     first = n;
         } else {
-            MultiClassDialog dialog(settings);
-            dialog.open(MultiClassDialog::Purpose::Protocol);
+            workspace::MultiClassPresenter dialog(settings);
+            dialog.open(workspace::MultiClassPresenter::Purpose::Protocol);
             if (m_chooseClasses && m_chooseClasses(dialog)) {
                 dialog.accept();
                 first = dialog.firstChosen();
@@ -739,6 +739,15 @@ void WfProtokollTab::groupOpened()
 {
     protocolsClosed();
     layoutUnits();
+    if (m_factorSource)
+        setCurrentFactor(m_factorSource());
+}
+
+void WfProtokollTab::optionsChanged()
+{
+    if (m_factorSource)
+        setCurrentFactor(m_factorSource());
+    relayout();
 }
 
 void WfProtokollTab::groupClosed()

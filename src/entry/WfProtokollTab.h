@@ -3,7 +3,7 @@
 #include "ProtocolRules.h"
 #include "ProtocolUnits.h"
 #include "ViewTableModel.h"
-#include "WorkspaceTab.h"
+#include "workspace/WorkspaceTab.h"
 
 #include <QObject>
 #include <array>
@@ -18,14 +18,16 @@ namespace store {
 class DataModule;
 }
 
-namespace entry {
+namespace workspace {
+class MultiClassPresenter;
+}
 
-class MultiClassDialog;
+namespace entry {
 
 // The Wf-Protokoll tab: one class (or several, "M") chosen, its race protocols in a grid and the
 // fields of the current protocol. Typing into a field starts the edit of the protocol (or a new
 // one when the class has none); leaving a changed field runs its rules.
-class WfProtokollTab : public QObject, public WorkspaceTab, public ProtocolEditor {
+class WfProtokollTab : public QObject, public workspace::WorkspaceTab, public ProtocolEditor {
     Q_OBJECT
 public:
     enum class Field {
@@ -52,7 +54,7 @@ public:
     static const QString kAbandoned; // "Abgebrochen"
 
     // Shows the multiple-class dialog; true on OK.
-    using ClassChooser = std::function<bool(MultiClassDialog&)>;
+    using ClassChooser = std::function<bool(workspace::MultiClassPresenter&)>;
 
     WfProtokollTab(store::DataModule& dm, platform::Prompter& prompter, ProtocolRules& rules);
     ~WfProtokollTab() override;
@@ -60,8 +62,10 @@ public:
     void setClassChooser(ClassChooser chooser) { m_chooseClasses = std::move(chooser); }
     // The program setting that keeps the current factor.
     void setCurrentFactorStore(std::function<void(const QString&)> store) { m_storeFactor = std::move(store); }
+    // Where the current factor is read when a group opens or the options change (the settings).
+    void setCurrentFactorSource(std::function<QString()> source) { m_factorSource = std::move(source); }
 
-    // WorkspaceTab
+    // workspace::WorkspaceTab
     QString caption() const override { return QStringLiteral("Wf-Protokoll"); }
     bool leave() override;
     void enter() override;
@@ -81,6 +85,8 @@ public:
     // Saving closes and reopens the tables: the chosen class is kept across.
     void rememberClass();
     void restoreClass();
+    void rememberSelection() override { rememberClass(); }
+    void restoreSelection() override { restoreClass(); }
 
     // The fields of the current protocol.
     static QString controlName(Field field);
@@ -102,7 +108,7 @@ public:
     QString courseUnitCaption() const; // "Bahnlänge in sm" or "Bahnlänge in km"
     // The options changed the units: the fields and the grid follow.
     void relayout();
-    void optionsChanged() override { relayout(); }
+    void optionsChanged() override;
     std::vector<ViewTableModel::Column> gridColumns() const;
 
     // The current factor of the current formula (a program setting, not part of the record).
@@ -150,6 +156,7 @@ private:
     ProtocolRules& m_rules;
     ClassChooser m_chooseClasses;
     std::function<void(const QString&)> m_storeFactor;
+    std::function<QString()> m_factorSource;
 
     QString m_klNrText;
     QString m_klName;

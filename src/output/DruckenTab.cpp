@@ -18,21 +18,6 @@ using namespace listtype;
 
 constexpr int kTeamList = kTeamResults;
 
-// The tab's rules on the workspace.
-class Rules : public entry::WorkspaceTab {
-public:
-    explicit Rules(DruckenTab& tab)
-        : m_tab(tab)
-    {}
-    QString caption() const override { return QStringLiteral("Drucken"); }
-    void enter() override { m_tab.enter(); }
-    void groupOpened() override { m_tab.reset(); }
-    void groupClosed() override { m_tab.reset(); }
-
-private:
-    DruckenTab& m_tab;
-};
-
 // Class and race numbers are typed with or without blanks between the digits.
 constexpr store::ClassNumberRules kTyped{.blanks = store::ClassNumberRules::Blanks::Removed};
 
@@ -173,11 +158,6 @@ DruckenTab::DruckenTab(store::DataModule& dm, platform::Prompter& prompter, plat
 }
 
 DruckenTab::~DruckenTab() = default;
-
-std::unique_ptr<entry::WorkspaceTab> DruckenTab::createTabRules()
-{
-    return std::make_unique<Rules>(*this);
-}
 
 void DruckenTab::RBtnDrGruppeClick(int group)
 {
@@ -343,7 +323,7 @@ void DruckenTab::chooseClass(const QString& typed)
         m_several = true;
         m_currentClass = 0;
         m_visible.remark = false;
-        m_multi.open(entry::MultiClassDialog::Purpose::Printing, primaryOnly());
+        m_multi.open(workspace::MultiClassPresenter::Purpose::Printing, primaryOnly());
         emit changed();
         emit multiClassRequested();
         return;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "entry/MultiClassDialog.h"
-#include "entry/WorkspaceTab.h"
 #include "output/ListProducer.h"
+#include "workspace/MultiClassPresenter.h"
+#include "workspace/WorkspaceTab.h"
 
 #include <QList>
 #include <QObject>
@@ -49,7 +49,7 @@ private:
 // The Drucken tab: list groups and lists, the class and race choice, the list settings with their
 // stored per-class values (`Erg_Status`, `DrProtokoll`, `KlHinweis`) and the four output buttons.
 // The page shows what this exposes and forwards its events here.
-class DruckenTab : public QObject {
+class DruckenTab : public QObject, public workspace::WorkspaceTab {
     Q_OBJECT
 public:
     struct ListChoice {
@@ -103,7 +103,7 @@ public:
     QStringList pickList() const;
     void lbxDrKlNrClick(int row);
     // "M": the page shows this dialog after multiClassRequested and reports its answer.
-    entry::MultiClassDialog& multiClass() { return m_multi; }
+    workspace::MultiClassPresenter& multiClass() { return m_multi; }
     void multiClassAccepted();
 
     // "&Wf-Nr".
@@ -163,11 +163,12 @@ public:
     // columns for the class's scored races.
     bool raceCountCheck(int classNumber);
 
-    // Tab rules: entering chooses the list again; opening or closing a group starts afresh.
-    void enter();
+    // On the workspace: entering chooses the list again; opening or closing a group starts afresh.
+    QString caption() const override { return QStringLiteral("Drucken"); }
+    void enter() override;
+    void groupOpened() override { reset(); }
+    void groupClosed() override { reset(); }
     void reset();
-    // The tab's rules for the workspace (they forward to this presenter, which must outlive them).
-    std::unique_ptr<entry::WorkspaceTab> createTabRules();
 
 signals:
     void changed();
@@ -195,7 +196,7 @@ private:
     ListProducer m_producer;
     UnavailableReports m_unavailable;
     ReportPort* m_reports;
-    entry::MultiClassDialog m_multi;
+    workspace::MultiClassPresenter m_multi;
 
     int m_group = 3;
     std::array<int, 4> m_listIndex{1, 0, 2, 1};

@@ -168,9 +168,9 @@ void FinaleTab::setUp()
     emit changed();
 }
 
-void FinaleTab::groupOpened(int qualificationClass)
+void FinaleTab::groupOpened()
 {
-    m_planner.setQualificationClass(qualificationClass);
+    m_planner.setQualificationClass(m_qualificationClass ? m_qualificationClass() : 0);
     loadFromStore();
     m_grid.sort(FinaleGridModel::Rang, Qt::AscendingOrder);
     m_grid.refresh();

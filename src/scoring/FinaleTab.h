@@ -2,8 +2,10 @@
 
 #include "scoring/FinalSeriesPlanner.h"
 #include "scoring/FinaleGridModel.h"
+#include "workspace/WorkspaceTab.h"
 
 #include <QObject>
+#include <functional>
 
 namespace scoring {
 
@@ -11,7 +13,7 @@ namespace scoring {
 // "Zurücksetzen", the fleet-final box, "Hilfe" and the grid of the entries. It keeps the tab's
 // state (not planned, planned, taken over, final scored) and decides what is enabled; the widget
 // shows it and forwards its events here.
-class FinaleTab : public QObject {
+class FinaleTab : public QObject, public workspace::WorkspaceTab {
     Q_OBJECT
 public:
     FinaleTab(store::DataModule& dm, platform::Prompter& prompter, QObject* parent = nullptr);
@@ -47,9 +49,15 @@ public:
     // Entering the tab: the controls follow the stored state (a final race scored meanwhile locks
     // the parameters); the grid is read again.
     void setUp();
-    // A group was opened (the qualification class from the settings file) or closed.
-    void groupOpened(int qualificationClass);
-    void groupClosed();
+    // Where an opened group's qualification class is read (the settings file); none gives 0.
+    void setQualificationClassSource(std::function<int()> source) { m_qualificationClass = std::move(source); }
+
+    // On the workspace: entering the tab sets the controls up, opening a group reads the settings of
+    // its final series, closing one resets the controls.
+    QString caption() const override { return QStringLiteral("Finale"); }
+    void enter() override { setUp(); }
+    void groupOpened() override;
+    void groupClosed() override;
 
 signals:
     void changed();
@@ -66,6 +74,7 @@ private:
     bool m_planChecked = false;
     bool m_takeOverEnabled = false;
     bool m_fleetNotHeld = false;
+    std::function<int()> m_qualificationClass;
 };
 
 } // namespace scoring

@@ -4,6 +4,7 @@
 #include "scoring/LoadedClass.h"
 #include "scoring/ResultGridModel.h"
 #include "scoring/SeriesRun.h"
+#include "workspace/WorkspaceTab.h"
 
 #include <QObject>
 #include <QStringList>
@@ -15,7 +16,7 @@ namespace scoring {
 // The Wertung tab: choosing a class, the race and fixed boxes with their coupling rules for group
 // and final-series classes, discards, the secondary-class choice, the details switches and the
 // start of the run. The widget shows what this exposes and forwards its events here.
-class WertungTab : public QObject {
+class WertungTab : public QObject, public workspace::WorkspaceTab {
     Q_OBJECT
 public:
     enum Detail { DetailClub = 1, DetailBoat = 2, DetailSailedTime = 4, DetailCorrectedTime = 8 };
@@ -73,6 +74,16 @@ public:
     void WeHilfeClick();
 
     const std::optional<ClassRun>& lastRun() const { return m_lastRun; }
+
+    // On the workspace: leaving the tab, opening and closing a group reset it ("Abbrechen").
+    QString caption() const override { return QStringLiteral("Wertung"); }
+    bool leave() override
+    {
+        WeAbbrechenClick();
+        return true;
+    }
+    void groupOpened() override { WeAbbrechenClick(); }
+    void groupClosed() override { WeAbbrechenClick(); }
 
 signals:
     // Anything shown on the tab changed.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TabId.h"
-#include "entry/WorkspaceTab.h"
+#include "workspace/WorkspaceTab.h"
 
 namespace store {
 class DataModule;
@@ -14,7 +14,7 @@ namespace shell {
 
 // The store-side rules of a tab for as long as no editor is plugged in for it: what must be
 // posted or recounted when the tab is left, so that the group stays consistent whatever is built.
-class BuiltInTab : public entry::WorkspaceTab {
+class BuiltInTab : public workspace::WorkspaceTab {
 public:
     BuiltInTab(TabId id, store::DataModule& dm, platform::ErrorReport& report);
 

@@ -357,6 +357,7 @@ void MainPresenter::finishPendingWork()
 {
     if (m_ext.finishPendingWork)
         m_ext.finishPendingWork();
+    m_workspace.finishPendingWork();
 }
 
 void MainPresenter::resetGroupState()
@@ -375,8 +376,6 @@ void MainPresenter::groupOpened()
 {
     m_remark.loadFromHeader();
     m_workspace.groupOpened();
-    for (const auto& opened : m_ext.groupOpened)
-        opened();
     emit stateChanged();
 }
 
@@ -384,21 +383,17 @@ void MainPresenter::groupClosed()
 {
     m_remark.clear();
     m_workspace.groupClosed();
-    for (const auto& closed : m_ext.groupClosed)
-        closed();
     emit stateChanged();
 }
 
 void MainPresenter::rememberSelections()
 {
-    if (m_ext.rememberSelections)
-        m_ext.rememberSelections();
+    m_workspace.rememberSelections();
 }
 
 void MainPresenter::restoreSelections()
 {
-    if (m_ext.restoreSelections)
-        m_ext.restoreSelections();
+    m_workspace.restoreSelections();
 }
 
 void MainPresenter::hideFinishOrderWindow()

@@ -45,9 +45,9 @@ struct ProgramInfo {
 // commands do. Widget-free; the main window maps it onto its actions and forwards the user's
 // commands to trigger().
 //
-// Later parts of the program add to it without changing it: a command by setCommand(), a tab's
-// rules by Workspace::setTab(), and what must happen around the group's life cycle through
-// extensions().
+// Later parts of the program add to it without changing it: a command by setCommand(), a tab by
+// Workspace::setTab() (the tab then hears of the group's life cycle), and what else must happen
+// around the group's life cycle through extensions().
 class MainPresenter : public QObject, public store::GroupHooks {
     Q_OBJECT
 public:
@@ -56,20 +56,18 @@ public:
     static const QString kHelpFile; // "Hilfe/index.html"
 
     // The work of other parts around the group and the program's end.
+    // The tabs hear of the group's life cycle through the workspace (WorkspaceTab); these are the
+    // parts that are no tab.
     struct Extensions {
+        // The window's part of finishing pending work (typing not yet handed over), run before the tabs'.
         std::function<void()> finishPendingWork;
         std::vector<std::function<void()>> resetGroupState;
         std::function<void()> reopenMasters;
         std::function<void()> closeMasters;
-        std::function<void()> rememberSelections;
-        std::function<void()> restoreSelections;
         std::function<void()> hideFinishOrderWindow;
         std::function<void(bool)> waitCursor;
         // The print selection of the Drucken tab, started by "Drucken" once the tab is shown.
         std::function<void()> startPrintSelection;
-        // Run when the group was opened or closed, after the workspace was set up.
-        std::vector<std::function<void()>> groupOpened;
-        std::vector<std::function<void()>> groupClosed;
         // Each writes what it keeps into the settings before they are saved at quit.
         std::vector<std::function<void(MainSettings&)>> atQuit;
     };

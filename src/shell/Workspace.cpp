@@ -15,12 +15,12 @@ Workspace::Workspace(store::DataModule& dm, platform::ErrorReport& report)
 
 Workspace::~Workspace() = default;
 
-void Workspace::setTab(TabId id, entry::WorkspaceTab* presenter)
+void Workspace::setTab(TabId id, workspace::WorkspaceTab* presenter)
 {
     m_plugged[tabIndex(id)] = presenter;
 }
 
-entry::WorkspaceTab& Workspace::tab(TabId id)
+workspace::WorkspaceTab& Workspace::tab(TabId id)
 {
     if (auto* plugged = m_plugged[tabIndex(id)])
         return *plugged;
@@ -112,6 +112,24 @@ void Workspace::optionsChanged()
 {
     for (const TabId id : kAllTabs)
         tab(id).optionsChanged();
+}
+
+void Workspace::finishPendingWork()
+{
+    for (const TabId id : kAllTabs)
+        tab(id).finishPendingWork();
+}
+
+void Workspace::rememberSelections()
+{
+    for (const TabId id : kAllTabs)
+        tab(id).rememberSelection();
+}
+
+void Workspace::restoreSelections()
+{
+    for (const TabId id : kAllTabs)
+        tab(id).restoreSelection();
 }
 
 } // namespace shell

@@ -30,9 +30,9 @@ public:
 
     // Plugs in the presenter of a tab (not owned; it must outlive the workspace's use of it).
     // nullptr gives the tab its built-in rules back.
-    void setTab(TabId id, entry::WorkspaceTab* presenter);
+    void setTab(TabId id, workspace::WorkspaceTab* presenter);
     bool hasPresenter(TabId id) const { return m_plugged[tabIndex(id)] != nullptr; }
-    entry::WorkspaceTab& tab(TabId id);
+    workspace::WorkspaceTab& tab(TabId id);
 
     TabId current() const { return m_current; }
     bool isVisible(TabId id) const { return m_visible[tabIndex(id)]; }
@@ -57,6 +57,11 @@ public:
     void groupClosed();
     // The options of the open group were changed: every tab hears of it.
     void optionsChanged();
+    // Before a save, a close or the opening of another group: every tab hands over what it holds back.
+    void finishPendingWork();
+    // Around the reopen of tables by a save: every tab keeps its class or race choice.
+    void rememberSelections();
+    void restoreSelections();
 
 signals:
     void currentChanged(shell::TabId id);
@@ -69,7 +74,7 @@ private:
 
     store::DataModule& m_dm;
     std::array<std::unique_ptr<BuiltInTab>, kTabCount> m_builtIn;
-    std::array<entry::WorkspaceTab*, kTabCount> m_plugged{};
+    std::array<workspace::WorkspaceTab*, kTabCount> m_plugged{};
     std::array<bool, kTabCount> m_visible{};
     TabId m_current = TabId::Klassen;
     bool m_switching = false;

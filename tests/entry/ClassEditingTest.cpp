@@ -1,7 +1,7 @@
 #include "EntryFixture.h"
 #include "entry/ClassPickList.h"
 #include "entry/KlassenTab.h"
-#include "entry/MultiClassDialog.h"
+#include "workspace/MultiClassPresenter.h"
 
 using namespace entry;
 using platform::MessageKind;
@@ -322,8 +322,8 @@ TEST_F(ClassEditingTest, PickListsAndMultipleClassDialog)
     EXPECT_EQ(choice.number, QStringLiteral("1"));
     EXPECT_EQ(choice.name, QStringLiteral("Klasse 1  (P)"));
 
-    MultiClassDialog dialog(dm.classSettings());
-    dialog.open(MultiClassDialog::Purpose::Results);
+    workspace::MultiClassPresenter dialog(dm.classSettings());
+    dialog.open(workspace::MultiClassPresenter::Purpose::Results);
     EXPECT_TRUE(dialog.boxes()[0].enabled);
     EXPECT_FALSE(dialog.boxes()[2].enabled); // secondary
     EXPECT_FALSE(dialog.boxes()[1].enabled); // undefined
@@ -335,7 +335,7 @@ TEST_F(ClassEditingTest, PickListsAndMultipleClassDialog)
     EXPECT_TRUE(dm.classSettings()[12].chosenForResults);
     EXPECT_FALSE(dm.classSettings()[3].chosenForResults);
 
-    dialog.open(MultiClassDialog::Purpose::Protocol);
+    dialog.open(workspace::MultiClassPresenter::Purpose::Protocol);
     EXPECT_TRUE(dialog.boxes()[2].enabled);
     EXPECT_FALSE(dialog.boxes()[0].checked);
 }

@@ -1,11 +1,11 @@
 #include "EntryUiFixture.h"
 #include "ModelCheck.h"
 #include "entry/EntryGridModel.h"
-#include "entry/MultiClassDialog.h"
 #include "entry/ui/EntryPanelView.h"
 #include "entry/ui/KlassenPage.h"
-#include "entry/ui/MultiClassWindow.h"
 #include "entry/ui/SeglerPage.h"
+#include "workspace/MultiClassPresenter.h"
+#include "workspace/ui/MultiClassWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,7 +69,7 @@ protected:
 
     SeglerPage* seglerPage(QSize size = {1024, 768})
     {
-        auto* page = editors->createSeglerPage();
+        auto* page = createSeglerPage();
         shown.emplace_back(page);
         page->setPickListChooser([this](QWidget*, const QStringList& rows) {
             pickListRows = rows;
@@ -81,7 +81,7 @@ protected:
 
     KlassenPage* klassenPage(QSize size = {1024, 768})
     {
-        auto* page = editors->createKlassenPage();
+        auto* page = createKlassenPage();
         shown.emplace_back(page);
         show(page, size);
         return page;
@@ -690,9 +690,9 @@ TEST_F(EntryPagesTest, CommandsFollowTheFirstAndLastEntry)
 TEST_F(EntryPagesTest, MultiClassWindowKeepsSecondaryClassesOutOfResults)
 {
     addClasses();
-    MultiClassDialog dialog(dm.classSettings());
-    dialog.open(MultiClassDialog::Purpose::Results);
-    entry::ui::MultiClassWindow window;
+    workspace::MultiClassPresenter dialog(dm.classSettings());
+    dialog.open(workspace::MultiClassPresenter::Purpose::Results);
+    workspace::ui::MultiClassWindow window;
     QTimer::singleShot(0, &window, [&window] {
         saveScreenshot(&window, QStringLiteral("mehrere-klassen"));
         expectTidy(&window);
@@ -707,7 +707,7 @@ TEST_F(EntryPagesTest, MultiClassWindowKeepsSecondaryClassesOutOfResults)
     EXPECT_EQ(*chosen, QStringLiteral("1, 3"));
     EXPECT_TRUE(dm.classSettings()[3].chosenForResults);
 
-    dialog.open(MultiClassDialog::Purpose::Protocol);
+    dialog.open(workspace::MultiClassPresenter::Purpose::Protocol);
     QTimer::singleShot(0, &window, [&window] {
         window.box(2)->setChecked(true);
         window.findChild<QPushButton*>(QStringLiteral("BtnAbbrechen"))->click();

@@ -2,7 +2,10 @@
 
 #include "EntryFixture.h"
 #include "WidgetChecks.h"
-#include "entry/ui/EntryEditors.h"
+#include "entry/EntryEditors.h"
+#include "entry/ui/KlassenPage.h"
+#include "entry/ui/QtLookupDialogs.h"
+#include "entry/ui/SeglerPage.h"
 #include "platform/ErrorReport.h"
 #include "store/rules/MasterRules.h"
 
@@ -19,13 +22,15 @@ protected:
     void SetUp() override
     {
         EntryFixture::SetUp();
-        editors = std::make_unique<entry::ui::EntryEditors>(dm, prompter);
+        lookups = std::make_unique<entry::ui::QtLookupDialogs>(dm.Segler().def());
+        editors = std::make_unique<entry::EntryEditors>(dm, prompter, lookups.get());
     }
 
     void TearDown() override
     {
         shown.clear();
         editors.reset();
+        lookups.reset();
     }
 
     // Shows a window at a size and makes it the active one, so that it has the keyboard focus.
@@ -38,6 +43,10 @@ protected:
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
+
+    // New pages on the editors; the caller owns them.
+    entry::ui::KlassenPage* createKlassenPage() { return new entry::ui::KlassenPage(editors->klassen(), dm); }
+    entry::ui::SeglerPage* createSeglerPage() { return new entry::ui::SeglerPage(editors->segler(), dm); }
 
     void openMastersWithRules()
     {
@@ -104,6 +113,7 @@ protected:
     }
 
     platform::ErrorReport report{prompter};
-    std::unique_ptr<entry::ui::EntryEditors> editors;
+    std::unique_ptr<entry::ui::QtLookupDialogs> lookups;
+    std::unique_ptr<entry::EntryEditors> editors;
     std::vector<std::unique_ptr<QWidget>> shown;
 };

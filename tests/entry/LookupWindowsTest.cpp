@@ -207,7 +207,7 @@ TEST_F(LookupWindowsTest, UnknownClubInThePanelOpensTheListModally)
 {
     addClassRow(1, "P", "1");
     editors->segler().groupOpened();
-    auto* page = editors->createSeglerPage();
+    auto* page = createSeglerPage();
     shown.emplace_back(page);
     show(page);
     page->findChild<QLineEdit*>(QStringLiteral("Ed2KlNr"))->setFocus();

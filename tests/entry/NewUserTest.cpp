@@ -106,7 +106,7 @@ protected:
 
 TEST_F(NewUserTest, RegattaWithFourClassesAndADozenEntries)
 {
-    auto* klassen = editors->createKlassenPage();
+    auto* klassen = createKlassenPage();
     shown.emplace_back(klassen);
     show(klassen);
     klassen->findChild<QLineEdit*>(QStringLiteral("EdRegName"))->setFocus();
@@ -136,7 +136,7 @@ TEST_F(NewUserTest, RegattaWithFourClassesAndADozenEntries)
     prompter.clear();
 
     editors->segler().enter();
-    auto* segler = editors->createSeglerPage();
+    auto* segler = createSeglerPage();
     shown.emplace_back(segler);
     show(segler);
     segler->findChild<QLineEdit*>(QStringLiteral("Ed2KlNr"))->setFocus();

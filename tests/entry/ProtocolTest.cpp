@@ -1,8 +1,8 @@
 #include "EntryFixture.h"
-#include "entry/MultiClassDialog.h"
 #include "entry/ProtocolRules.h"
 #include "entry/ProtocolUnits.h"
 #include "entry/WfProtokollTab.h"
+#include "workspace/MultiClassPresenter.h"
 
 using namespace entry;
 using platform::MessageKind;
@@ -22,7 +22,7 @@ protected:
         addClassRow(7, "P", "2", "S", "Z");
         rules = std::make_unique<ProtocolRules>(dm, prompter);
         tab = std::make_unique<WfProtokollTab>(dm, prompter, *rules);
-        tab->setClassChooser([this](MultiClassDialog& dialog) {
+        tab->setClassChooser([this](workspace::MultiClassPresenter& dialog) {
             for (int n : chosen)
                 dialog.setChecked(n, true);
             return !chosen.empty();

@@ -493,9 +493,11 @@ protected:
     {
         FinalSeries::SetUp();
         tab.planner().setQualificationClassStore([this](int n) { storedQualification << n; });
-        tab.groupOpened(0);
+        tab.setQualificationClassSource([this] { return qualificationSetting; });
+        tab.groupOpened();
     }
     FinaleTab tab{dm, prompter};
+    int qualificationSetting = 0; // the qualification class the settings file keeps
 };
 
 TEST_F(FinaleTabTest, followsThePlanningThroughTheTakeOverToTheScoredFinal)
@@ -568,7 +570,8 @@ TEST_F(FinaleTabTest, reopeningShowsWhatWasTakenOverAndSortsTheGrid)
 {
     testsupport::ModelCheck check(&tab.grid());
     takeOver();
-    tab.groupOpened(1);
+    qualificationSetting = 1;
+    tab.groupOpened();
     EXPECT_TRUE(tab.planChecked());
     EXPECT_EQ(tab.parameters().finalRace, 7);
     EXPECT_EQ(tab.parameters().fleetClasses[1], 4);

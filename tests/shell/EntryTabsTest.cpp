@@ -1,6 +1,6 @@
 #include "MainFormFixture.h"
+#include "entry/EntryEditors.h"
 #include "entry/EntryGridModel.h"
-#include "entry/ui/EntryEditors.h"
 #include "entry/ui/KlassenPage.h"
 #include "entry/ui/SeglerPage.h"
 #include "platform/Clock.h"

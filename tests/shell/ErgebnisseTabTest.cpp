@@ -8,8 +8,8 @@
 #include "entry/ui/FinishOrderWindow.h"
 #include "platform/Clock.h"
 #include "scoring/WertungTab.h"
+#include "scoring/ui/WertungPage.h"
 #include "shell/ui/MainForm.h"
-#include "shell/ui/WertungPage.h"
 #include "shell/ui/WorkspaceView.h"
 
 #include <QAction>
@@ -138,7 +138,7 @@ TEST_F(ErgebnisseTabTest, WholeRaceInFinishingOrderCorrectedAndScored)
     // Scoring on the Wertung tab.
     workspace.requestTab(TabId::Wertung);
     ASSERT_EQ(shell.workspace().current(), TabId::Wertung);
-    auto* wertung = qobject_cast<ui::WertungPage*>(workspace.page(TabId::Wertung));
+    auto* wertung = qobject_cast<scoring::ui::WertungPage*>(workspace.page(TabId::Wertung));
     ASSERT_NE(wertung, nullptr);
     wertung->classNumber()->setFocus();
     type(s("1"));

@@ -1,4 +1,4 @@
-#include "shell/ui/FinalePage.h"
+#include "scoring/ui/FinalePage.h"
 
 #include "MainFormFixture.h"
 #include "RegattaBuilder.h"
@@ -64,7 +64,7 @@ protected:
         ui::WorkspaceView& workspace = form->workspaceView();
         workspace.requestTab(TabId::Finale);
         ASSERT_EQ(shell.workspace().current(), TabId::Finale);
-        page = qobject_cast<ui::FinalePage*>(workspace.page(TabId::Finale));
+        page = qobject_cast<scoring::ui::FinalePage*>(workspace.page(TabId::Finale));
         ASSERT_NE(page, nullptr);
     }
 
@@ -82,7 +82,7 @@ protected:
 
     QString gridCell(int row, int column) const { return form->finale().grid().cell(row, column); }
 
-    ui::FinalePage* page = nullptr;
+    scoring::ui::FinalePage* page = nullptr;
     std::map<int, QString> byRank;
 };
 

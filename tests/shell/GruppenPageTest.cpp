@@ -1,10 +1,10 @@
-#include "shell/ui/GruppenPage.h"
+#include "scoring/ui/GruppenPage.h"
 
 #include "GroupFixture.h"
 #include "MainFormFixture.h"
 #include "WidgetChecks.h"
 #include "scoring/groups/GruppenTab.h"
-#include "shell/ui/GroupWizardDialog.h"
+#include "scoring/ui/GroupWizardDialog.h"
 #include "shell/ui/WorkspaceView.h"
 
 #include <QApplication>
@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     }
 
-    using GroupWizardDialog = shell::ui::GroupWizardDialog;
+    using GroupWizardDialog = scoring::ui::GroupWizardDialog;
 
     // A key on whatever has the focus in the dialog.
     static void key(GroupWizardDialog& d, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -93,7 +93,7 @@ protected:
     }
 
     GruppenTab tab{dm, prompter, report};
-    shell::ui::GruppenPage page{tab};
+    scoring::ui::GruppenPage page{tab};
     std::function<void(GroupWizardDialog&)> drive;
     bool warningHidden = false;
     bool finished = false;
@@ -283,7 +283,7 @@ TEST_F(GruppenInMainForm, theTabShowsTheEntriesOfAGroupScoring)
     ASSERT_TRUE(shell.workspace().isVisible(shell::TabId::Gruppen));
     form->workspaceView().requestTab(shell::TabId::Gruppen);
     ASSERT_EQ(shell.workspace().current(), shell::TabId::Gruppen);
-    auto* page = qobject_cast<shell::ui::GruppenPage*>(form->workspaceView().page(shell::TabId::Gruppen));
+    auto* page = qobject_cast<scoring::ui::GruppenPage*>(form->workspaceView().page(shell::TabId::Gruppen));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->grid()->model()->rowCount(), 5);
     EXPECT_TRUE(page->button(QStringLiteral("BtnAnfang"))->isEnabled());

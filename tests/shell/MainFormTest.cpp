@@ -12,12 +12,12 @@
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/QtTranslation.h"
 #include "scoring/WertungTab.h"
+#include "scoring/ui/WertungPage.h"
 #include "shell/ui/AboutDialog.h"
 #include "shell/ui/ActionSet.h"
 #include "shell/ui/OptionsDialog.h"
 #include "shell/ui/RemarkPanel.h"
 #include "shell/ui/UserPathDialog.h"
-#include "shell/ui/WertungPage.h"
 #include "shell/ui/WindowPlacements.h"
 #include "shell/ui/WorkspaceView.h"
 #include "store/Keys.h"
@@ -374,7 +374,7 @@ TEST_F(MainFormTest, TabsSwitchAndARefusedSwitchStays)
     EXPECT_TRUE(menu("MenuStammdaten")->isEnabled());
     EXPECT_FALSE(menu("MenuBearbeiten")->isEnabled());
 
-    struct Refusing : entry::WorkspaceTab {
+    struct Refusing : workspace::WorkspaceTab {
         QString caption() const override { return s("Segler"); }
         bool leave() override { return false; }
     };
@@ -465,7 +465,7 @@ TEST_F(MainFormTest, EnterMovesToTheNextField)
     auto* second = new QLineEdit(page);
     layout->addWidget(first);
     layout->addWidget(second);
-    struct Plain : entry::WorkspaceTab {
+    struct Plain : workspace::WorkspaceTab {
         QString caption() const override { return s("Wertung"); }
     };
     form->installTab(TabId::Wertung, std::make_unique<Plain>(), page);
@@ -511,7 +511,7 @@ TEST_F(MainFormTest, EnterPressesTheFocusedButtonAndMovesOnFromOtherControls)
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     tabs()->setCurrentIndex(tabIndex(TabId::Wertung));
-    auto* page = qobject_cast<ui::WertungPage*>(form->workspaceView().page(TabId::Wertung));
+    auto* page = qobject_cast<scoring::ui::WertungPage*>(form->workspaceView().page(TabId::Wertung));
     ASSERT_NE(page, nullptr);
     QSignalSpy started(page->startButton(), &QPushButton::clicked);
     page->startButton()->setFocus();
@@ -834,7 +834,7 @@ TEST_F(MainFormTest, WertungRunTakesTheCurrentFactorOfTheOptions)
     shell.settings().setCurrentFactor(s("0,75"));
 
     tabs()->setCurrentIndex(tabIndex(TabId::Wertung));
-    auto* page = qobject_cast<ui::WertungPage*>(form->workspaceView().page(TabId::Wertung));
+    auto* page = qobject_cast<scoring::ui::WertungPage*>(form->workspaceView().page(TabId::Wertung));
     ASSERT_NE(page, nullptr);
     page->classNumber()->setText(s("9"));
     form->wertung().EdWeKlNrChange(s("9"));
@@ -874,7 +874,7 @@ TEST_F(MainFormTest, SampleRegattaFromNewToScoredAndQuit)
 
     tabs()->setCurrentIndex(tabIndex(TabId::Wertung));
     ASSERT_EQ(shell.workspace().current(), TabId::Wertung);
-    auto* page = qobject_cast<ui::WertungPage*>(form->workspaceView().page(TabId::Wertung));
+    auto* page = qobject_cast<scoring::ui::WertungPage*>(form->workspaceView().page(TabId::Wertung));
     ASSERT_NE(page, nullptr);
     int scored = 0;
     // The run shows the wait cursor until its results are shown.

@@ -11,7 +11,7 @@ QString s(const char* text)
 }
 
 // A tab presenter that records its hooks and refuses to be left while told so.
-struct RecordingTab : entry::WorkspaceTab {
+struct RecordingTab : workspace::WorkspaceTab {
     explicit RecordingTab(QStringList& record, const char* caption)
         : log(record)
         , name(s(caption))
@@ -28,6 +28,14 @@ struct RecordingTab : entry::WorkspaceTab {
     QStringList& log;
     QString name;
     bool refuse = false;
+};
+
+// A tab that records, besides, when the group's save asks it to finish its work and keep its choice.
+struct SavingTab : RecordingTab {
+    using RecordingTab::RecordingTab;
+    void finishPendingWork() override { log << name + s(" finish"); }
+    void rememberSelection() override { log << name + s(" remember"); }
+    void restoreSelection() override { log << name + s(" restore"); }
 };
 
 class WorkspaceTest : public ShellFixture {
@@ -86,7 +94,7 @@ TEST_F(WorkspaceTest, ARefusingTabKeepsTheUserAndTheOthersRunInOrder)
 
 TEST_F(WorkspaceTest, TheSwitchMarkIsSetWhileLeavingAndClearedOnEntering)
 {
-    struct Probe : entry::WorkspaceTab {
+    struct Probe : workspace::WorkspaceTab {
         Workspace* w = nullptr;
         bool duringLeave = false;
         bool duringEnter = true;
@@ -167,6 +175,32 @@ TEST_F(WorkspaceTest, OpeningAGroupTellsEveryTabAndShowsKlassen)
     shell.trigger(s("ActFileClose"));
     EXPECT_EQ(log, QStringList{s("Klassen closed")});
     w.setTab(TabId::Klassen, nullptr);
+}
+
+// The file commands reach a tab through the workspace only: before every save, close and open it
+// hands over its pending work, and around the reopen of tables it keeps its choice.
+TEST_F(WorkspaceTest, FileCommandsAskEveryTabToFinishAndKeepItsChoice)
+{
+    QStringList log;
+    SavingTab ergebnisse(log, "Ergebnisse");
+    SavingTab protocol(log, "Wf");
+    Workspace& w = shell.workspace();
+    w.setTab(TabId::Ergebnisse, &ergebnisse);
+    w.setTab(TabId::WfProtokoll, &protocol);
+    savedGroup();
+    EXPECT_TRUE(log.contains(s("Ergebnisse finish")));
+    EXPECT_TRUE(log.contains(s("Wf finish")));
+    log.clear();
+    store::GroupHooks& hooks = shell;
+    hooks.rememberSelections();
+    hooks.restoreSelections();
+    EXPECT_EQ(log, (QStringList{s("Ergebnisse remember"), s("Wf remember"), s("Ergebnisse restore"), s("Wf restore")}));
+    log.clear();
+    shell.trigger(s("ActFileClose"));
+    EXPECT_EQ(log.mid(0, 2), (QStringList{s("Ergebnisse finish"), s("Wf finish")}));
+    EXPECT_TRUE(log.contains(s("Ergebnisse closed")));
+    w.setTab(TabId::Ergebnisse, nullptr);
+    w.setTab(TabId::WfProtokoll, nullptr);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "AddressWindow.h"
 
-#include "EnterMovesOn.h"
-#include "FormLayout.h"
 #include "entry/AddressDialog.h"
 #include "store/TableDef.h"
+#include "workspace/ui/EnterMovesOn.h"
+#include "workspace/ui/FormLayout.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -13,6 +13,9 @@
 #include <QVBoxLayout>
 
 namespace entry::ui {
+
+using workspace::ui::EnterMovesOn;
+using workspace::ui::makeLineEdit;
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "BoatSearchWindow.h"
 
-#include "EnterMovesOn.h"
-#include "FormLayout.h"
 #include "NewBoatWindow.h"
 #include "entry/BoatSearch.h"
+#include "workspace/ui/EnterMovesOn.h"
+#include "workspace/ui/FormLayout.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -12,6 +12,11 @@
 #include <QVBoxLayout>
 
 namespace entry::ui {
+
+using workspace::ui::EnterMovesOn;
+using workspace::ui::fillLookupList;
+using workspace::ui::makeLookupButtons;
+using workspace::ui::makeLookupList;
 
 namespace {
 const QStringList kHeads = {QStringLiteral("Boots-Typ"),  QStringLiteral("Yardstick"), QStringLiteral("A/B"),

@@ -1,9 +1,9 @@
 #include "ClubSearchWindow.h"
 
-#include "EnterMovesOn.h"
-#include "FormLayout.h"
 #include "NewClubWindow.h"
 #include "entry/ClubSearch.h"
+#include "workspace/ui/EnterMovesOn.h"
+#include "workspace/ui/FormLayout.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -11,6 +11,10 @@
 #include <QVBoxLayout>
 
 namespace entry::ui {
+
+using workspace::ui::EnterMovesOn;
+using workspace::ui::makeLookupButtons;
+using workspace::ui::makeLookupList;
 
 ClubSearchWindow::ClubSearchWindow(ClubSearch& search, QWidget* parent)
     : QDialog(parent)

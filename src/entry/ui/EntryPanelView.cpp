@@ -1,7 +1,7 @@
 #include "EntryPanelView.h"
 
-#include "FormLayout.h"
 #include "entry/EntryPanel.h"
+#include "workspace/ui/FormLayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +11,9 @@
 #include <QVBoxLayout>
 
 namespace entry::ui {
+
+using workspace::ui::addCaptioned;
+using workspace::ui::makeLineEdit;
 
 namespace {
 

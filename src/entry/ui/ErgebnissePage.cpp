@@ -1,12 +1,12 @@
 #include "ErgebnissePage.h"
 
-#include "EnterMovesOn.h"
 #include "FieldEvents.h"
 #include "FinishOrderWindow.h"
-#include "FormLayout.h"
-#include "MultiClassWindow.h"
-#include "PageGrid.h"
 #include "WindowActions.h"
+#include "workspace/ui/EnterMovesOn.h"
+#include "workspace/ui/FormLayout.h"
+#include "workspace/ui/MultiClassWindow.h"
+#include "workspace/ui/PageGrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +22,13 @@
 #include <QVBoxLayout>
 
 namespace entry::ui {
+
+using workspace::ui::addCaptioned;
+using workspace::ui::chainTabOrder;
+using workspace::ui::EnterMovesOn;
+using workspace::ui::makeLineEdit;
+using workspace::ui::MultiClassWindow;
+using workspace::ui::setUpRowGrid;
 
 namespace {
 

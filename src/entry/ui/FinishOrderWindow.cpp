@@ -1,7 +1,7 @@
 #include "FinishOrderWindow.h"
 
-#include "PageGrid.h"
 #include "entry/ErgebnisseTab.h"
+#include "workspace/ui/PageGrid.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 namespace entry::ui {
+
+using workspace::ui::fitColumnsToContents;
 
 FinishOrderWindow::FinishOrderWindow(ErgebnisseTab& tab, QWidget* parent)
     // A tool window of the main window stays above it, and below the messages it raises: a window

@@ -1,13 +1,13 @@
 #include "KlassenPage.h"
 
-#include "EnterMovesOn.h"
 #include "FieldEvents.h"
-#include "FormLayout.h"
-#include "PageGrid.h"
 #include "entry/ClassCodes.h"
 #include "entry/ViewTableModel.h"
 #include "platform/Numbers.h"
 #include "store/DataModule.h"
+#include "workspace/ui/EnterMovesOn.h"
+#include "workspace/ui/FormLayout.h"
+#include "workspace/ui/PageGrid.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +26,14 @@
 #include <QVBoxLayout>
 
 namespace entry::ui {
+
+using workspace::ui::addCaptioned;
+using workspace::ui::addNavRow;
+using workspace::ui::chainTabOrder;
+using workspace::ui::EnterMovesOn;
+using workspace::ui::makeLineEdit;
+using workspace::ui::makeNavButton;
+using workspace::ui::setUpRowGrid;
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "MasterFilePage.h"
 
-#include "FormLayout.h"
-#include "PageGrid.h"
 #include "WindowActions.h"
 #include "entry/ViewTableModel.h"
 #include "store/View.h"
+#include "workspace/ui/FormLayout.h"
+#include "workspace/ui/PageGrid.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -20,6 +20,11 @@
 #include <QVBoxLayout>
 
 namespace entry::ui {
+
+using workspace::ui::addNavRow;
+using workspace::ui::makeBoldLabel;
+using workspace::ui::makeNavButton;
+using workspace::ui::setUpRowGrid;
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "NewBoatWindow.h"
 
-#include "EnterMovesOn.h"
 #include "FieldEvents.h"
-#include "FormLayout.h"
 #include "entry/BoatSearch.h"
+#include "workspace/ui/EnterMovesOn.h"
+#include "workspace/ui/FormLayout.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -14,6 +14,9 @@
 #include <QVBoxLayout>
 
 namespace entry::ui {
+
+using workspace::ui::EnterMovesOn;
+using workspace::ui::makeLineEdit;
 
 namespace {
 

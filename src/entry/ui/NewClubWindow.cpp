@@ -1,8 +1,8 @@
 #include "NewClubWindow.h"
 
-#include "EnterMovesOn.h"
-#include "FormLayout.h"
 #include "entry/ClubSearch.h"
+#include "workspace/ui/EnterMovesOn.h"
+#include "workspace/ui/FormLayout.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -12,6 +12,9 @@
 #include <QVBoxLayout>
 
 namespace entry::ui {
+
+using workspace::ui::EnterMovesOn;
+using workspace::ui::makeLineEdit;
 
 NewClubWindow::NewClubWindow(ClubSearch& search, QWidget* parent)
     : QDialog(parent)

@@ -1,16 +1,16 @@
 #include "SeglerPage.h"
 
-#include "EnterMovesOn.h"
 #include "EntryGridView.h"
 #include "EntryPanelView.h"
 #include "FieldEvents.h"
-#include "FormLayout.h"
-#include "PageGrid.h"
 #include "WindowActions.h"
 #include "entry/ClassPickList.h"
 #include "entry/EntryGridModel.h"
 #include "platform/ui/WaitCursor.h"
 #include "store/DataModule.h"
+#include "workspace/ui/EnterMovesOn.h"
+#include "workspace/ui/FormLayout.h"
+#include "workspace/ui/PageGrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +27,13 @@
 #include <QVBoxLayout>
 
 namespace entry::ui {
+
+using workspace::ui::addNavRow;
+using workspace::ui::chainTabOrder;
+using workspace::ui::EnterMovesOn;
+using workspace::ui::fitColumnsToContents;
+using workspace::ui::makeLineEdit;
+using workspace::ui::makeNavButton;
 
 namespace {
 
@@ -485,12 +492,10 @@ void SeglerPage::showPanel()
             combo->setCurrentIndex(std::max(0, combo->findText(m_tab->text(c.name))));
         }
     }
-    const store::View& s = m_dm.Segler();
-    const bool open = s.isActive() && m_tab->gridEnabled();
-    m_insert->setEnabled(open && m_tab->mode() != GridMode::Search);
-    m_delete->setEnabled(open && (s.hasCurrent() || s.isEditing()));
-    m_post->setEnabled(open && (multi ? m_tab->bulkPending() || m_tab->markedCount() > 0 : s.isEditing()));
-    m_cancel->setEnabled(open && (multi ? m_tab->bulkPending() : s.isEditing()));
+    m_insert->setEnabled(m_tab->navigatorEnabled(SegNavButton::Insert));
+    m_delete->setEnabled(m_tab->navigatorEnabled(SegNavButton::Delete));
+    m_post->setEnabled(m_tab->navigatorEnabled(SegNavButton::Post));
+    m_cancel->setEnabled(m_tab->navigatorEnabled(SegNavButton::Cancel));
     m_showing = false;
     // Starting or dropping a new entry changes what the grid's commands can do.
     updateCommands();

@@ -1,11 +1,11 @@
 #include "StammPage.h"
 
 #include "ColumnChooser.h"
-#include "FormLayout.h"
-#include "PageGrid.h"
 #include "WindowActions.h"
 #include "entry/ViewTableModel.h"
 #include "store/View.h"
+#include "workspace/ui/FormLayout.h"
+#include "workspace/ui/PageGrid.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -20,6 +20,9 @@
 #include <QVBoxLayout>
 
 namespace entry::ui {
+
+using workspace::ui::makeBoldLabel;
+using workspace::ui::setUpRowGrid;
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "StartTimeWindow.h"
 
-#include "EnterMovesOn.h"
-#include "FormLayout.h"
 #include "entry/StartTimeDialog.h"
+#include "workspace/ui/EnterMovesOn.h"
+#include "workspace/ui/FormLayout.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -12,6 +12,9 @@
 #include <QVBoxLayout>
 
 namespace entry::ui {
+
+using workspace::ui::EnterMovesOn;
+using workspace::ui::makeBoldLabel;
 
 StartTimeWindow::StartTimeWindow(StartTimeDialog& dialog, bool resultEntryReady, QWidget* parent)
     : QDialog(parent)

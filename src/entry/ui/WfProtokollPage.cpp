@@ -1,14 +1,14 @@
 #include "WfProtokollPage.h"
 
-#include "EnterMovesOn.h"
 #include "FieldEvents.h"
-#include "FormLayout.h"
-#include "MultiClassWindow.h"
-#include "PageGrid.h"
-#include "entry/MultiClassDialog.h"
 #include "entry/ViewTableModel.h"
 #include "platform/Numbers.h"
 #include "store/DataModule.h"
+#include "workspace/MultiClassPresenter.h"
+#include "workspace/ui/EnterMovesOn.h"
+#include "workspace/ui/FormLayout.h"
+#include "workspace/ui/MultiClassWindow.h"
+#include "workspace/ui/PageGrid.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -25,6 +25,16 @@
 #include <QVBoxLayout>
 
 namespace entry::ui {
+
+using workspace::ui::addCaptioned;
+using workspace::ui::addNavRow;
+using workspace::ui::chainTabOrder;
+using workspace::ui::EnterMovesOn;
+using workspace::ui::makeBoldLabel;
+using workspace::ui::makeLineEdit;
+using workspace::ui::makeNavButton;
+using workspace::ui::MultiClassWindow;
+using workspace::ui::setUpRowGrid;
 
 namespace {
 
@@ -91,7 +101,7 @@ WfProtokollPage::WfProtokollPage(WfProtokollTab& tab, store::DataModule& dm, QWi
                    m_factor});
     EnterMovesOn::install(this);
 
-    tab.setClassChooser([this](MultiClassDialog& dialog) {
+    tab.setClassChooser([this](workspace::MultiClassPresenter& dialog) {
         MultiClassWindow window(this);
         return window.run(dialog).has_value();
     });

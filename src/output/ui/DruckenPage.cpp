@@ -1,7 +1,7 @@
 #include "DruckenPage.h"
 
-#include "entry/ui/MultiClassWindow.h"
 #include "output/DruckenTab.h"
+#include "workspace/ui/MultiClassWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -395,7 +395,7 @@ void DruckenPage::refresh()
 
 void DruckenPage::chooseSeveral()
 {
-    entry::ui::MultiClassWindow window(this);
+    workspace::ui::MultiClassWindow window(this);
     window.setWindowTitle(QStringLiteral("Drucklisten / Dateiausgaben für Klassen . ."));
     if (window.run(m_p.multiClass()))
         m_p.multiClassAccepted();

@@ -1,15 +1,21 @@
 #include "scoring/groups/GruppenTab.h"
 
+#include "platform/ErrorReport.h"
 #include "store/DataModule.h"
 
 #include <chrono>
 
 namespace scoring {
 
+namespace {
+constexpr int kRecountStep = 173;
+}
+
 GruppenTab::GruppenTab(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
                        QObject* parent)
     : QObject(parent)
     , m_dm(dm)
+    , m_report(report)
     , m_splitter(dm, prompter, report)
     , m_grid(dm)
     , m_wizard(m_splitter, [this] { return m_grid.rows(); })
@@ -56,6 +62,12 @@ void GruppenTab::update()
     m_settings = m_splitter.settings();
     m_sailed = m_open && m_splitter.racesSailed();
     emit changed();
+}
+
+bool GruppenTab::leave()
+{
+    m_report.guard(kRecountStep, [&] { m_dm.recountEntries(); });
+    return true;
 }
 
 void GruppenTab::enter()

@@ -3,6 +3,7 @@
 #include "scoring/groups/GroupGridModel.h"
 #include "scoring/groups/GroupSplitter.h"
 #include "scoring/groups/GroupWizard.h"
+#include "workspace/WorkspaceTab.h"
 
 #include <QObject>
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace scoring {
 
 // The Gruppen tab (`TSheetGruppen`): the grid of all entries with their groups, the six buttons
 // and the wizard they open. The widget shows what this exposes and forwards its events here.
-class GruppenTab : public QObject {
+class GruppenTab : public QObject, public workspace::WorkspaceTab {
     Q_OBJECT
 public:
     // Shows the wizard (modal) until it is finished or closed.
@@ -40,9 +41,14 @@ public:
     bool randomizeQualiEnabled() const { return m_open && !m_sailed; }
     bool resetEnabled() const { return m_open && !m_sailed; }
 
-    // Entering the tab: the state of the group settings and the entries afresh.
-    void enter();
-    // The group was closed.
+    // On the workspace: entering the tab or opening a group reads the state of the group settings
+    // and the entries afresh; leaving it recounts the entries per class (a split moved boats
+    // between classes); closing the group empties the grid.
+    QString caption() const override { return QStringLiteral("Gruppen"); }
+    bool leave() override;
+    void enter() override;
+    void groupOpened() override { enter(); }
+    void groupClosed() override { clear(); }
     void clear();
 
     void BtnAnfangClick();
@@ -63,6 +69,7 @@ private:
     void update();
 
     store::DataModule& m_dm;
+    platform::ErrorReport& m_report;
     GroupSplitter m_splitter;
     GroupGridModel m_grid;
     GroupWizard m_wizard;

@@ -2,6 +2,7 @@
 
 #include "shell/MainPresenter.h"
 #include "shell/OptionsPresenter.h"
+#include "shell/PresenterSet.h"
 #include "shell/TabId.h"
 #include "shell/UserPathPresenter.h"
 
@@ -11,37 +12,17 @@
 
 class QPrinter;
 
-namespace entry {
+namespace workspace {
 class WorkspaceTab;
-class ProtocolRules;
-class WfProtokollTab;
-} // namespace entry
-namespace scoring {
-class FinaleTab;
-class WertungTab;
-class GruppenTab;
-} // namespace scoring
-namespace output {
-class DruckenTab;
 }
-namespace output::print {
-class PrintedReports;
-}
+
+namespace entry::ui {
+class QtImportView;
+class QtLookupDialogs;
+} // namespace entry::ui
 namespace output::ui {
 class QtPageOutput;
 }
-namespace entry {
-class MasterDatabases;
-class MasterFileTab;
-class StammTab;
-class ErgebnisseTab;
-class ImportPresenter;
-class StartTimeDialog;
-} // namespace entry
-namespace entry::ui {
-class EntryEditors;
-class QtImportView;
-} // namespace entry::ui
 namespace platform {
 class Clock;
 }
@@ -63,10 +44,13 @@ public:
     MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidget* parent = nullptr);
     ~MainForm() override;
 
-    // Puts an editor into its tab: the presenter's rules run on every switch, the page shows in
-    // the tab. The form keeps both. The page finds the commands it serves by their names
-    // (findChild<QAction*>) and keeps their enabled state itself.
-    void installTab(TabId id, std::unique_ptr<entry::WorkspaceTab> presenter, QWidget* page);
+    // Puts a page into its tab (the presenter is plugged into the workspace by the presenter set).
+    // The page finds the commands it serves by their names (findChild<QAction*>) and keeps their
+    // enabled state itself.
+    void installPage(TabId id, QWidget* page);
+    // Puts a presenter of the caller's own with its page into a tab, in place of the set's (a test
+    // plugs in a tab that refuses to be left). The form keeps both.
+    void installTab(TabId id, std::unique_ptr<workspace::WorkspaceTab> presenter, QWidget* page);
 
     MainPresenter& presenter() { return m_presenter; }
     OptionsPresenter& options() { return m_options; }
@@ -74,11 +58,13 @@ public:
     WorkspaceView& workspaceView() { return *m_workspace; }
     OptionsDialog& optionsDialog();
     QPrinter& printer();
-    scoring::WertungTab& wertung() { return *m_wertung; }
-    scoring::GruppenTab& gruppen() { return *m_gruppen; }
-    scoring::FinaleTab& finale() { return *m_finale; }
-    entry::ui::EntryEditors& entryEditors() { return *m_entry; }
-    entry::ImportPresenter& entryImport() { return *m_import; }
+    // The presenters of the tabs, as the window program wires them.
+    PresenterSet& presenters() { return *m_presenters; }
+    scoring::WertungTab& wertung() { return m_presenters->wertung(); }
+    scoring::GruppenTab& gruppen() { return m_presenters->gruppen(); }
+    scoring::FinaleTab& finale() { return m_presenters->finale(); }
+    entry::EntryEditors& entryEditors() { return m_presenters->entryEditors(); }
+    entry::ImportPresenter& entryImport() { return m_presenters->entryImport(); }
     entry::ui::QtImportView& entryImportView() { return *m_importView; }
 
     // Shows the resolution message on a screen of 640 pixels width.
@@ -93,18 +79,16 @@ protected:
 
 private:
     void registerCommands();
-    void installWertung();
-    void installGruppen();
-    void installDrucken();
+    void showPreviewsHere();
+    void installScoringPages();
+    void installEntryPages();
+    void installMasterPages();
+    void installErgebnissePage();
+    void installImportView();
     void openKangarooStart();
-    void installFinale(const platform::Clock& clock);
-    void installEntryEditors();
-    void installMasterTabs();
-    void installErgebnisse();
-    void installProtocol();
-    void installImport();
-    void applyCurrentFactor(const QString& text);
     void openOptions(std::optional<OptionsPresenter::Page> page);
+    // Runs a command of a page while the page is there.
+    template <class Page> void forwardCommands(Page* page, const QStringList& names);
 
     MainPresenter& m_presenter;
     OptionsPresenter m_options;
@@ -116,24 +100,11 @@ private:
     OptionsDialog* m_optionsDialog = nullptr;
     UserPathDialog* m_userPathDialog = nullptr;
     std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<scoring::WertungTab> m_wertung;
-    std::unique_ptr<scoring::GruppenTab> m_gruppen;
-    std::unique_ptr<scoring::FinaleTab> m_finale;
-    std::unique_ptr<output::DruckenTab> m_drucken;
     std::unique_ptr<output::ui::QtPageOutput> m_pageOutput;
-    std::unique_ptr<output::print::PrintedReports> m_printedReports;
-    std::unique_ptr<entry::ui::EntryEditors> m_entry;
-    std::unique_ptr<entry::MasterDatabases> m_masters;
-    std::unique_ptr<entry::MasterFileTab> m_clubsTab;
-    std::unique_ptr<entry::MasterFileTab> m_booteTab;
-    std::unique_ptr<entry::StammTab> m_stammTab;
-    std::unique_ptr<entry::ImportPresenter> m_import;
+    std::unique_ptr<entry::ui::QtLookupDialogs> m_lookups;
+    std::unique_ptr<PresenterSet> m_presenters;
     std::unique_ptr<entry::ui::QtImportView> m_importView;
-    std::unique_ptr<entry::ErgebnisseTab> m_ergebnisse;
-    std::unique_ptr<entry::StartTimeDialog> m_startTimes;
-    std::unique_ptr<entry::ProtocolRules> m_protocolRules;
-    std::unique_ptr<entry::WfProtokollTab> m_protocol;
-    std::vector<std::pair<TabId, std::unique_ptr<entry::WorkspaceTab>>> m_tabs;
+    std::vector<std::unique_ptr<workspace::WorkspaceTab>> m_ownTabs;
 };
 
 } // namespace shell::ui

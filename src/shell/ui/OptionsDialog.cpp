@@ -1,8 +1,8 @@
 #include "OptionsDialog.h"
 
-#include "StatusLine.h"
-#include "entry/ui/EnterMovesOn.h"
 #include "platform/Numbers.h"
+#include "workspace/ui/EnterMovesOn.h"
+#include "workspace/ui/FormLayout.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -43,8 +43,8 @@ OptionsDialog::OptionsDialog(OptionsPresenter& presenter, QWidget* parent)
     buttons->addStretch();
     m_ok->setObjectName(QStringLiteral("BtnOK"));
     m_cancel->setObjectName(QStringLiteral("BtnAbbrechen"));
-    StatusLine::setHint(m_ok, QStringLiteral("Die gewählten Optionen werden übernommen."));
-    StatusLine::setHint(m_cancel, QStringLiteral("Die geänderten Optionen werden  n i c h t  übernommen."));
+    workspace::ui::setHint(m_ok, QStringLiteral("Die gewählten Optionen werden übernommen."));
+    workspace::ui::setHint(m_cancel, QStringLiteral("Die geänderten Optionen werden  n i c h t  übernommen."));
     m_ok->setDefault(true);
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
@@ -52,7 +52,7 @@ OptionsDialog::OptionsDialog(OptionsPresenter& presenter, QWidget* parent)
     connect(m_ok, &QPushButton::clicked, this, &OptionsDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &OptionsDialog::reject);
     connectControls();
-    entry::ui::EnterMovesOn::install(this);
+    workspace::ui::EnterMovesOn::install(this);
     resize(760, 560);
 }
 

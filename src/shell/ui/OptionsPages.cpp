@@ -1,6 +1,6 @@
 #include "OptionsPages.h"
 
-#include "StatusLine.h"
+#include "workspace/ui/FormLayout.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -58,7 +58,8 @@ QWidget* buildClubPage(OptionsWidgets& w)
     auto* page = new QWidget;
     auto* outer = new QVBoxLayout(page);
     auto* group = new QGroupBox(QStringLiteral(" Veranstaltender Club "), page);
-    StatusLine::setHint(group, QStringLiteral("Die Daten des Veranstalters werden auf den Ergebnislisten gedruckt."));
+    workspace::ui::setHint(group,
+                           QStringLiteral("Die Daten des Veranstalters werden auf den Ergebnislisten gedruckt."));
     auto* form = new QFormLayout(group);
     w.clubAbbreviation = field("EdClubAbk", 10);
     w.clubName = field("EdClubName", 60);
@@ -147,7 +148,7 @@ QWidget* buildDataPage(OptionsWidgets& w)
     w.SpinStromFaktor->setRange(0.75, 1.00);
     w.SpinStromFaktor->setSingleStep(0.05);
     w.SpinStromFaktor->setValue(1.00);
-    StatusLine::setHint(
+    workspace::ui::setHint(
         w.SpinStromFaktor,
         QStringLiteral("Strom-Faktor|Sinnvolle Werte für den Strom-Faktor liegen zwischen 0,75 und 1,00."));
     auto* factorLabel = new QLabel(QStringLiteral("Strom-Faktor für Stromwertung"), units);

@@ -1,7 +1,7 @@
 #include "RemarkPanel.h"
 
-#include "StatusLine.h"
 #include "shell/RemarkPresenter.h"
+#include "workspace/ui/FormLayout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,8 +23,9 @@ RemarkPanel::RemarkPanel(RemarkPresenter& presenter, QWidget* parent)
     layout->addWidget(new QLabel(QStringLiteral("Bemerkung zum Ablauf der Veranstaltung ..."), this));
     m_memo->setObjectName(QStringLiteral("MemoBemerk"));
     m_memo->setFixedHeight(m_memo->fontMetrics().lineSpacing() * 5 + 12);
-    StatusLine::setHint(m_memo, QStringLiteral("Eine Bemerkung über den Verlauf der Regatta-Veranstaltung eingeben. Im "
-                                               "Protokoll kann dies dann gedruckt werden."));
+    workspace::ui::setHint(m_memo,
+                           QStringLiteral("Eine Bemerkung über den Verlauf der Regatta-Veranstaltung eingeben. Im "
+                                          "Protokoll kann dies dann gedruckt werden."));
     layout->addWidget(m_memo);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -32,11 +32,4 @@ void StatusLine::tick()
     m_clock->setText(m_source.now().toString(QStringLiteral("dd.MM.yyyy  HH:mm:ss")));
 }
 
-void StatusLine::setHint(QWidget* widget, const QString& hint)
-{
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    widget->setToolTip(bar < 0 ? hint : hint.left(bar));
-    widget->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
-
 } // namespace shell::ui

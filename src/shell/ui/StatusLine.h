@@ -18,8 +18,6 @@ class StatusLine : public QObject {
 public:
     StatusLine(QStatusBar& bar, const platform::Clock& clock);
 
-    // "short|long" as tool tip and status line text of a widget.
-    static void setHint(QWidget* widget, const QString& hint);
     QLabel* clockLabel() const { return m_clock; }
 
 private:

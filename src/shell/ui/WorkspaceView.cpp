@@ -1,8 +1,8 @@
 #include "WorkspaceView.h"
 
 #include "RemarkPanel.h"
-#include "entry/ui/EnterMovesOn.h"
 #include "shell/Workspace.h"
+#include "workspace/ui/EnterMovesOn.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -48,7 +48,7 @@ WorkspaceView::WorkspaceView(Workspace& workspace, RemarkPresenter& remark, QWid
     connect(&workspace, &Workspace::currentChanged, this, &WorkspaceView::showCurrent);
     connect(&workspace, &Workspace::switchRefused, this, &WorkspaceView::showCurrent);
     connect(&workspace, &Workspace::visibilityChanged, this, &WorkspaceView::showVisibility);
-    entry::ui::EnterMovesOn::install(this);
+    workspace::ui::EnterMovesOn::install(this);
     showCurrent();
 }
 
