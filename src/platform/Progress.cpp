@@ -1,7 +1,12 @@
 #include "Progress.h"
 
 #include <chrono>
-#include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace platform {
 
@@ -11,23 +16,34 @@ constexpr std::int64_t kQuietMs = 1000;
 
 } // namespace
 
-ConsoleProgress::ConsoleProgress()
-    : ConsoleProgress(
-          [](const QString& line) {
-              std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-              std::fflush(stderr);
-          },
-          [] {
-              return std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::steady_clock::now().time_since_epoch())
-                  .count();
-          })
-{}
-
 ConsoleProgress::ConsoleProgress(Output output, Milliseconds now)
     : m_output(std::move(output))
     , m_now(std::move(now))
-{}
+{
+    if (!m_output)
+        m_output = terminalLines(stderr);
+    if (!m_now)
+        m_now = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        };
+}
+
+ConsoleProgress::Output ConsoleProgress::terminalLines(std::FILE* stream)
+{
+#ifdef Q_OS_WIN
+    const bool terminal = _isatty(_fileno(stream)) != 0;
+#else
+    const bool terminal = ::isatty(::fileno(stream)) != 0;
+#endif
+    if (!terminal)
+        return [](const QString&) {};
+    return [stream](const QString& line) {
+        std::fprintf(stream, "%s\n", line.toLocal8Bit().constData());
+        std::fflush(stream);
+    };
+}
 
 void ConsoleProgress::begin(const QString& caption, int total, Stop)
 {

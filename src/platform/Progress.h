@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -43,9 +44,13 @@ class ConsoleProgress : public Progress {
 public:
     using Milliseconds = std::function<std::int64_t()>;
     using Output = std::function<void(const QString& line)>;
-    // Without arguments it writes to stderr and reads the steady clock.
-    ConsoleProgress();
-    ConsoleProgress(Output output, Milliseconds now);
+    // Without an output it writes to stderr as terminalLines() does; without a clock it reads the
+    // steady clock.
+    explicit ConsoleProgress(Output output = {}, Milliseconds now = {});
+
+    // Lines for a person at a terminal: written to stream only when it is one, so that a script or
+    // log that reads the stream gets the program's messages and nothing else.
+    static Output terminalLines(std::FILE* stream);
 
     void begin(const QString& caption, int total, Stop stop) override;
     bool advance(int done) override;

@@ -432,15 +432,19 @@ template <typename Fn> void inRow(View& view, Fn&& f)
 
 class Importer {
 public:
-    Importer(DataModule& data, platform::ErrorReport& report)
+    Importer(DataModule& data, platform::ErrorReport& report, platform::Progress& progress)
         : m_data(data)
         , m_report(report)
+        , m_progress(progress)
     {}
 
     // Reads the lines; false when a section failed (its report has been shown then).
     bool run(const QStringList& lines)
     {
+        platform::ProgressRun progress(m_progress, QStringLiteral("CSV-Datei wird importiert..."),
+                                       static_cast<int>(lines.size()));
         for (qsizetype i = 0; i < lines.size(); ++i) {
+            progress.step();
             const QString& line = lines[i];
             m_line = static_cast<int>(i) + 1;
             const bool hash = line.startsWith(QLatin1Char('#'));
@@ -648,6 +652,7 @@ private:
 
     DataModule& m_data;
     platform::ErrorReport& m_report;
+    platform::Progress& m_progress;
     int m_line = 0;
     int m_rowLines = 0;
     int m_stored = 0;
@@ -722,9 +727,15 @@ bool CsvExchange::exportTo(const QString& path)
     const bool ok = m_report.guard(841, [&] {
         QStringList lines;
         Writer csv(m_data, lines);
-        sectionsWritten = m_report.guard(842, [&] { csv.header(); }) && m_report.guard(843, [&] { csv.classes(); }) &&
-                          m_report.guard(844, [&] { csv.entries(); }) && m_report.guard(845, [&] { csv.crew(); }) &&
-                          m_report.guard(846, [&] { csv.results(); }) && m_report.guard(847, [&] { csv.protocols(); });
+        platform::ProgressRun progress(*m_progress, QStringLiteral("CSV-Datei wird exportiert..."), 6);
+        const auto section = [&](int step, auto write) {
+            const bool done = m_report.guard(step, write);
+            progress.step();
+            return done;
+        };
+        sectionsWritten = section(842, [&] { csv.header(); }) && section(843, [&] { csv.classes(); }) &&
+                          section(844, [&] { csv.entries(); }) && section(845, [&] { csv.crew(); }) &&
+                          section(846, [&] { csv.results(); }) && section(847, [&] { csv.protocols(); });
         for (const QString& line : lines) {
             bytes += platform::cp1252::encode(line);
             bytes += "\r\n";
@@ -792,7 +803,7 @@ bool CsvExchange::importFrom(const QString& path)
     } mark{m_data.marks()};
     m_data.marks().importing = true;
 
-    Importer importer(m_data, m_report);
+    Importer importer(m_data, m_report, *m_progress);
     bool read = false;
     const bool ok = m_report.guard(851, [&] {
         std::vector<Table*> tables;

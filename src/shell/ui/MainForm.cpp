@@ -213,6 +213,7 @@ void MainForm::installImport()
                                                         p.launcher());
     m_importView = std::make_unique<entry::ui::QtImportView>(*m_import, this);
     m_import->setView(m_importView.get());
+    m_import->setProgress(p.progress());
     // The shipped mapping of the online entry service goes into the settings folder where it is missing.
     if (!p.location().settingsFolder.isEmpty())
         entry::ImportMapping::installDefaults(p.location().settingsFolder);
@@ -245,8 +246,10 @@ void MainForm::installDrucken()
                                                      m_presenter.errorReport(), m_presenter.dialogs());
     output::ListProducer& producer = m_drucken->producer();
     useProgramSettings(producer, [this] { return &m_presenter.settings(); });
+    producer.setProgress(m_presenter.progress());
     // "&Vorschau" and "D&rucken": the preview window and the printer of "Drucker einrichten".
     m_pageOutput = std::make_unique<output::ui::QtPageOutput>(this, [this]() -> QPrinter& { return printer(); });
+    m_pageOutput->setProgress(&m_presenter.progress());
     m_printedReports = std::make_unique<output::print::PrintedReports>(
         producer, m_presenter.dataModule(), m_presenter.prompter(), m_presenter.errorReport(), m_presenter.dialogs(),
         *m_pageOutput);
