@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting, builds everything (tests with AddressSanitizer and
+# Installs what is missing, checks the formatting and that no system-specific code is outside the
+# platform layer, builds everything (tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer, warnings as errors, benchmarks compiled), runs all tests and, with LUVORA_PACKAGE=1, builds,
 # installs and checks the Debian package.
 set -euo pipefail
@@ -7,6 +8,8 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 echo "== formatting"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+echo "== portability"
+./scripts/check-portable.sh
 echo "== build"
 cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=Debug -DLUVORA_WERROR=ON -DLUVORA_SANITIZE=ON -DLUVORA_BENCH=ON >/dev/null
 cmake --build build/ci -j"$(nproc)"
