@@ -4,10 +4,10 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QWidget>
 #include <vector>
 
-class QProgressDialog;
 
 namespace platform::ui {
 
