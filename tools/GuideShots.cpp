@@ -157,10 +157,11 @@ int main(int argc, char* argv[])
     }
     shots.take(window, "wertung");
 
-    show(shell::TabId::WfProtokoll);
+    QWidget* protocol = show(shell::TabId::WfProtokoll);
+    typeInto(child<QLineEdit>(protocol, "EdWfKlNr"), QStringLiteral("1"), Qt::Key_Return);
     shots.take(window, "protokoll");
-    show(shell::TabId::Gruppen);
-    shots.take(window, "gruppen");
+    show(shell::TabId::Finale);
+    shots.take(window, "finale");
 
     QWidget* drucken = show(shell::TabId::Drucken);
     if (auto* group = child<QRadioButton>(drucken, "RBtnDrGruppe4"))
