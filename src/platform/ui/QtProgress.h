@@ -8,7 +8,6 @@
 #include <QWidget>
 #include <vector>
 
-
 namespace platform::ui {
 
 // The progress box of the window program: a modal box above the window the work was started from
