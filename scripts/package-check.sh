@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 deb=$(ls build/package/luvora_*.deb)
 echo "== installing $deb"
 export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -qq --no-install-recommends "./$deb" >/dev/null
+# --reinstall: a machine that kept an earlier build of the same version gets this one; on a machine
+# without it, it is a plain install.
+apt-get install -y -qq --no-install-recommends --reinstall "./$deb" >/dev/null
 echo "== installed programs"
 test "$(command -v luvora)" = /usr/bin/luvora
 test "$(command -v luvora-cli)" = /usr/bin/luvora-cli

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtLauncher.h"
+#include "platform/ui/QtProgress.h"
 #include "platform/ui/QtPrompter.h"
 #include "platform/ui/QtTranslation.h"
 #include "shell/CommandLine.h"
@@ -68,16 +69,20 @@ int main(int argc, char* argv[])
     platform::ui::QtPrompter prompter;
     platform::ui::QtFileDialogs dialogs;
     platform::ui::QtLauncher launcher;
+    platform::ui::QtProgress progress;
     platform::SystemClock clock;
     shell::DiskStorage storage(&prompter);
 
     shell::MainPresenter presenter({prompter, dialogs, launcher, storage}, {layout.programFolder, programFile, home});
     presenter.setDataFolder(layout.dataFolder);
+    // Before the window is made: its tabs take the progress box from the presenter.
+    presenter.setProgress(progress);
     presenter.start();
 
     shell::ui::MainForm window(presenter, clock);
     prompter.setParent(&window);
     dialogs.setParent(&window);
+    progress.setParent(&window);
     window.restorePlacement();
     window.show();
     window.checkScreen();

@@ -13,6 +13,7 @@
 #include "platform/ConsolePrompter.h"
 #include "platform/ErrorReport.h"
 #include "platform/ErrorSteps.h"
+#include "platform/Progress.h"
 #include "platform/TextFile.h"
 #include "shell/ListSettings.h"
 #include "shell/MainSettings.h"
@@ -58,9 +59,11 @@ public:
         , report(prompter)
         , group(dm, prompter, dialogs, report)
         , csv(dm, prompter, dialogs, report)
+        , progress(platform::ConsoleProgress::terminalLines(err))
         , m_policy(policy)
         , m_err(err)
     {
+        csv.setProgress(progress);
         m_private.setAutoRemove(true);
         group.setWorkingFolder(m_private.path());
     }
@@ -151,6 +154,9 @@ public:
     platform::ErrorReport report;
     store::FileGroup group;
     store::CsvExchange csv;
+    // Long work says how far it has come on the error stream, once it lasts more than a second and
+    // where a person reads it.
+    platform::ConsoleProgress progress;
 
     // A file this run is about to write: never one of an open group, nor a pipe or device; an
     // existing file only when the overwrite question is answered yes. False (said why) to stop.
@@ -390,8 +396,8 @@ int score(Session& s, const QString& file, const QStringList& arguments, std::FI
     takeRunSettings(s, settingsHome, *options);
     QTextStream stream(out);
     QByteArray json;
-    const bool ok =
-        scoreClasses(s.dm, s.prompter, s.report, *options, stream, options->json.isEmpty() ? nullptr : &json);
+    const bool ok = scoreClasses(s.dm, s.prompter, s.report, *options, stream,
+                                 options->json.isEmpty() ? nullptr : &json, &s.progress);
     stream.flush();
     if (s.dm.isModified())
         s.group.save();
@@ -533,6 +539,7 @@ int importEntries(Session& s, const QString& file, const QStringList& arguments,
         masters.autoOpenClubs();
     }
     entry::EntryImport import(s.dm, s.prompter, s.report);
+    import.setProgress(s.progress);
     const auto outcome = import.run(QFileInfo(source).absoluteFilePath(), mapping);
     if (outcome != entry::EntryImport::Outcome::Imported) {
         s.say(QStringLiteral("Es wurde nichts importiert."));
@@ -600,8 +607,8 @@ int lists(Session& s, const QString& file, const QStringList& arguments, std::FI
     takeTeamDiscards(settings, options->teamDiscards);
     QTextStream stream(out);
     const shell::MainSettings* program = settings ? &*settings : nullptr;
-    const bool ok = printing ? printLists(s.dm, s.prompter, s.report, *options, program, stream)
-                             : writeLists(s.dm, s.prompter, s.report, *options, program, stream);
+    const bool ok = printing ? printLists(s.dm, s.prompter, s.report, *options, program, stream, &s.progress)
+                             : writeLists(s.dm, s.prompter, s.report, *options, program, stream, &s.progress);
     stream.flush();
     masters.closeAll();
     s.closeDiscarding();

@@ -254,10 +254,13 @@ std::optional<ListOptions> parseListOptions(const QStringList& arguments, QStrin
 }
 
 bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
-                const ListOptions& options, const shell::MainSettings* settings, QTextStream& out)
+                const ListOptions& options, const shell::MainSettings* settings, QTextStream& out,
+                platform::Progress* progress)
 {
     output::ListProducer producer(dm, prompter, report);
     shell::useProgramSettings(producer, [settings] { return settings; });
+    if (progress)
+        producer.setProgress(*progress);
     const store::ClassSettings& classes = dm.classSettings();
     QList<int> chosen = options.classes;
     const bool all = chosen.isEmpty();
@@ -271,7 +274,10 @@ bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
         return false;
     }
     const QDir folder(options.folder);
+    platform::ProgressRun steps(producer.progress(), QStringLiteral("Listen werden geschrieben..."),
+                                static_cast<int>(chosen.size()));
     for (const int n : chosen) {
+        steps.step();
         if (!classes.isDefined(n)) {
             prompter.error(QStringLiteral("Die Klassen-Nr. %1 existiert nicht!").arg(n));
             ok = false;
@@ -303,10 +309,13 @@ bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
 }
 
 bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
-                const ListOptions& options, const shell::MainSettings* settings, QTextStream& out)
+                const ListOptions& options, const shell::MainSettings* settings, QTextStream& out,
+                platform::Progress* progress)
 {
     output::ListProducer producer(dm, prompter, report);
     shell::useProgramSettings(producer, [settings] { return settings; });
+    if (progress)
+        producer.setProgress(*progress);
     const store::ClassSettings& classes = dm.classSettings();
     QList<int> chosen;
     bool ok = true;
@@ -389,7 +398,7 @@ bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
     const QString title = type == output::listtype::kTeamResults ? QStringLiteral("Gesamt-Ergebnis für Teamwertung")
                           : type == 15                           ? QStringLiteral("Bestätigung / Quittung")
                                                                  : QStringLiteral("Ergebnisliste");
-    const QByteArray pdf = output::report::PageRenderer::pdf(pages, title);
+    const QByteArray pdf = output::report::PageRenderer::pdf(pages, title, &producer.progress());
     if (pdf.isEmpty()) {
         prompter.error(QStringLiteral("Fehler beim Schreiben der PDF-Datei! "));
         return false;

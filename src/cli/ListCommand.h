@@ -11,6 +11,7 @@ class QTextStream;
 
 namespace platform {
 class ErrorReport;
+class Progress;
 class Prompter;
 } // namespace platform
 
@@ -58,13 +59,17 @@ std::optional<ListOptions> parseListOptions(const QStringList& arguments, QStrin
 
 // Writes the lists of the chosen classes into the folder, each result list after its re-score;
 // prints the path of every written file to out. True when every chosen class was written. settings
-// are the program's (nullptr without any), read as the Drucken tab reads them.
+// are the program's (nullptr without any), read as the Drucken tab reads them. Each class is a step
+// of progress, where given.
 bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
-                const ListOptions& options, const shell::MainSettings* settings, QTextStream& out);
+                const ListOptions& options, const shell::MainSettings* settings, QTextStream& out,
+                platform::Progress* progress = nullptr);
 
 // Prints the lists of the chosen classes into one PDF file, each after its re-score, and prints
-// the path of the file to out. True when the file was written with every chosen class.
+// the path of the file to out. True when the file was written with every chosen class. The classes
+// and then the pages are the steps of progress, where given.
 bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
-                const ListOptions& options, const shell::MainSettings* settings, QTextStream& out);
+                const ListOptions& options, const shell::MainSettings* settings, QTextStream& out,
+                platform::Progress* progress = nullptr);
 
 } // namespace cli

@@ -2,6 +2,7 @@
 
 #include "output/TeamList.h"
 #include "platform/Numbers.h"
+#include "platform/Progress.h"
 #include "platform/Prompter.h"
 #include "scoring/SeriesRun.h"
 #include "scoring/core/RaceScoring.h"
@@ -299,7 +300,7 @@ QList<int> scoringOrder(const store::ClassSettings& settings, QList<int> classes
 }
 
 bool scoreClasses(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
-                  const ScoreOptions& options, QTextStream& out, QByteArray* json)
+                  const ScoreOptions& options, QTextStream& out, QByteArray* json, platform::Progress* progress)
 {
     scoring::SeriesRun run(dm, prompter, report);
     run.setCurrentFactorSource([&options] { return options.currentFactor; });
@@ -315,7 +316,11 @@ bool scoreClasses(store::DataModule& dm, platform::Prompter& prompter, platform:
     chosen = scoringOrder(classes, chosen);
     bool ok = true;
     QJsonArray scored;
+    platform::NoProgress quiet;
+    platform::ProgressRun steps(progress ? *progress : quiet, QStringLiteral("Klassen werden gewertet..."),
+                                static_cast<int>(chosen.size()));
     for (const int n : chosen) {
+        steps.step();
         if (!classes.isDefined(n)) {
             prompter.error(QStringLiteral("Die Klassen-Nr. %1  existiert nicht!").arg(n));
             ok = false;

@@ -9,6 +9,7 @@ class QTextStream;
 
 namespace platform {
 class ErrorReport;
+class Progress;
 class Prompter;
 } // namespace platform
 
@@ -49,8 +50,9 @@ QList<int> scoringOrder(const store::ClassSettings& settings, QList<int> classes
 // Scores the chosen classes of the open group as batch runs (written back into the tables),
 // prints a results table per class to out and fills json with the results when asked for. A class
 // marked for team scoring also gets its team results, in the table and as "teams" in the JSON.
-// True when every chosen class was scored.
+// True when every chosen class was scored. Each class is a step of progress, where given.
 bool scoreClasses(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report,
-                  const ScoreOptions& options, QTextStream& out, QByteArray* json);
+                  const ScoreOptions& options, QTextStream& out, QByteArray* json,
+                  platform::Progress* progress = nullptr);
 
 } // namespace cli

@@ -30,6 +30,7 @@ const QString kFileError =
                    "für diesen Fehler:\rWährend des Imports ist die CSV-Datei in Excel geöffnet.\rBitte schliessen Sie "
                    "die CSV-Datei in Excel, und starten Sie dann den Import erneut.");
 const QString kNothingImported = QStringLiteral("\r\rEs wurde nichts importiert.");
+const QString kStopped = QStringLiteral("Der Import wurde abgebrochen.\r\rEs wurde nichts importiert.");
 const QString kMissingSail = QStringLiteral("SNr FEHLT");
 const QString kMissingName = QStringLiteral("NAME FEHLT");
 const QString kSummaryTail = QStringLiteral(
@@ -339,9 +340,13 @@ EntryImport::Outcome EntryImport::run(const QString& path, const ImportMapping& 
     ctx.step = kStepFile;
     try {
         store::Transaction tx({&segler, &m_dm.table(store::TableId::Crew), &ctx.ergeb});
+        platform::ProgressRun progress(*m_progress, QStringLiteral("Meldedaten werden importiert..."),
+                                       static_cast<int>(lines.size()), platform::Progress::Stop::Allowed);
         bool boats = false;
         int number = 0;
         for (const QString& text : lines) {
+            if (!progress.step())
+                break;
             ++number;
             if (!boats && text.startsWith(QStringLiteral("##")))
                 continue;
@@ -357,6 +362,15 @@ EntryImport::Outcome EntryImport::run(const QString& path, const ImportMapping& 
             ++m_boats;
             if (!processLine(line))
                 --m_boats;
+        }
+        if (progress.stopped()) {
+            // Leaving the transaction uncommitted puts every table back as it was.
+            m_ctx = nullptr;
+            m_boats = m_added = m_updated = 0;
+            m_protocol.clear();
+            m_discrepancy = false;
+            m_prompter.information(kStopped);
+            return Outcome::Stopped;
         }
         tx.commit();
     } catch (const std::exception&) {

@@ -2,6 +2,7 @@
 
 #include "ImportMapping.h"
 #include "platform/ErrorSteps.h"
+#include "platform/Progress.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,7 +25,7 @@ namespace entry {
 // A file that cannot be read, or a run that fails, stores nothing: the group keeps what it had.
 class EntryImport {
 public:
-    enum class Outcome { NoGroup, FileMissing, Refused, Failed, Imported };
+    enum class Outcome { NoGroup, FileMissing, Refused, Failed, Stopped, Imported };
 
     // Step numbers of the error report.
     static constexpr int kStepFile = platform::errorstep::kImportFile;
@@ -32,6 +33,11 @@ public:
     static constexpr int kStepFields = platform::errorstep::kImportFields;
 
     EntryImport(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report);
+    EntryImport(const EntryImport&) = delete;
+    EntryImport& operator=(const EntryImport&) = delete;
+
+    // Where a run shows the lines done. The user may stop it there: the group then keeps what it had.
+    void setProgress(platform::Progress& progress) { m_progress = &progress; }
 
     // The "Plausibilitätsprüfung beim Import" check box: the DSV numbers are checked, and with a
     // discrepancy the summary points to the protocol.
@@ -94,6 +100,8 @@ private:
     QStringList m_protocol;
     struct Context;
     Context* m_ctx = nullptr;
+    platform::NoProgress m_quiet;
+    platform::Progress* m_progress = &m_quiet;
 };
 
 } // namespace entry

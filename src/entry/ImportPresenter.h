@@ -39,6 +39,8 @@ public:
                     platform::FileDialogs& dialogs, platform::Launcher& launcher);
 
     void setView(ImportView* view) { m_view = view; }
+    // Where the run shows how far it has come, with "Abbrechen" (a stopped run stores nothing).
+    void setProgress(platform::Progress& progress) { m_import.setProgress(progress); }
     // The folder of the mapping files (the settings folder).
     void setSettingsFolder(const QString& folder) { m_settingsFolder = folder; }
     // The open dialog's folder (setting MeldeCSVDatei); the folder of the last chosen file.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/ListWriters.h"
+#include "platform/Progress.h"
 #include "scoring/SeriesRun.h"
 
 #include <QByteArray>
@@ -32,12 +33,17 @@ struct ProducedList {
 class ListProducer {
 public:
     ListProducer(store::DataModule& dm, platform::Prompter& prompter, platform::ErrorReport& report);
+    ListProducer(const ListProducer&) = delete;
+    ListProducer& operator=(const ListProducer&) = delete;
 
     scoring::SeriesRun& seriesRun() { return m_run; }
     platform::Prompter& prompter() { return m_prompter; }
     void setPageSettings(std::function<PageSettings()> source) { m_pageSettings = std::move(source); }
     // The time shown on the pages ("Stand:"); the clock by default.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // Where the lists of many classes and their pages show how far they have come; nowhere by default.
+    void setProgress(platform::Progress& progress) { m_progress = &progress; }
+    platform::Progress& progress() { return *m_progress; }
 
     std::optional<ProducedList> produce(int classNumber, ListRequest& request, FileKind kind);
     // The re-score of a result list's class (the race alone for the single-race list); nullopt,
@@ -59,6 +65,8 @@ private:
     scoring::SeriesRun m_run;
     std::function<PageSettings()> m_pageSettings;
     std::function<QDateTime()> m_clock;
+    platform::NoProgress m_quiet;
+    platform::Progress* m_progress = &m_quiet;
     scoring::ClassRun::Outcome m_lastOutcome = scoring::ClassRun::Outcome::Scored;
 };
 

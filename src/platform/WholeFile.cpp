@@ -1,7 +1,14 @@
 #include "WholeFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace platform {
 
@@ -31,6 +38,18 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
         return false;
     }
     return true;
+}
+
+bool syncToDisk(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+#ifdef Q_OS_WIN
+    return _commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
 }
 
 } // namespace platform

@@ -10,4 +10,8 @@ namespace platform {
 // disk (or any other failure) the target stays as it was and error says why, in German.
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Waits until the file's content is on the disk itself, not only in the system's cache, so that a
+// rename that follows cannot outlive its content after a power cut. False when that failed.
+bool syncToDisk(const QString& path);
+
 } // namespace platform

@@ -402,6 +402,12 @@ void MainPresenter::hideFinishOrderWindow()
         m_ext.hideFinishOrderWindow();
 }
 
+void MainPresenter::setProgress(platform::Progress& progress)
+{
+    m_progress = &progress;
+    m_csv.setProgress(progress);
+}
+
 void MainPresenter::setWaitCursor(bool on)
 {
     if (m_ext.waitCursor)

@@ -6,6 +6,7 @@
 #include "SettingsLocator.h"
 #include "Workspace.h"
 #include "platform/ErrorReport.h"
+#include "platform/Progress.h"
 #include "store/CsvExchange.h"
 #include "store/DataModule.h"
 #include "store/FileGroup.h"
@@ -97,6 +98,10 @@ public:
     platform::Launcher& launcher() { return m_ports.launcher; }
     SettingsStorage& storage() { return m_ports.storage; }
     Extensions& extensions() { return m_ext; }
+    // Where long work (CSV exchange, entry import, lists of many classes) shows how far it has come;
+    // nowhere until the window gives its progress box.
+    platform::Progress& progress() { return *m_progress; }
+    void setProgress(platform::Progress& progress);
 
     // Enabled state of a command; nullopt for commands of a tab that has its own presenter,
     // which keeps them itself.
@@ -158,6 +163,8 @@ private:
     store::CsvExchange m_csv;
     Extensions m_ext;
     QHash<QString, std::function<void()>> m_commands;
+    platform::NoProgress m_quiet;
+    platform::Progress* m_progress = &m_quiet;
 };
 
 } // namespace shell

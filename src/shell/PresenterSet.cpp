@@ -203,6 +203,7 @@ void PresenterSet::buildDrucken(output::print::PageOutput& pages)
     m_drucken = std::make_unique<output::DruckenTab>(p.dataModule(), p.prompter(), p.errorReport(), p.dialogs());
     output::ListProducer& producer = m_drucken->producer();
     useProgramSettings(producer, [&p] { return &p.settings(); });
+    producer.setProgress(p.progress());
     // "&Vorschau" and "D&rucken": the pages go to the window's preview and printer.
     m_printedReports = std::make_unique<output::print::PrintedReports>(producer, p.dataModule(), p.prompter(),
                                                                        p.errorReport(), p.dialogs(), pages);
@@ -266,6 +267,7 @@ void PresenterSet::buildImport(output::print::PageOutput& pages)
     MainPresenter& p = m_shell;
     m_import = std::make_unique<entry::ImportPresenter>(p.dataModule(), p.prompter(), p.errorReport(), p.dialogs(),
                                                         p.launcher());
+    m_import->setProgress(p.progress());
     // The shipped mapping of the online entry service goes into the settings folder where it is missing.
     if (!p.location().settingsFolder.isEmpty())
         entry::ImportMapping::installDefaults(p.location().settingsFolder);

@@ -433,15 +433,19 @@ template <typename Fn> void inRow(View& view, Fn&& f)
 
 class Importer {
 public:
-    Importer(DataModule& data, platform::ErrorReport& report)
+    Importer(DataModule& data, platform::ErrorReport& report, platform::Progress& progress)
         : m_data(data)
         , m_report(report)
+        , m_progress(progress)
     {}
 
     // Reads the lines; false when a section failed (its report has been shown then).
     bool run(const QStringList& lines)
     {
+        platform::ProgressRun progress(m_progress, QStringLiteral("CSV-Datei wird importiert..."),
+                                       static_cast<int>(lines.size()));
         for (qsizetype i = 0; i < lines.size(); ++i) {
+            progress.step();
             const QString& line = lines[i];
             m_line = static_cast<int>(i) + 1;
             const bool hash = line.startsWith(QLatin1Char('#'));
@@ -649,6 +653,7 @@ private:
 
     DataModule& m_data;
     platform::ErrorReport& m_report;
+    platform::Progress& m_progress;
     int m_line = 0;
     int m_rowLines = 0;
     int m_stored = 0;
@@ -723,12 +728,18 @@ bool CsvExchange::exportTo(const QString& path)
     const bool ok = m_report.guard(platform::errorstep::kWriteExchangeFile, [&] {
         QStringList lines;
         Writer csv(m_data, lines);
-        sectionsWritten = m_report.guard(platform::errorstep::kWriteExchangeHeader, [&] { csv.header(); }) &&
-                          m_report.guard(platform::errorstep::kWriteExchangeClasses, [&] { csv.classes(); }) &&
-                          m_report.guard(platform::errorstep::kWriteExchangeEntries, [&] { csv.entries(); }) &&
-                          m_report.guard(platform::errorstep::kWriteExchangeCrew, [&] { csv.crew(); }) &&
-                          m_report.guard(platform::errorstep::kWriteExchangeResults, [&] { csv.results(); }) &&
-                          m_report.guard(platform::errorstep::kWriteExchangeProtocols, [&] { csv.protocols(); });
+        platform::ProgressRun progress(*m_progress, QStringLiteral("CSV-Datei wird exportiert..."), 6);
+        const auto section = [&](int step, auto write) {
+            const bool done = m_report.guard(step, write);
+            progress.step();
+            return done;
+        };
+        sectionsWritten = section(platform::errorstep::kWriteExchangeHeader, [&] { csv.header(); }) &&
+                          section(platform::errorstep::kWriteExchangeClasses, [&] { csv.classes(); }) &&
+                          section(platform::errorstep::kWriteExchangeEntries, [&] { csv.entries(); }) &&
+                          section(platform::errorstep::kWriteExchangeCrew, [&] { csv.crew(); }) &&
+                          section(platform::errorstep::kWriteExchangeResults, [&] { csv.results(); }) &&
+                          section(platform::errorstep::kWriteExchangeProtocols, [&] { csv.protocols(); });
         for (const QString& line : lines) {
             bytes += platform::cp1252::encode(line);
             bytes += "\r\n";
@@ -796,7 +807,7 @@ bool CsvExchange::importFrom(const QString& path)
     } mark{m_data.marks()};
     m_data.marks().importing = true;
 
-    Importer importer(m_data, m_report);
+    Importer importer(m_data, m_report, *m_progress);
     bool read = false;
     const bool ok = m_report.guard(platform::errorstep::kReadExchangeFile, [&] {
         std::vector<Table*> tables;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Progress.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,13 @@ class CsvExchange {
 public:
     CsvExchange(DataModule& data, platform::Prompter& prompter, platform::FileDialogs& dialogs,
                 platform::ErrorReport& report);
+    CsvExchange(const CsvExchange&) = delete;
+    CsvExchange& operator=(const CsvExchange&) = delete;
+
+    // Where export and import show how far they have come (the sections written, the lines read);
+    // nowhere by default. Neither can be stopped: an import keeps the rows read up to a failing
+    // line, so a stop would leave half a file in the group.
+    void setProgress(platform::Progress& progress) { m_progress = &progress; }
 
     // ActExportCSVFile: asks for the target (preset with the group file's name), puts the version
     // into the name, asks before overwriting and writes the file.
@@ -61,6 +70,8 @@ private:
     QString m_importFolder;
     QString m_error;
     QStringList m_cutTexts;
+    platform::NoProgress m_quiet;
+    platform::Progress* m_progress = &m_quiet;
 };
 
 } // namespace store

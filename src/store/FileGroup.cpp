@@ -14,12 +14,6 @@
 #include <filesystem>
 #include <system_error>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace store {
 
 using platform::Answer;
@@ -60,18 +54,6 @@ void removeTableFile(const QString& path)
     const QString actual = resolveCase(path);
     for (const char* companion : {"", "-journal", "-wal", "-shm"})
         QFile::remove(actual + QString::fromLatin1(companion));
-}
-
-bool syncFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-#ifdef Q_OS_WIN
-    return _commit(file.handle()) == 0;
-#else
-    return ::fsync(file.handle()) == 0;
-#endif
 }
 
 // A save writes each file beside its target first; the record <base>.sav~ names them once all are
@@ -667,7 +649,7 @@ bool FileGroup::storeGroupFiles(const QString& targetBase, bool dropCrew)
             } catch (const StoreError&) {
             }
         }
-        if (!copied || !syncFile(temp) || rowsInFile(temp, table.name()) != table.rowCount()) {
+        if (!copied || !platform::syncToDisk(temp) || rowsInFile(temp, table.name()) != table.rowCount()) {
             ok = false;
             QFile::remove(temp);
             break;
@@ -681,7 +663,7 @@ bool FileGroup::storeGroupFiles(const QString& targetBase, bool dropCrew)
         for (const QString& r : removals)
             lines << QLatin1Char('-') + QFileInfo(r).fileName();
         ok = platform::writeWholeFile(saveRecord(targetBase), lines.join(QLatin1Char('\n')).toUtf8() + '\n') &&
-             syncFile(saveRecord(targetBase));
+             platform::syncToDisk(saveRecord(targetBase));
         if (!ok)
             QFile::remove(saveRecord(targetBase));
     }

@@ -2,6 +2,7 @@
 
 #include "EntryFixture.h"
 #include "PipeFeeder.h"
+#include "RecordingProgress.h"
 #include "ScriptedFileDialogs.h"
 #include "entry/DsvCheck.h"
 #include "entry/MasterDatabases.h"
@@ -353,6 +354,41 @@ TEST_F(EntryImportTest, ARefusedOrFailedFileStoresNothingAndKeepsWhatWasStored)
     EXPECT_EQ(segler.rowCount(), before + 1);
     EXPECT_EQ(field(QStringLiteral("1"), "Boot"), QStringLiteral("Geändert"));
     EXPECT_EQ(field(QStringLiteral("3"), "StmName"), QStringLiteral("Neu"));
+}
+
+TEST_F(EntryImportTest, AStoppedRunStoresNothingAndAFinishedOneCountsEveryLine)
+{
+    EntryImport run(dm, prompter, report);
+    ASSERT_EQ(run.run(writeLines({QStringLiteral("GER;1;1;Alt;Anna;;;;;Erstes")}), mapping),
+              EntryImport::Outcome::Imported);
+    dm.setModified(false);
+    const QStringList lines = {QStringLiteral("GER;1;1;Alt;Anna;;;;;Geändert"), QStringLiteral("GER;2;1;Neu;Nina;;;;;"),
+                               QStringLiteral("GER;3;1;Dritt;Dora;;;;;")};
+    store::Table& segler = dm.table(store::TableId::Segler);
+    const int before = segler.rowCount();
+
+    // "Abbrechen" after two of the three lines: the update and the new entry are taken back.
+    testsupport::RecordingProgress stopping;
+    stopping.stopAt = 2;
+    run.setProgress(stopping);
+    prompter.clear();
+    EXPECT_EQ(run.run(writeLines(lines), mapping), EntryImport::Outcome::Stopped);
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Der Import wurde abgebrochen.")));
+    EXPECT_EQ(segler.rowCount(), before);
+    EXPECT_EQ(field(QStringLiteral("1"), "Boot"), QStringLiteral("Erstes"));
+    EXPECT_FALSE(dm.isModified());
+    EXPECT_EQ(run.boatCount(), 0);
+    EXPECT_EQ(stopping.depth, 0);
+    EXPECT_EQ(stopping.stoppable, QList<bool>{true});
+
+    testsupport::RecordingProgress watching;
+    run.setProgress(watching);
+    EXPECT_EQ(run.run(writeLines(lines), mapping), EntryImport::Outcome::Imported);
+    EXPECT_EQ(watching.events,
+              (QStringList{QStringLiteral("begin Meldedaten werden importiert... 3"), QStringLiteral("1"),
+                           QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("end")}));
+    EXPECT_EQ(segler.rowCount(), before + 2);
+    EXPECT_EQ(field(QStringLiteral("1"), "Boot"), QStringLiteral("Geändert"));
 }
 
 TEST_F(EntryImportTest, ProtocolPrintoutAndNoGroup)

@@ -55,6 +55,53 @@ TEST_F(ResultEntryTest, RankClashesAreDeadHeatsInsertionsOrRefusals)
     }
 }
 
+// A place cleared key by key and another typed, stored at once or after the emptied place was stored
+// first: whatever the answers, every boat's result row says what its line in the grid says.
+TEST_F(ResultEntryTest, AClearedPlaceTypedAgainLeavesEveryResultRowInStepWithTheGrid)
+{
+    struct Case {
+        const char* name;
+        bool storeEmptyFirst; // Enter on the emptied place before the new one is typed
+        std::vector<Answer> answers;
+        const char* expected; // stored ranks of 101..104 after 102 was given "4"
+    };
+    const Case cases[] = {
+        {"typed over, inserted", false, {Answer::No, Answer::Yes}, "1 4 3 5"},
+        {"typed over, dead heat", false, {Answer::Yes}, "1 4 3 4"},
+        {"typed over, refused", false, {Answer::No, Answer::No}, "1 2 3 4"},
+        {"emptied and gap closed, then typed", true, {Answer::Yes}, "1 4 2 3"},
+        {"emptied with the gap kept, then typed", true, {Answer::No, Answer::No, Answer::Yes}, "1 4 3 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        prompter.clear();
+        addClass(1);
+        addRanked(1, {1, 2, 3, 4});
+        open(1, 1);
+        for (const Answer a : c.answers)
+            prompter.queue(a);
+        select(102);
+        tab->EdERangChange(QString());
+        if (c.storeEmptyFirst) {
+            ASSERT_TRUE(tab->postResult());
+            EXPECT_EQ(stored(102, "GesegRang"), QStringLiteral("-"));
+            select(102);
+        }
+        tab->EdERangChange(QStringLiteral("4"));
+        tab->postResult();
+        if (dm.Seg().isEditing())
+            tab->cancelResult();
+        EXPECT_EQ(storedRanks({101, 102, 103, 104}), QString::fromLatin1(c.expected));
+        for (const int sail : {101, 102, 103, 104}) {
+            const QString grid = working(sail, "GesegRg").trimmed();
+            EXPECT_EQ(stored(sail, "GesegRang"), grid.isEmpty() ? QStringLiteral("-") : grid) << sail;
+        }
+        EXPECT_EQ(prompter.pendingAnswers(), 0);
+    }
+}
+
 TEST_F(ResultEntryTest, InsertingKeepsTheZfpCountOfMovedEntriesAndClosingTheGapMovesThemBack)
 {
     addClass(1);

@@ -1,10 +1,12 @@
 #include "output/print/PrintedLists.h"
 
+#include "RecordingProgress.h"
 #include "RunFixture.h"
 #include "ScriptedFileDialogs.h"
 #include "output/DruckenTab.h"
 #include "output/print/PrintedReports.h"
 #include "output/print/ResultReport.h"
+#include "output/report/PageRenderer.h"
 #include "output/report/TextFitter.h"
 
 #include <QFile>
@@ -252,6 +254,36 @@ TEST_F(PrintedResultLists, SixRaceListOverSeveralPagesWithTheCompactHeaderAfterT
         discardedCode = discardedCode || t->text == QStringLiteral("(DNF)");
     EXPECT_TRUE(discardedCode);
     EXPECT_TRUE(first.textsOf(QStringLiteral("dtDBRLPkt")).empty()) << "no ranking-list points before the end result";
+}
+
+// The lists of several classes count the classes, their PDF the pages; a stop between the classes
+// leaves no half document.
+TEST_F(PrintedResultLists, ManyClassesShowTheirProgressAndAStopGivesNoPages)
+{
+    build(60, QStringLiteral("111111000000000"), 1);
+    testsupport::RecordingProgress progress;
+    producer.setProgress(progress);
+    ListRequest request;
+    request.listType = listtype::kSixRaces;
+    print::PrintedLists lists(producer, dm);
+    int skipped = 0;
+    // Class 2 does not exist: a step all the same.
+    const PageModel model = lists.pages({1, 2}, request, std::nullopt, &skipped);
+    ASSERT_GE(model.pages.size(), 3u);
+    EXPECT_EQ(skipped, 1);
+    EXPECT_EQ(progress.events, (QStringList{QStringLiteral("begin Listen werden erstellt... 2"), QStringLiteral("1"),
+                                            QStringLiteral("2"), QStringLiteral("end")}));
+    EXPECT_EQ(progress.stoppable, QList<bool>{true});
+
+    progress.events.clear();
+    ASSERT_FALSE(report::PageRenderer::pdf(model, QStringLiteral("Ergebnisliste"), &progress).isEmpty());
+    ASSERT_EQ(progress.events.size(), static_cast<qsizetype>(model.pages.size()) + 2);
+    EXPECT_EQ(progress.events.front(), QStringLiteral("begin Seiten werden ausgegeben... %1").arg(model.pages.size()));
+    EXPECT_EQ(progress.events.back(), QStringLiteral("end"));
+
+    progress.stopAt = 1;
+    EXPECT_TRUE(lists.pages({1, 2}, request).pages.empty());
+    EXPECT_EQ(progress.depth, 0);
 }
 
 // A class of the final series is named "MO-Finale" in the header of the 4- and the 6-race list

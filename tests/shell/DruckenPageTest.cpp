@@ -1,6 +1,7 @@
 #include "output/ui/DruckenPage.h"
 
 #include "MainFormFixture.h"
+#include "RecordingProgress.h"
 #include "output/ui/ReportPreview.h"
 #include "platform/Clock.h"
 #include "shell/MainSettings.h"
@@ -30,6 +31,47 @@ QString s(const char* text)
 
 // The Drucken tab in the main window, on the sample regatta.
 class DruckenPageTest : public shelltest::MainFormFixture {};
+
+// The window's long work reports to the progress the program gives the presenter before the
+// window is made: the CSV import, the printed lists of the Drucken tab and their pages.
+class WindowProgressTest : public shelltest::ShellFixture {
+protected:
+    static QAction* action(QWidget& form, const char* name) { return form.findChild<QAction*>(s(name)); }
+
+    testsupport::RecordingProgress progress;
+    platform::SystemClock clock;
+};
+
+TEST_F(WindowProgressTest, CsvImportAndPrintedListsReportToTheProgressGivenToThePresenter)
+{
+    shell.setProgress(progress);
+    ui::MainForm form(shell, clock);
+    form.show();
+    action(form, "ActFileNew")->trigger();
+    dialogs.queue(qEnvironmentVariable("LUVORA_SOURCE_DIR") + s("/data/sample/Beispiel.csv"));
+    action(form, "ActImportCSVFile")->trigger();
+    EXPECT_TRUE(progress.captions.contains(s("CSV-Datei wird importiert...")))
+        << progress.captions.join(s("|")).toStdString();
+
+    ui::WorkspaceView& workspace = form.workspaceView();
+    workspace.requestTab(TabId::Drucken);
+    auto* page = qobject_cast<output::ui::DruckenPage*>(workspace.page(TabId::Drucken));
+    ASSERT_NE(page, nullptr);
+    page->findChild<QRadioButton*>(s("RBtnDrGruppe4"))->click();
+    page->findChild<QRadioButton*>(s("RBtnDrListe4_245"))->click();
+    QLineEdit* classEdit = page->classNumber();
+    classEdit->setFocus();
+    QTest::keyClicks(classEdit, s("2"));
+    QTest::keyClick(classEdit, Qt::Key_Tab);
+    progress.captions.clear();
+    QTimer::singleShot(0, [] {
+        if (auto* preview = qobject_cast<output::ui::ReportPreview*>(QApplication::activeModalWidget()))
+            preview->findChild<QPushButton*>(s("BtnSchliessen"))->click();
+    });
+    page->findChild<QPushButton*>(s("BtnDrVorschau"))->click();
+    EXPECT_EQ(progress.captions, QStringList{s("Listen werden erstellt...")});
+    EXPECT_EQ(progress.depth, 0);
+}
 
 TEST_F(DruckenPageTest, WritesTheHtmlPageOfAChosenClass)
 {

@@ -1,3 +1,4 @@
+#include "RecordingProgress.h"
 #include "ShellFixture.h"
 #include "shell/ActionCatalog.h"
 
@@ -254,6 +255,28 @@ TEST_F(MainPresenterTest, PrintPostsShowsTheDruckenTabAndStartsTheSelection)
     EXPECT_FALSE(header.isEditing());
     EXPECT_EQ(shell.workspace().current(), TabId::Drucken);
     EXPECT_EQ(started, 1);
+}
+
+TEST_F(MainPresenterTest, TheCsvExchangeShowsItsSectionsAndLinesOnTheProgressGivenToThePresenter)
+{
+    testsupport::RecordingProgress progress;
+    shell.setProgress(progress);
+    savedGroup();
+    dialogs.queue(path(s("Export.csv")));
+    shell.trigger(s("ActExportCSVFile"));
+    ASSERT_TRUE(QFile::exists(path(s("Export_V4.6.csv"))));
+    EXPECT_EQ(progress.events, (QStringList{s("begin CSV-Datei wird exportiert... 6"), s("1"), s("2"), s("3"), s("4"),
+                                            s("5"), s("6"), s("end")}));
+
+    progress.events.clear();
+    shell.trigger(s("ActFileNew"));
+    dialogs.queue(path(s("Export_V4.6.csv")));
+    prompter.queue(Answer::Ok);
+    shell.trigger(s("ActImportCSVFile"));
+    ASSERT_GE(progress.events.size(), 3);
+    EXPECT_TRUE(progress.events.front().startsWith(s("begin CSV-Datei wird importiert... ")));
+    EXPECT_EQ(progress.events.at(progress.events.size() - 2), progress.events.front().section(QLatin1Char(' '), -1));
+    EXPECT_EQ(progress.depth, 0);
 }
 
 TEST_F(MainPresenterTest, CsvFoldersComeFromTheSettingsAndGoBackAtQuit)

@@ -40,7 +40,11 @@ report::PageModel PrintedLists::pages(const QList<int>& classes, const ListReque
     m_pictures.reset();
     report::PageModel all;
     bool first = true;
+    platform::ProgressRun run(m_producer.progress(), QStringLiteral("Listen werden erstellt..."),
+                              static_cast<int>(classes.size()), platform::Progress::Stop::Allowed);
     for (const int n : classes) {
+        if (run.stopped())
+            return {};
         ListRequest own = request;
         loadClassPrintSettings(m_dm, n, own);
         // What the caller chose beyond the stored settings stays.
@@ -49,6 +53,7 @@ report::PageModel PrintedLists::pages(const QList<int>& classes, const ListReque
         if (status)
             own.status = *status;
         auto pages = classPages(n, own);
+        run.step();
         if (!pages) {
             if (skipped)
                 ++*skipped;

@@ -23,7 +23,8 @@ public:
     std::optional<report::PageModel> classPages(int classNumber, ListRequest request);
     // The pages of every class, one document, each class with its stored result status and end
     // blocks (the status replaced by status when given); the classes without a list are left out
-    // and counted in skipped.
+    // and counted in skipped. Each class is a step of the producer's progress; when the user stops
+    // there, the pages are empty (the classes scored so far keep their results).
     report::PageModel pages(const QList<int>& classes, const ListRequest& request,
                             std::optional<ResultStatus> status = std::nullopt, int* skipped = nullptr);
 

@@ -100,7 +100,8 @@ bool PrintedReports::savePdf(const report::PageModel& pages, const QString& name
     if (QFileInfo(*path).suffix().isEmpty())
         *path += QStringLiteral(".pdf");
     m_folder = QFileInfo(*path).absolutePath();
-    const QByteArray pdf = report::PageRenderer::pdf(pages, QFileInfo(*path).completeBaseName());
+    const QByteArray pdf =
+        report::PageRenderer::pdf(pages, QFileInfo(*path).completeBaseName(), &m_producer.progress());
     if (pdf.isEmpty()) {
         m_prompter.error(QStringLiteral("Fehler beim Schreiben der PDF-Datei! "));
         return false;

@@ -1,6 +1,7 @@
 #include "output/report/PageRenderer.h"
 
 #include "output/report/TextFitter.h"
+#include "platform/Progress.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -36,8 +37,12 @@ void PageRenderer::paint(QPainter& painter, const Page& page, double scale)
     painter.restore();
 }
 
-bool PageRenderer::paintAll(QPagedPaintDevice& device, const PageModel& model, int copies)
+bool PageRenderer::paintAll(QPagedPaintDevice& device, const PageModel& model, int copies, platform::Progress* progress)
 {
+    platform::NoProgress quiet;
+    const int total = static_cast<int>(model.pages.size()) * std::max(1, copies);
+    // Pages handed to the device cannot be taken back: the painting is not stopped halfway.
+    platform::ProgressRun run(progress ? *progress : quiet, QStringLiteral("Seiten werden ausgegeben..."), total);
     const QSizeF paperMm(model.paper.width() * 25.4 / 96.0, model.paper.height() * 25.4 / 96.0);
     const QPageSize size(paperMm, QPageSize::Millimeter, QString(), QPageSize::FuzzyOrientationMatch);
     const bool landscape = model.paper.width() > model.paper.height();
@@ -53,12 +58,13 @@ bool PageRenderer::paintAll(QPagedPaintDevice& device, const PageModel& model, i
                 device.newPage();
             first = false;
             paint(painter, page, scale);
+            run.step();
         }
     }
     return painter.end();
 }
 
-QByteArray PageRenderer::pdf(const PageModel& model, const QString& title)
+QByteArray PageRenderer::pdf(const PageModel& model, const QString& title, platform::Progress* progress)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -68,7 +74,7 @@ QByteArray PageRenderer::pdf(const PageModel& model, const QString& title)
         writer.setResolution(600);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Luvora"));
-        if (!paintAll(writer, model))
+        if (!paintAll(writer, model, 1, progress))
             return {};
     }
     return bytes;

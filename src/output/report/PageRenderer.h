@@ -5,6 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+namespace platform {
+class Progress;
+}
+
 class QPainter;
 class QPagedPaintDevice;
 
@@ -16,10 +20,11 @@ public:
     // Paints one page; scale is device pixels per layout unit (1/96 inch).
     static void paint(QPainter& painter, const Page& page, double scale);
     // Paints every page onto a paged device (printer or PDF), copies times over.
-    // False when the device could not be painted on.
-    static bool paintAll(QPagedPaintDevice& device, const PageModel& model, int copies = 1);
+    // False when the device could not be painted on. With progress given, each page is a step.
+    static bool paintAll(QPagedPaintDevice& device, const PageModel& model, int copies = 1,
+                         platform::Progress* progress = nullptr);
     // The pages as one PDF document, in memory.
-    static QByteArray pdf(const PageModel& model, const QString& title);
+    static QByteArray pdf(const PageModel& model, const QString& title, platform::Progress* progress = nullptr);
 };
 
 } // namespace output::report

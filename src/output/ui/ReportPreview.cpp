@@ -190,7 +190,7 @@ void QtPageOutput::print(const report::PageModel& pages, int copies)
     // The printer makes the copies where it can; otherwise the pages are sent that many times.
     printer.setCopyCount(copies);
     const bool native = printer.copyCount() == copies && printer.supportsMultipleCopies();
-    report::PageRenderer::paintAll(printer, pages, native ? 1 : copies);
+    report::PageRenderer::paintAll(printer, pages, native ? 1 : copies, m_progress);
     printer.setCopyCount(1);
 }
 
@@ -202,7 +202,8 @@ void QtPageOutput::printWithDialog(const report::PageModel& pages)
     if (dialog.exec() != QDialog::Accepted)
         return;
     printer.setFullPage(true);
-    report::PageRenderer::paintAll(printer, pages, printer.supportsMultipleCopies() ? 1 : printer.copyCount());
+    report::PageRenderer::paintAll(printer, pages, printer.supportsMultipleCopies() ? 1 : printer.copyCount(),
+                                   m_progress);
 }
 
 } // namespace output::ui

@@ -60,6 +60,8 @@ public:
     QtPageOutput(QWidget* parent, std::function<QPrinter&()> printer);
     // "PDF speichern..." of the preview.
     void setSavePdf(std::function<void(const report::PageModel&, const QString&)> save) { m_save = std::move(save); }
+    // Where the pages sent to the printer are counted.
+    void setProgress(platform::Progress* progress) { m_progress = progress; }
     // Where the preview's zoom is kept from one opening to the next (the settings file).
     void setZoomMemory(std::function<int()> read, std::function<void(int)> write)
     {
@@ -78,6 +80,7 @@ private:
     std::function<void(const report::PageModel&, const QString&)> m_save;
     std::function<int()> m_readZoom;
     std::function<void(int)> m_writeZoom;
+    platform::Progress* m_progress = nullptr;
     // Made once and used again; it belongs to the window it was last opened from.
     QPointer<ReportPreview> m_window;
 };

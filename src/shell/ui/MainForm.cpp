@@ -142,6 +142,7 @@ void MainForm::registerCommands()
 // The preview saves its PDF through the printed lists and keeps its zoom in the settings.
 void MainForm::showPreviewsHere()
 {
+    m_pageOutput->setProgress(&m_presenter.progress());
     m_pageOutput->setSavePdf([this](const output::report::PageModel& pages, const QString& name) {
         m_presenters->printedReports().savePdf(pages, name);
     });
