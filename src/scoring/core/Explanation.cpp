@@ -24,6 +24,16 @@ const RaceStep* BoatExplanation::race(int number) const
     return const_cast<BoatExplanation*>(this)->race(number);
 }
 
+namespace {
+
+// "GER 123", or the sail number alone without a nationality.
+std::string fullSailNumber(const ScoringEntry& entry)
+{
+    return entry.nationality.empty() ? entry.sailNumber : entry.nationality + " " + entry.sailNumber;
+}
+
+} // namespace
+
 Explanation::Explanation(std::vector<std::string> keys)
     : m_keys(std::move(keys))
 {}
@@ -39,7 +49,7 @@ BoatExplanation* Explanation::of(const ScoringEntry& entry)
     m_index.emplace(entry.key, m_boats.size());
     BoatExplanation& boat = m_boats.emplace_back();
     boat.key = entry.key;
-    boat.sailNumber = entry.sailNumber;
+    boat.sailNumber = fullSailNumber(entry);
     boat.name = entry.helmsman.empty() ? entry.yachtName : entry.helmsman;
     return &boat;
 }

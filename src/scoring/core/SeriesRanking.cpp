@@ -228,7 +228,9 @@ void explainTies(const std::vector<ScoringEntry>& entries, const std::vector<Pla
         auto record = [&](std::size_t other, std::size_t boundary, bool ahead) {
             TieDecision tie;
             tie.otherKey = entries[other].key;
-            tie.otherSailNumber = entries[other].sailNumber;
+            tie.otherSailNumber = entries[other].nationality.empty()
+                                      ? entries[other].sailNumber
+                                      : entries[other].nationality + " " + entries[other].sailNumber;
             tie.ahead = ahead;
             tie.places = placeList(places[i]);
             tie.otherPlaces = placeList(places[other]);
