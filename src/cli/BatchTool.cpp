@@ -601,6 +601,7 @@ int lists(Session& s, const QString& file, const QStringList& arguments, std::FI
     entry::MasterDatabases masters(s.dm, s.prompter, s.report);
     openClubs(masters, settings);
     takeTeamDiscards(settings, options->teamDiscards);
+    options->publicationRecord = store::FileGroup::publicationFile(s.group.base());
     QTextStream stream(out);
     const shell::MainSettings* program = settings ? &*settings : nullptr;
     const bool ok = printing ? printLists(s.dm, s.prompter, s.report, *options, program, stream)

@@ -258,6 +258,7 @@ bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
 {
     output::ListProducer producer(dm, prompter, report);
     shell::useProgramSettings(producer, [settings] { return settings; });
+    producer.setPublicationRecord([&options] { return options.publicationRecord; });
     const store::ClassSettings& classes = dm.classSettings();
     QList<int> chosen = options.classes;
     const bool all = chosen.isEmpty();
@@ -307,6 +308,7 @@ bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
 {
     output::ListProducer producer(dm, prompter, report);
     shell::useProgramSettings(producer, [settings] { return settings; });
+    producer.setPublicationRecord([&options] { return options.publicationRecord; });
     const store::ClassSettings& classes = dm.classSettings();
     QList<int> chosen;
     bool ok = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/DruckenTab.h"
 #include "output/ListProducer.h"
 #include "output/Publications.h"
 
@@ -27,9 +28,15 @@ struct ClassChanges {
 // with its next version, its state and the time, and written into a folder that can go to a web
 // server as it is: index.html, per class a page with charts, its printed list as PDF and its
 // changes page, and the results as JSON (the batch tool's `score --json`).
-class Publisher {
+class Publisher : public PublishPort {
 public:
     Publisher(ListProducer& producer, store::DataModule& dm);
+
+    // "Ergebnisse veröffentlichen..." of the Drucken tab: asks for the state.
+    bool publishInto(const QList<int>& classes, const QString& folder) override
+    {
+        return publish(classes, folder, std::nullopt);
+    }
 
     // The changes of each class (a class that cannot be scored is left out).
     std::vector<ClassChanges> changes(const QList<int>& classes);

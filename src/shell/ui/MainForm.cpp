@@ -35,6 +35,7 @@
 #include "output/print/KangarooReport.h"
 #include "output/print/PrintedReports.h"
 #include "output/print/ProtocolReport.h"
+#include "output/print/Publisher.h"
 #include "output/ui/DruckenPage.h"
 #include "output/ui/KangarooWindow.h"
 #include "output/ui/ReportPreview.h"
@@ -256,6 +257,13 @@ void MainForm::installDrucken()
     m_pageOutput->setZoomMemory([this] { return m_presenter.settings().previewZoom(); },
                                 [this](int zoom) { m_presenter.settings().setPreviewZoom(zoom); });
     m_drucken->setReports(m_printedReports.get());
+    // Publishing: the record beside the open group's tables, the pages, PDF and JSON into a folder.
+    producer.setPublicationRecord([this] {
+        const store::FileGroup& group = m_presenter.fileGroup();
+        return group.isOpen() ? store::FileGroup::publicationFile(group.base()) : QString();
+    });
+    m_publisher = std::make_unique<output::print::Publisher>(producer, m_presenter.dataModule());
+    m_drucken->setPublisher(m_publisher.get());
     // "&Quittung drucken" of the Segler tab: the receipts of the marked entries in the preview, from
     // where they are printed or saved as PDF.
     m_entry->segler().setReceiptPrinter([this](const QStringList& keys) {
@@ -273,10 +281,12 @@ void MainForm::installDrucken()
     MainSettings& settings = m_presenter.settings();
     m_drucken->folders() = {settings.folder(QStringLiteral("TextDatei")), settings.folder(QStringLiteral("HtmlDatei"))};
     m_printedReports->setPdfFolder(settings.folder(QStringLiteral("PdfDatei")));
+    m_drucken->publishFolder() = settings.folder(QStringLiteral("WebOrdner"));
     m_presenter.extensions().atQuit.push_back([this](MainSettings& s) {
         s.setFolder(QStringLiteral("TextDatei"), m_drucken->folders().text);
         s.setFolder(QStringLiteral("HtmlDatei"), m_drucken->folders().html);
         s.setFolder(QStringLiteral("PdfDatei"), m_printedReports->pdfFolder());
+        s.setFolder(QStringLiteral("WebOrdner"), m_drucken->publishFolder());
     });
     installTab(TabId::Drucken, m_drucken->createTabRules(), new output::ui::DruckenPage(*m_drucken));
 }

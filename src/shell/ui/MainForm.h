@@ -26,7 +26,8 @@ class DruckenTab;
 }
 namespace output::print {
 class PrintedReports;
-}
+class Publisher;
+} // namespace output::print
 namespace output::ui {
 class QtPageOutput;
 }
@@ -122,6 +123,7 @@ private:
     std::unique_ptr<output::DruckenTab> m_drucken;
     std::unique_ptr<output::ui::QtPageOutput> m_pageOutput;
     std::unique_ptr<output::print::PrintedReports> m_printedReports;
+    std::unique_ptr<output::print::Publisher> m_publisher;
     std::unique_ptr<entry::ui::EntryEditors> m_entry;
     std::unique_ptr<entry::MasterDatabases> m_masters;
     std::unique_ptr<entry::MasterFileTab> m_clubsTab;
