@@ -2,6 +2,7 @@
 
 #include "AboutDialog.h"
 #include "ActionSet.h"
+#include "BerechnungPanel.h"
 #include "FinalePage.h"
 #include "GroupWizardDialog.h"
 #include "GruppenPage.h"
@@ -41,6 +42,7 @@
 #include "output/ui/ReportPreview.h"
 #include "platform/Clock.h"
 #include "platform/ui/WaitCursor.h"
+#include "scoring/BerechnungPane.h"
 #include "scoring/FinaleTab.h"
 #include "scoring/WertungTab.h"
 #include "scoring/groups/GruppenTab.h"
@@ -54,6 +56,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrinter>
@@ -141,7 +144,11 @@ void MainForm::installWertung()
 {
     m_wertung = std::make_unique<scoring::WertungTab>(m_presenter.dataModule(), m_presenter.prompter(),
                                                       m_presenter.errorReport());
-    installTab(TabId::Wertung, std::make_unique<WertungTabHooks>(*m_wertung), new WertungPage(*m_wertung));
+    // The Berechnung box below the result grid explains a boat of the class last scored.
+    m_berechnung = std::make_unique<scoring::BerechnungPane>(*m_wertung);
+    auto* page = new WertungPage(*m_wertung);
+    page->layout()->addWidget(new BerechnungPanel(*m_berechnung, page));
+    installTab(TabId::Wertung, std::make_unique<WertungTabHooks>(*m_wertung), page);
     // Every run reads the current factor as the options keep it at that moment.
     m_wertung->run().setCurrentFactorSource([this] { return m_presenter.settings().currentFactor(); });
     m_wertung->run().setQualificationClassSource([this] { return m_presenter.settings().qualificationClass(); });

@@ -19,6 +19,7 @@ class WfProtokollTab;
 namespace scoring {
 class FinaleTab;
 class WertungTab;
+class BerechnungPane;
 class GruppenTab;
 } // namespace scoring
 namespace output {
@@ -76,6 +77,7 @@ public:
     OptionsDialog& optionsDialog();
     QPrinter& printer();
     scoring::WertungTab& wertung() { return *m_wertung; }
+    scoring::BerechnungPane& berechnung() { return *m_berechnung; }
     scoring::GruppenTab& gruppen() { return *m_gruppen; }
     scoring::FinaleTab& finale() { return *m_finale; }
     entry::ui::EntryEditors& entryEditors() { return *m_entry; }
@@ -118,6 +120,7 @@ private:
     UserPathDialog* m_userPathDialog = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<scoring::WertungTab> m_wertung;
+    std::unique_ptr<scoring::BerechnungPane> m_berechnung;
     std::unique_ptr<scoring::GruppenTab> m_gruppen;
     std::unique_ptr<scoring::FinaleTab> m_finale;
     std::unique_ptr<output::DruckenTab> m_drucken;
