@@ -255,6 +255,7 @@ TEST(Explanation, RankAfterEachRace)
     std::vector<ScoringEntry> entries = handCheckedSeries();
     SeriesSettings settings = settingsWithRaces(4);
     settings.rules.discards = 1;
+    scoreSeries(entries, settings);
     const RankHistory history = rankHistory(entries, settings);
     EXPECT_EQ(history.races, (std::vector<int>{1, 2, 3, 4}));
     // A: 1st after race 1 (1 point); after race 2 A has 1+4, discard allowed from the second race

@@ -310,6 +310,13 @@ RankHistory rankHistory(const std::vector<ScoringEntry>& entries, const SeriesSe
         history.ranks.emplace_back(entry.key, std::vector<int>(history.races.size(), 0));
     }
     for (std::size_t i = 0; i < history.races.size(); ++i) {
+        // After the last race the ranks are those of the run the entries come from.
+        if (i + 1 == history.races.size() && settings.rules.discards <= static_cast<int>(i)) {
+            for (std::size_t k = 0; k < entries.size(); ++k) {
+                history.ranks[k].second[i] = entries[k].seriesRank;
+            }
+            break;
+        }
         SeriesSettings upTo = settings;
         for (int r = history.races[i] + 1; r <= kRaces; ++r) {
             upTo.races[static_cast<std::size_t>(r - 1)].status = '0';

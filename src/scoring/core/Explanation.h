@@ -128,9 +128,10 @@ std::vector<std::string> explanationLines(const BoatExplanation& boat, PointsSys
 // Points as the lists show them: "3,0", "2,5", "5,7".
 std::string pointsText(float points);
 
-// The series rank of every boat after each counted race (the series scored up to that race with
-// the same rules; discards only once more races than discards are counted). Per boat key, one
-// rank per counted race in race order.
+// The series rank of every boat of a scored run after each counted race (the series scored up to
+// that race with the same rules; discards only once more races than discards are counted; after
+// the last race the ranks the run gave). Per boat key in the order of the entries, one rank per
+// counted race in race order.
 struct RankHistory {
     std::vector<int> races;                                      // the counted races
     std::vector<std::pair<std::string, std::vector<int>>> ranks; // key -> rank after each race
