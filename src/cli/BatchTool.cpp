@@ -5,10 +5,12 @@
 #include "GroupsCommand.h"
 #include "KangarooCommand.h"
 #include "ListCommand.h"
+#include "PublishCommand.h"
 #include "ScoreCommand.h"
 #include "entry/EntryImport.h"
 #include "entry/MasterDatabases.h"
 #include "output/ListContext.h"
+#include "output/ListProducer.h"
 #include "platform/ConsoleFileDialogs.h"
 #include "platform/ConsolePrompter.h"
 #include "platform/ErrorReport.h"
@@ -605,6 +607,7 @@ int lists(Session& s, const QString& file, const QStringList& arguments, std::FI
     entry::MasterDatabases masters(s.dm, s.prompter, s.report);
     openClubs(masters, settings);
     takeTeamDiscards(settings, options->teamDiscards);
+    options->publicationRecord = store::FileGroup::publicationFile(s.group.base());
     QTextStream stream(out);
     const shell::MainSettings* program = settings ? &*settings : nullptr;
     const bool ok = printing ? printLists(s.dm, s.prompter, s.report, *options, program, stream, &s.progress)
@@ -690,6 +693,46 @@ int groups(Session& s, const QString& file, const QStringList& arguments, const 
     return s.finish(runGroupsStep(s.dm, s.prompter, s.report, *options, seed), file);
 }
 
+// Explains one boat's scoring, publishes results into a folder, or shows the changes since the
+// latest publication; the tables of the group are not changed (publishing writes the group's
+// publication record beside them).
+int publication(Session& s, const QString& command, const QString& file, const QStringList& arguments, std::FILE* out,
+                const QString& settingsHome)
+{
+    QString error;
+    std::optional<ExplainOptions> explainOptions;
+    std::optional<PublishOptions> publishOptions;
+    if (command == QLatin1String("explain"))
+        explainOptions = parseExplainOptions(arguments, error);
+    else
+        publishOptions = parsePublishOptions(arguments, error, command == QLatin1String("publish"));
+    if (!explainOptions && !publishOptions) {
+        s.say(error);
+        s.say(usage());
+        return 2;
+    }
+    if (!s.open(file))
+        return 1;
+    shell::DiskStorage storage(&s.prompter);
+    const auto settings = readSettings(storage, settingsHome);
+    const shell::MainSettings* program = settings ? &*settings : nullptr;
+    output::ListProducer producer(s.dm, s.prompter, s.report);
+    shell::useProgramSettings(producer, [program] { return program; });
+    const QString base = s.group.base();
+    producer.setPublicationRecord([base] { return store::FileGroup::publicationFile(base); });
+    QTextStream stream(out);
+    bool ok = false;
+    if (explainOptions)
+        ok = explainBoat(producer, *explainOptions, stream);
+    else if (command == QLatin1String("publish"))
+        ok = publishResults(producer, s.dm, *publishOptions);
+    else
+        ok = printChanges(producer, s.dm, *publishOptions, stream);
+    stream.flush();
+    s.closeDiscarding();
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 QString usage()
@@ -733,6 +776,14 @@ QString usage()
         "                                 Gruppenwertung: Gruppen vor dem ersten Start, neu nach\n"
         "                                 gesegelten Wettfahrten oder für die Finalläufe bilden,\n"
         "                                 Quali-Spalte auslosen (--yes), Gruppen löschen (--yes)\n"
+        "  explain GRUPPE.R04 --class N --boat SEGELNR [--json]\n"
+        "                                 Berechnung eines Bootes: je Wettfahrt Ergebnis, Regel und Punkte,\n"
+        "                                 berechnete Zeit, Streicher und Gleichstände\n"
+        "  publish GRUPPE.R04 ORDNER [--class N]... [--state vorläufig|endgültig]\n"
+        "                                 Ergebnisse veröffentlichen: HTML-Seiten, PDF und JSON in ORDNER,\n"
+        "                                 Version und Stand je Klasse in der Datei GRUPPE.P04\n"
+        "  changes GRUPPE.R04 [--class N]...\n"
+        "                                 Änderungen seit der letzten Veröffentlichung zeigen\n"
         "Fragen beantwortet --yes mit Ja, --no mit Nein (ohne Angabe: die sichere Antwort).\n"
         "Meldungen gehen auf die Standardfehlerausgabe; Exit-Status 0: erledigt, 1: Fehler, 2: falscher Aufruf.");
 }
@@ -752,7 +803,9 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
         else if ((options.command == QLatin1String("score") || options.command == QLatin1String("enter") ||
                   options.command == QLatin1String("list") || options.command == QLatin1String("print") ||
                   options.command == QLatin1String("import-entries") || options.command == QLatin1String("final") ||
-                  options.command == QLatin1String("groups") || options.command == QLatin1String("kangaroo")) &&
+                  options.command == QLatin1String("groups") || options.command == QLatin1String("kangaroo") ||
+                  options.command == QLatin1String("explain") || options.command == QLatin1String("publish") ||
+                  options.command == QLatin1String("changes")) &&
                  !options.files.isEmpty())
             options.scoreArguments << argument;
         else
@@ -802,6 +855,11 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
         return need(1) ? planFinal(session, groupPath(options.files[0]), options.scoreArguments, settingsHome) : 2;
     if (options.command == QLatin1String("groups"))
         return need(1) ? groups(session, groupPath(options.files[0]), options.scoreArguments, settingsHome) : 2;
+    if (options.command == QLatin1String("explain") || options.command == QLatin1String("publish") ||
+        options.command == QLatin1String("changes"))
+        return need(1) ? publication(session, options.command, groupPath(options.files[0]), options.scoreArguments, out,
+                                     settingsHome)
+                       : 2;
     if (options.command == QLatin1String("import-csv"))
         return need(2) ? importCsv(session, options.files[0], groupPath(options.files[1])) : 2;
     std::fprintf(err, "%s\n", usage().toLocal8Bit().constData());

@@ -261,6 +261,7 @@ bool writeLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
     shell::useProgramSettings(producer, [settings] { return settings; });
     if (progress)
         producer.setProgress(*progress);
+    producer.setPublicationRecord([&options] { return options.publicationRecord; });
     const store::ClassSettings& classes = dm.classSettings();
     QList<int> chosen = options.classes;
     const bool all = chosen.isEmpty();
@@ -316,6 +317,7 @@ bool printLists(store::DataModule& dm, platform::Prompter& prompter, platform::E
     shell::useProgramSettings(producer, [settings] { return settings; });
     if (progress)
         producer.setProgress(*progress);
+    producer.setPublicationRecord([&options] { return options.publicationRecord; });
     const store::ClassSettings& classes = dm.classSettings();
     QList<int> chosen;
     bool ok = true;

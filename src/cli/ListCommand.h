@@ -51,6 +51,9 @@ struct ListOptions {
     bool withoutClubs = false; // --ohne-club
     bool homeTown = false;     // --wohnort
     QStringList entries;       // --entries KEY,...: receipts
+    // The group's publication record, whose latest publication of a class its result lists show.
+    // Not an option of the command: the group's own file.
+    QString publicationRecord;
 };
 
 // Reads the options that follow the group; nullopt with a German error text for a wrong call.

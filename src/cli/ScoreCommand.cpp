@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/Progress.h"
 #include "platform/Prompter.h"
+#include "scoring/RunJson.h"
 #include "scoring/SeriesRun.h"
 #include "scoring/core/RaceScoring.h"
 #include "scoring/core/TimeText.h"
@@ -26,10 +27,7 @@ QString text(const std::string& utf8)
     return QString::fromStdString(utf8);
 }
 
-double hundredths(float value)
-{
-    return std::round(static_cast<double>(value) * 100.0) / 100.0;
-}
+using scoring::hundredths;
 
 // What one race shows in the table: the code, or the computed rank, and the points text.
 QString raceCell(const scoring::RaceResult& r)
@@ -80,62 +78,6 @@ void printClass(const scoring::ClassRun& run, const QString& name, QTextStream& 
     if (!legend.empty())
         out << text(legend) << '\n';
     out << '\n';
-}
-
-QJsonObject classJson(const scoring::ClassRun& run, const QString& name)
-{
-    QJsonArray races;
-    for (int r = 1; r <= scoring::kRaces; ++r)
-        if (scoring::isCountedStatus(run.settings.status(r)))
-            races.append(r);
-    // Classes whose results are times show the times each race was scored with.
-    const bool byTime = run.settings.rules.resultType != 'R';
-    const auto timeValue = [](int seconds) {
-        return seconds > 0 ? QJsonValue(text(scoring::timeTextOfSeconds(seconds))) : QJsonValue();
-    };
-    QJsonArray entries;
-    for (const scoring::ScoringEntry& e : run.entries) {
-        QJsonArray results;
-        float gross = 0.0f;
-        for (const QJsonValue race : races) {
-            const scoring::RaceResult& r = e.race(race.toInt());
-            gross += std::fabs(r.points);
-            QJsonObject result{
-                {QStringLiteral("race"), race.toInt()},
-                {QStringLiteral("code"), text(std::string(scoring::codeText(r.code)))},
-                {QStringLiteral("rank"), r.computedRank},
-                {QStringLiteral("points"), hundredths(std::fabs(r.points))},
-                {QStringLiteral("discarded"), r.isDiscarded()},
-                {QStringLiteral("mark"), QString(QLatin1Char(scoring::pointsMark(r))).trimmed()},
-            };
-            if (byTime) {
-                result.insert(QStringLiteral("sailedTime"), timeValue(r.sailedTime));
-                result.insert(QStringLiteral("correctedTime"), timeValue(r.correctedTime));
-            }
-            results.append(result);
-        }
-        entries.append(QJsonObject{
-            {QStringLiteral("key"), text(e.key)},
-            {QStringLiteral("sailNumber"), text(e.sailNumber)},
-            {QStringLiteral("nationality"), text(e.nationality)},
-            {QStringLiteral("helmsman"), text(e.helmsman)},
-            {QStringLiteral("rank"), e.seriesRank},
-            {QStringLiteral("total"), hundredths(e.totalPoints)},
-            {QStringLiteral("grossTotal"), hundredths(gross)},
-            {QStringLiteral("rankingListPoints"),
-             run.settings.rules.rankingList ? QJsonValue(hundredths(e.rankingListPoints)) : QJsonValue()},
-            {QStringLiteral("races"), results},
-        });
-    }
-    return QJsonObject{
-        {QStringLiteral("class"), run.classNumber},
-        {QStringLiteral("name"), name},
-        {QStringLiteral("races"), races},
-        {QStringLiteral("discards"), run.discards},
-        {QStringLiteral("primaryTakeover"), run.primaryTakeover},
-        {QStringLiteral("starters"), run.result.starters},
-        {QStringLiteral("entries"), entries},
-    };
 }
 
 // The teams of a class marked for team scoring, after its table; the refusal of the printed list
@@ -366,7 +308,7 @@ bool scoreClasses(store::DataModule& dm, platform::Prompter& prompter, platform:
             continue;
         }
         printClass(result, classes[n].name, out);
-        QJsonObject scoredClass = json ? classJson(result, classes[n].name) : QJsonObject();
+        QJsonObject scoredClass = json ? scoring::classRunJson(result, classes[n].name) : QJsonObject();
         if (classes[n].teamScoring) {
             const output::ListContext context(dm, n);
             const scoring::TeamScoring teams = output::teamScoring(context, result, options.teamDiscards.value_or(0));

@@ -30,7 +30,8 @@ int main(int argc, char** argv)
     // runs on the offscreen platform. The other commands keep the plain core application.
     bool printing = false;
     for (int i = 1; i < argc; ++i)
-        printing = printing || qstrcmp(argv[i], "print") == 0 || qstrcmp(argv[i], "kangaroo") == 0;
+        printing = printing || qstrcmp(argv[i], "print") == 0 || qstrcmp(argv[i], "kangaroo") == 0 ||
+                   qstrcmp(argv[i], "publish") == 0;
     if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application =

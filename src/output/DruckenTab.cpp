@@ -557,6 +557,28 @@ bool DruckenTab::htmlEnabled() const
     return hasHtmlForm(m_listType) && !chosenClasses().isEmpty();
 }
 
+void DruckenTab::BtnDrVeroeffentlichenClick()
+{
+    if (m_publisher == nullptr)
+        return;
+    QList<int> classes = chosenClasses();
+    if (classes.isEmpty()) {
+        for (int n = 1; n <= store::ClassSettings::kClasses; ++n)
+            if (m_dm.classSettings().isDefined(n))
+                classes << n;
+    }
+    if (classes.isEmpty()) {
+        m_prompter.error(QStringLiteral("Es gibt noch keine Klasse: es kann nichts veröffentlicht werden."));
+        return;
+    }
+    const auto folder =
+        m_dialogs.chooseFolder(QStringLiteral("Ergebnisse veröffentlichen: Ordner wählen..."), m_publishFolder);
+    if (!folder || folder->isEmpty())
+        return;
+    m_publishFolder = *folder;
+    m_publisher->publishInto(classes, *folder);
+}
+
 bool DruckenTab::raceCountCheck(int classNumber)
 {
     const int limit = m_listType == kThreeRaces                                       ? 3

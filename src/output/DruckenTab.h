@@ -46,6 +46,14 @@ private:
     platform::Prompter& m_prompter;
 };
 
+// Where "Ergebnisse veröffentlichen..." goes: the publisher, which writes the pages, PDF and JSON
+// of the classes into a folder and records the publication.
+class PublishPort {
+public:
+    virtual ~PublishPort() = default;
+    virtual bool publishInto(const QList<int>& classes, const QString& folder) = 0;
+};
+
 // The Drucken tab: list groups and lists, the class and race choice, the list settings with their
 // stored per-class values (`Erg_Status`, `DrProtokoll`, `KlHinweis`) and the four output buttons.
 // The page shows what this exposes and forwards its events here.
@@ -68,6 +76,7 @@ public:
 
     ListProducer& producer() { return m_producer; }
     void setReports(ReportPort* reports) { m_reports = reports; }
+    void setPublisher(PublishPort* publisher) { m_publisher = publisher; }
     // The folders the text and HTML save dialogs start in: the folder of the last file of the kind
     // (kept in the settings file under TextDatei and HtmlDatei).
     struct Folders {
@@ -158,6 +167,12 @@ public:
     void BtnDrDruckenClick() { runReport(true); }
     void BtnDrTextClick() { writeFiles(FileKind::Text); }
     void BtnDrHtmlClick() { writeFiles(FileKind::Html); }
+    // "Ergebnisse veröffentlichen...": the chosen classes (every class when none is chosen) into a
+    // folder the user picks.
+    bool publishEnabled() const { return m_publisher != nullptr; }
+    void BtnDrVeroeffentlichenClick();
+    // The folder of the last publication (kept in the settings file under WebOrdner).
+    QString& publishFolder() { return m_publishFolder; }
 
     // Whether the chosen list may be printed for a class: asks when the list has too few race
     // columns for the class's scored races.
@@ -196,6 +211,8 @@ private:
     ListProducer m_producer;
     UnavailableReports m_unavailable;
     ReportPort* m_reports;
+    PublishPort* m_publisher = nullptr;
+    QString m_publishFolder;
     workspace::MultiClassPresenter m_multi;
 
     int m_group = 3;

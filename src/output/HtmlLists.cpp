@@ -675,6 +675,9 @@ QByteArray htmlPage(const ListContext& c, const scoring::ClassRun* run, ListRequ
     page.line(QStringLiteral("</HEAD>"));
     page.line(QStringLiteral("<BODY>"));
     headerBlock(page, c, title, scoringLine, scoringShown, stamp, settings);
+    if (run != nullptr && !request.publication.isEmpty())
+        page.line(QStringLiteral("<P align=center><font size=2>") + htmlEscaped(request.publication) +
+                  QStringLiteral("</font></P>"));
     page.line(QStringLiteral("<DIV class=list>"));
     page.line(QStringLiteral("<TABLE align=center border=0 cellspacing=1 cellpadding=2 width=100%>"));
     if (entryList) {

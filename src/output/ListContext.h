@@ -64,6 +64,9 @@ struct ListRequest {
     int emptyLines = 0;         // "&Leerzeilen"
     int finishRows = 0;         // "Max. Anzahl Boote für Zieleinlauf"
     QStringList receiptEntries; // the entries (keys) of the receipts
+    // The result lists' line of the class's latest publication ("Veröffentlichung 2, vorläufig,
+    // 13.12.2026 14:05", "nicht veröffentlicht"); filled by the list producer.
+    QString publication;
 };
 
 // The print settings stored with a class: result status (`Erg_Status`, other values than 1 and 2

@@ -37,6 +37,8 @@ std::optional<ProducedList> ListProducer::produce(int classNumber, ListRequest& 
             return std::nullopt;
     }
     const ListContext context(m_dm, classNumber, request.language);
+    if (run)
+        request.publication = publicationLine(classNumber, context.english());
     std::optional<scoring::TeamScoring> teams;
     if (request.listType == listtype::kTeamResults) {
         teams = prepareTeams(context, *run, request.teamDiscards, m_prompter);
@@ -62,6 +64,24 @@ std::optional<ProducedList> ListProducer::produce(int classNumber, ListRequest& 
         list.bytes = htmlPage(context, run ? &*run : nullptr, request, now(), pageSettings());
     }
     return list;
+}
+
+std::optional<PublicationRecord> ListProducer::publications(QString& error) const
+{
+    const QString path = publicationRecordPath();
+    if (path.isEmpty())
+        return PublicationRecord{};
+    return PublicationRecord::read(path, error);
+}
+
+QString ListProducer::publicationLine(int classNumber, bool english) const
+{
+    QString error;
+    const auto record = publications(error);
+    if (!record)
+        return english ? QStringLiteral("publication record unreadable")
+                       : QStringLiteral("Datei der Veröffentlichungen unlesbar");
+    return output::publicationLine(record->latest(classNumber), english);
 }
 
 bool ListProducer::writeFile(const QString& path, const QByteArray& bytes, FileKind kind)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/ListWriters.h"
+#include "output/Publications.h"
 #include "platform/Progress.h"
 #include "scoring/SeriesRun.h"
 
@@ -51,6 +52,15 @@ public:
     std::optional<scoring::ClassRun> rescore(int classNumber, const ListRequest& request);
     PageSettings pageSettings() const { return m_pageSettings ? m_pageSettings() : PageSettings{}; }
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
+    // Where the group's publication record lies (<base>.P04); without it nothing was published.
+    void setPublicationRecord(std::function<QString()> path) { m_recordPath = std::move(path); }
+    QString publicationRecordPath() const { return m_recordPath ? m_recordPath() : QString(); }
+    // The record as it is stored now; nullopt with a German error when it cannot be read.
+    std::optional<PublicationRecord> publications(QString& error) const;
+    // The line of the class's latest publication for the header or footer of its result lists. A
+    // record that cannot be read says so on the list.
+    QString publicationLine(int classNumber, bool english) const;
+
     // Why the last result list was not produced (Scored when it was, or for an entry list).
     scoring::ClassRun::Outcome lastOutcome() const { return m_lastOutcome; }
 
@@ -67,6 +77,7 @@ private:
     std::function<QDateTime()> m_clock;
     platform::NoProgress m_quiet;
     platform::Progress* m_progress = &m_quiet;
+    std::function<QString()> m_recordPath;
     scoring::ClassRun::Outcome m_lastOutcome = scoring::ClassRun::Outcome::Scored;
 };
 

@@ -180,6 +180,8 @@ QStringList teamTextList(const ListContext& c, const scoring::ClassRun& run, con
     summary(kTeamRanks, teamRankText);
     if (teams.discards > 0)
         lines << QString() << kTeamDiscardNote;
+    if (!request.publication.isEmpty())
+        lines << QString() << request.publication + QLatin1Char('\t');
     lines << QString() << bannerLine() + QLatin1Char('\t');
     return lines;
 }

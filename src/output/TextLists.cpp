@@ -242,6 +242,8 @@ QStringList resultsTextList(const ListContext& c, const scoring::ClassRun& run, 
             lines << QStringLiteral("\tz = Z-Flaggenstrafe (ZFP)");
         lines << QString();
     }
+    if (!request.publication.isEmpty())
+        lines << request.publication + QLatin1Char('\t') << QString();
     lines << bannerLine() + QLatin1Char('\t');
     return lines;
 }

@@ -144,6 +144,16 @@ float SeriesRun::currentFactorOf(const QString& text)
 
 ClassRun SeriesRun::rescoreForOutput(int classNumber, int singleRace)
 {
+    return rescore(classNumber, singleRace, nullptr);
+}
+
+ClassRun SeriesRun::explain(int classNumber, Explanation& explanation)
+{
+    return rescore(classNumber, 0, &explanation);
+}
+
+ClassRun SeriesRun::rescore(int classNumber, int singleRace, Explanation* explanation)
+{
     auto loaded = load(classNumber);
     ClassRun run;
     run.classNumber = classNumber;
@@ -158,6 +168,7 @@ ClassRun SeriesRun::rescoreForOutput(int classNumber, int singleRace)
     RunRequest request;
     request.mode = RunMode::Output;
     request.singleRace = singleRace;
+    request.explanation = explanation;
     return execute(std::move(*loaded), request);
 }
 
@@ -650,7 +661,7 @@ ClassRun SeriesRun::execute(LoadedClass loaded, RunRequest request)
 
     if (!checkScoredClass(run, scored, fs))
         return run;
-    score(run, scored);
+    score(run, scored, request.explanation);
     if (run.primaryTakeover)
         keepOwnMembers(run, loaded);
     if (request.singleRace > 0)
@@ -731,12 +742,12 @@ bool SeriesRun::checkScoredClass(ClassRun& run, const LoadedClass& scored,
     return run.outcome == ClassRun::Outcome::Scored;
 }
 
-void SeriesRun::score(ClassRun& run, LoadedClass& scored)
+void SeriesRun::score(ClassRun& run, LoadedClass& scored, Explanation* explanation)
 {
     // The entries are scored in the run; the loaded class keeps what the write-back needs beside
     // them (its members' classes and rows).
     run.entries = std::move(scored.entries);
-    run.result = scoreSeries(run.entries, run.settings);
+    run.result = scoreSeries(run.entries, run.settings, explanation);
     for (const Message& message : run.result.messages) {
         const QString messageText = QString::fromStdString(message.text);
         if (message.severity == Message::Severity::Error)

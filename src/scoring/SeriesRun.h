@@ -20,6 +20,8 @@ struct ClassSetting;
 
 namespace scoring {
 
+class Explanation;
+
 // What a run is asked to do; anything not given is taken from the class's stored settings.
 struct RunRequest {
     RunMode mode = RunMode::Batch;
@@ -30,6 +32,8 @@ struct RunRequest {
     // Re-score of one race in the group split it was sailed in: no ranking-list points, and the
     // class's stored statuses and discards are left as they are.
     bool raceInSplit = false;
+    // Where the scoring records how it decided, for the boats the explanation asks for.
+    Explanation* explanation = nullptr;
 };
 
 // The series scoring run of one class: validation with every message, the discards question,
@@ -69,6 +73,9 @@ public:
     // Re-score before a list is produced; with singleRace only that race is scored and nothing is
     // written back. Warns when the class has no results.
     ClassRun rescoreForOutput(int classNumber, int singleRace = 0);
+    // The same re-score (nothing written back), recording into explanation how each score of the
+    // boats it asks for was decided.
+    ClassRun explain(int classNumber, Explanation& explanation);
 
     // Re-scores one race of group classes in the split it was sailed in, after result entry set
     // the entries' group classes back to that split: the race alone ("1", every other race "0"),
@@ -79,6 +86,7 @@ public:
     store::FinalSeriesSettings finalSeries() const;
 
 private:
+    ClassRun rescore(int classNumber, int singleRace, Explanation* explanation);
     // The run of one class, one step after the other: the races and discards, the sub-classes an
     // overall class takes fixed races from, the fleet of a primary takeover, the settings, the
     // checks, the scoring, and the write-back.
@@ -95,8 +103,9 @@ private:
     store::ClassSetting rulesOfRun(const ClassRun& run) const;
     // Fixed races scored where they were sailed, and the validation; false when the run is refused.
     bool checkScoredClass(ClassRun& run, const LoadedClass& scored, const store::FinalSeriesSettings& finalSeries);
-    // Scores the entries into the run, shows the scoring's messages and keeps its legend flags.
-    void score(ClassRun& run, LoadedClass& scored);
+    // Scores the entries into the run, shows the scoring's messages and keeps its legend flags;
+    // records how each score was decided where an explanation is asked for.
+    void score(ClassRun& run, LoadedClass& scored, Explanation* explanation);
     // After a primary takeover: the class's own members, ranked among themselves.
     void keepOwnMembers(ClassRun& run, const LoadedClass& loaded);
     // Writes the results back and marks a final race scored for the first time.

@@ -16,7 +16,9 @@
 #include "output/DruckenTab.h"
 #include "output/print/PrintedReports.h"
 #include "output/print/ProtocolReport.h"
+#include "output/print/Publisher.h"
 #include "platform/Clock.h"
+#include "scoring/BerechnungPane.h"
 #include "scoring/FinaleTab.h"
 #include "scoring/WertungTab.h"
 #include "scoring/groups/GruppenTab.h"
@@ -70,6 +72,8 @@ void PresenterSet::buildWertung()
 {
     MainPresenter& p = m_shell;
     m_wertung = std::make_unique<scoring::WertungTab>(p.dataModule(), p.prompter(), p.errorReport());
+    // The Berechnung box explains a boat of the class last scored.
+    m_berechnung = std::make_unique<scoring::BerechnungPane>(*m_wertung);
     // Every run reads the current factor and the qualification class as the settings keep them then.
     m_wertung->run().setCurrentFactorSource([&p] { return p.settings().currentFactor(); });
     m_wertung->run().setQualificationClassSource([&p] { return p.settings().qualificationClass(); });
@@ -208,6 +212,13 @@ void PresenterSet::buildDrucken(output::print::PageOutput& pages)
     m_printedReports = std::make_unique<output::print::PrintedReports>(producer, p.dataModule(), p.prompter(),
                                                                        p.errorReport(), p.dialogs(), pages);
     m_drucken->setReports(m_printedReports.get());
+    // Publishing: the record beside the open group's tables, the pages, PDF and JSON into a folder.
+    producer.setPublicationRecord([&p] {
+        const store::FileGroup& group = p.fileGroup();
+        return group.isOpen() ? store::FileGroup::publicationFile(group.base()) : QString();
+    });
+    m_publisher = std::make_unique<output::print::Publisher>(producer, p.dataModule());
+    m_drucken->setPublisher(m_publisher.get());
     // "&Quittung drucken" of the Segler tab: the receipts of the marked entries in the preview, from
     // where they are printed or saved as PDF.
     m_entry->segler().setReceiptPrinter([this](const QStringList& keys) {
@@ -224,10 +235,12 @@ void PresenterSet::buildDrucken(output::print::PageOutput& pages)
     MainSettings& settings = p.settings();
     m_drucken->folders() = {settings.folder(QStringLiteral("TextDatei")), settings.folder(QStringLiteral("HtmlDatei"))};
     m_printedReports->setPdfFolder(settings.folder(QStringLiteral("PdfDatei")));
+    m_drucken->publishFolder() = settings.folder(QStringLiteral("WebOrdner"));
     p.extensions().atQuit.push_back([this](MainSettings& s) {
         s.setFolder(QStringLiteral("TextDatei"), m_drucken->folders().text);
         s.setFolder(QStringLiteral("HtmlDatei"), m_drucken->folders().html);
         s.setFolder(QStringLiteral("PdfDatei"), m_printedReports->pdfFolder());
+        s.setFolder(QStringLiteral("WebOrdner"), m_drucken->publishFolder());
     });
 }
 

@@ -18,6 +18,7 @@ class StartTimeDialog;
 class WfProtokollTab;
 } // namespace entry
 namespace scoring {
+class BerechnungPane;
 class FinaleTab;
 class GruppenTab;
 class WertungTab;
@@ -28,6 +29,7 @@ class DruckenTab;
 namespace output::print {
 class PageOutput;
 class PrintedReports;
+class Publisher;
 } // namespace output::print
 
 namespace shell {
@@ -60,6 +62,7 @@ public:
     entry::StammTab& stamm() { return *m_stamm; }
     entry::ImportPresenter& entryImport() { return *m_import; }
     scoring::WertungTab& wertung() { return *m_wertung; }
+    scoring::BerechnungPane& berechnung() { return *m_berechnung; }
     scoring::GruppenTab& gruppen() { return *m_gruppen; }
     scoring::FinaleTab& finale() { return *m_finale; }
     output::DruckenTab& drucken() { return *m_drucken; }
@@ -81,6 +84,7 @@ private:
     MainPresenter& m_shell;
     OptionsPresenter& m_options;
     std::unique_ptr<scoring::WertungTab> m_wertung;
+    std::unique_ptr<scoring::BerechnungPane> m_berechnung;
     std::unique_ptr<scoring::GruppenTab> m_gruppen;
     std::unique_ptr<entry::EntryEditors> m_entry;
     std::unique_ptr<entry::MasterDatabases> m_masters;
@@ -93,6 +97,7 @@ private:
     std::unique_ptr<entry::WfProtokollTab> m_protocol;
     std::unique_ptr<output::DruckenTab> m_drucken;
     std::unique_ptr<output::print::PrintedReports> m_printedReports;
+    std::unique_ptr<output::print::Publisher> m_publisher;
     std::unique_ptr<scoring::FinaleTab> m_finale;
     std::unique_ptr<entry::ImportPresenter> m_import;
 };

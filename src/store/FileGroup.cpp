@@ -798,6 +798,7 @@ bool FileGroup::saveAs()
             }
         }
         deleteWorkingFiles();
+        m_report.guard(622, [&] { carrySideFiles(m_base, newBase); });
         m_base = newBase;
         m_lock = std::move(newLock);
     }
@@ -924,6 +925,22 @@ void FileGroup::ensureCrewTable()
     });
 }
 
+QString FileGroup::publicationFile(const QString& base)
+{
+    return base + QStringLiteral(".P04");
+}
+
+void FileGroup::carrySideFiles(const QString& fromBase, const QString& toBase)
+{
+    const QString from = publicationFile(fromBase);
+    const QString to = publicationFile(toBase);
+    if (samePath(from, to))
+        return;
+    QFile::remove(to);
+    if (QFileInfo(from).isFile() && !QFile::copy(from, to))
+        throw StoreError(QStringLiteral("Die Datei %1 konnte nicht kopiert werden").arg(to));
+}
+
 std::optional<QString> FileGroup::storeCopyBeside(const QString& suffix)
 {
     if (!isOpen() || !m_dm.postAll())
@@ -933,7 +950,7 @@ std::optional<QString> FileGroup::storeCopyBeside(const QString& suffix)
          existsAnyCase(groupFile(target, TableId::Regatta)) || isFileOfAnOpenGroup(groupFile(target, TableId::Regatta));
          ++i)
         target = m_base + suffix + QStringLiteral("_%1").arg(i);
-    const bool stored = storeGroupFiles(target, true);
+    const bool stored = storeGroupFiles(target, true) && m_report.guard(622, [&] { carrySideFiles(m_base, target); });
     QString failed;
     if (!resumeTables(failed)) {
         m_prompter.warning(QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(failed));
@@ -1017,6 +1034,8 @@ void FileGroup::copyGroup()
                 copy.close();
             }
         }
+        if (missing.isEmpty())
+            carrySideFiles(sourceBase, targetBase);
         if (!missing.isEmpty()) {
             m_prompter.error(QStringLiteral("Die zu kopierende Datei \r%1\rwurde nicht gefunden!").arg(missing));
             for (const TableId id : DataModule::groupTables())
@@ -1054,6 +1073,7 @@ void FileGroup::deleteGroup()
         QFile::remove(groupFile(base, id));
     }
     QFile::remove(saveRecord(base));
+    QFile::remove(publicationFile(base));
 }
 
 } // namespace store

@@ -87,6 +87,9 @@ public:
     QString groupFile(TableId id) const;
     static QString groupFile(const QString& base, TableId id);
     static QString workingFile(const QString& base, TableId id);
+    // The record of the group's publications, <base>.P04, beside the tables and not among them:
+    // written when results are published, taken along by Save as and the copies of the group.
+    static QString publicationFile(const QString& base);
     // True when writing to path would destroy a file of a group that is open, here or in another
     // program: a group or working file of it, its lock file or a file of an unfinished save.
     bool isFileOfAnOpenGroup(const QString& path) const;
@@ -158,6 +161,9 @@ private:
     bool finishInterruptedSave(const QString& base);
     bool lockGroup(GroupLock& lock, const QString& base, const QString& shownName);
     void deleteWorkingFiles();
+    // The side files of a group (its publication record) go with the tables to another name: the
+    // target's own are replaced, or removed when the source has none.
+    static void carrySideFiles(const QString& fromBase, const QString& toBase);
     void setTitle(const QString& title);
     void setUpWorkspace();
 

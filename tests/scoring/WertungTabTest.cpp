@@ -2,6 +2,7 @@
 
 #include "ModelCheck.h"
 #include "RunFixture.h"
+#include "scoring/BerechnungPane.h"
 
 namespace scoring::test {
 namespace {
@@ -285,6 +286,42 @@ TEST_F(RunFixture, finalSeriesBoxesNameTheFinalRace)
         tab.ChBWeWfClick(1, false); // unchecking an earlier race keeps the final race
         EXPECT_EQ(tab.run().finalSeries().finalRace, 2);
     }
+}
+
+// The Berechnung box follows the tab: empty before a run, the boats of the run in their order
+// after it, a chosen boat explained (the total and rank of the grid, the chart over the counted
+// races), the same boat again after the next run, and nothing after another class is chosen.
+TEST_F(WertungTabTest, berechnungExplainsAChosenBoatOfTheLastRun)
+{
+    BerechnungPane pane(tab);
+    choose(QStringLiteral("2"));
+    EXPECT_TRUE(pane.boats().isEmpty());
+    tab.WeStartClick();
+    ASSERT_TRUE(tab.lastRun() && tab.lastRun()->scored());
+    const std::vector<ScoringEntry>& entries = tab.lastRun()->entries;
+    ASSERT_EQ(pane.boats().size(), 4);
+    EXPECT_TRUE(pane.boats()[0].startsWith(QStringLiteral("1.  GER ") + QString::fromStdString(entries[0].sailNumber)));
+
+    pane.chooseBoat(1);
+    ASSERT_FALSE(pane.lines().isEmpty());
+    EXPECT_EQ(pane.lines().front(),
+              QStringLiteral("Segel-Nr GER %1, %2")
+                  .arg(QString::fromStdString(entries[1].sailNumber), QString::fromStdString(entries[1].helmsman)));
+    EXPECT_TRUE(pane.lines().filter(QStringLiteral("; Rang %1").arg(entries[1].seriesRank)).size() == 1)
+        << pane.lines().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(pane.chart().has_value());
+    EXPECT_EQ(pane.chart()->raceTicks.size(), 2u);
+    EXPECT_EQ(pane.chart()->ranks.size(), 2u);
+
+    const std::string chosen = entries[1].key;
+    tab.WeStartClick();
+    ASSERT_EQ(pane.chosen(), 1);
+    EXPECT_EQ(tab.lastRun()->entries[1].key, chosen);
+
+    choose(QStringLiteral("5"));
+    EXPECT_TRUE(pane.boats().isEmpty());
+    EXPECT_EQ(pane.chosen(), -1);
+    EXPECT_TRUE(pane.lines().isEmpty());
 }
 
 } // namespace

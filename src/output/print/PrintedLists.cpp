@@ -16,6 +16,7 @@ std::optional<report::PageModel> PrintedLists::classPages(int classNumber, ListR
     if (!run)
         return std::nullopt;
     const ListContext context(m_dm, classNumber, request.language);
+    request.publication = m_producer.publicationLine(classNumber, context.english());
     const PageSettings page = m_producer.pageSettings();
     // The pictures are looked up once per run of the lists, so a missing one is reported once.
     if (!m_pictures)

@@ -1043,14 +1043,26 @@ private:
     // nine race data rows. Captions are tagged 1 to 12, values kValueTag + row.
     static constexpr int kDataRows = 12;
 
-    // The page footer: the footer picture over the whole band, 50 high; none without a picture.
+    // The page footer: the line of the class's publication on the right, then the footer picture
+    // over the whole band, 50 high.
     void buildFooter()
     {
-        if (!c.option("ResB") || m_pictures.footer.isNull())
+        const bool withPicture = c.option("ResB") && !m_pictures.footer.isNull();
+        if (!withPicture && m_request.publication.isEmpty())
             return;
         Band& b = pageFooter();
-        b.height = 50;
+        double top = 0;
+        if (!m_request.publication.isEmpty()) {
+            Control line = cell(QStringLiteral("tiPublication"), 0, 0, m_width, kStamp, kRight);
+            line.text = m_request.publication;
+            top = line.height + 2;
+            b.add(line);
+        }
+        b.height = top + (withPicture ? 50 : 0);
+        if (!withPicture)
+            return;
         Control picture;
+        picture.top = top;
         picture.name = QStringLiteral("SponsorImage");
         picture.kind = ControlKind::Picture;
         picture.image = m_pictures.footer;

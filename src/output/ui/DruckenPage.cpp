@@ -310,6 +310,7 @@ QWidget* DruckenPage::buildSide()
     m_BtnDrDrucken = button("BtnDrDrucken", "D&rucken");
     m_BtnDrText = button("BtnDrText", "&Text-Datei");
     m_BtnDrHtml = button("BtnDrHtml", "&HTML-Datei");
+    m_BtnDrVeroeffentlichen = button("BtnDrVeroeffentlichen", "Ergebnisse veröffentlichen...");
     layout->addWidget(buttons);
     layout->addStretch(1);
 
@@ -323,6 +324,7 @@ QWidget* DruckenPage::buildSide()
     connect(m_BtnDrDrucken, &QPushButton::clicked, this, [this] { m_p.BtnDrDruckenClick(); });
     connect(m_BtnDrText, &QPushButton::clicked, this, [this] { m_p.BtnDrTextClick(); });
     connect(m_BtnDrHtml, &QPushButton::clicked, this, [this] { m_p.BtnDrHtmlClick(); });
+    connect(m_BtnDrVeroeffentlichen, &QPushButton::clicked, this, [this] { m_p.BtnDrVeroeffentlichenClick(); });
     return column;
 }
 
@@ -390,6 +392,7 @@ void DruckenPage::refresh()
     m_BtnDrDrucken->setEnabled(m_p.previewEnabled());
     m_BtnDrText->setEnabled(m_p.textEnabled());
     m_BtnDrHtml->setEnabled(m_p.htmlEnabled());
+    m_BtnDrVeroeffentlichen->setEnabled(m_p.publishEnabled());
     m_filling = false;
 }
 

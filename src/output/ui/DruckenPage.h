@@ -33,6 +33,7 @@ public:
     QLineEdit* classNumber() const { return m_EdDrKlNr; }
     QPushButton* textButton() const { return m_BtnDrText; }
     QPushButton* htmlButton() const { return m_BtnDrHtml; }
+    QPushButton* publishButton() const { return m_BtnDrVeroeffentlichen; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,6 +86,7 @@ private:
     QPushButton* m_BtnDrDrucken = nullptr;
     QPushButton* m_BtnDrText = nullptr;
     QPushButton* m_BtnDrHtml = nullptr;
+    QPushButton* m_BtnDrVeroeffentlichen = nullptr;
     bool m_filling = false;
 };
 

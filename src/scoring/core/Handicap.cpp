@@ -1,6 +1,7 @@
 #include "scoring/core/Handicap.h"
 
 #include "scoring/core/EntryOrder.h"
+#include "scoring/core/Explanation.h"
 #include "scoring/core/Rounding.h"
 #include "scoring/core/TimeText.h"
 
@@ -145,7 +146,8 @@ CorrectedTime correctedTime(char scoringType, int sailedSeconds, const HandicapI
 namespace {
 
 template <class Entries>
-void computeCorrectedTimesOf(Entries& entries, int race, const SeriesSettings& settings, std::vector<Message>& messages)
+void computeCorrectedTimesOf(Entries& entries, int race, const SeriesSettings& settings, std::vector<Message>& messages,
+                             Explanation* explanation)
 {
     const RaceSettings& raceSettings = settings.race(race);
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -165,6 +167,25 @@ void computeCorrectedTimesOf(Entries& entries, int race, const SeriesSettings& s
         CorrectedTime corrected =
             correctedTime(settings.rules.scoringType, result.sailedTime, input, race, entry.sailNumber);
         result.correctedTime = corrected.seconds;
+        BoatExplanation* explained = explanation != nullptr ? explanation->of(entry) : nullptr;
+        if (RaceStep* step = explained != nullptr ? explained->race(race) : nullptr;
+            step != nullptr && result.sailedTime > 0) {
+            HandicapStep& h = step->handicap.emplace();
+            h.scoringType = settings.rules.scoringType;
+            h.sailedSeconds = result.sailedTime;
+            h.yardstick = input.yardstick;
+            h.tmf = input.tmf;
+            h.plt = input.plt;
+            h.pld = input.pld;
+            h.courseLengthKm = input.courseLengthKm;
+            h.courseLengthNm = input.courseLengthNm;
+            h.current = input.current;
+            h.currentFactor = input.currentFactor;
+            h.currentK = currentFormulaFactor(result.sailedTime, input);
+            h.unrounded = correctedTimeValue(settings.rules.scoringType, result.sailedTime, input);
+            h.corrected = corrected.seconds;
+            h.capped = corrected.warning.has_value();
+        }
         if (corrected.warning) {
             messages.push_back(std::move(*corrected.warning));
         }
@@ -176,13 +197,13 @@ void computeCorrectedTimesOf(Entries& entries, int race, const SeriesSettings& s
 void computeCorrectedTimes(std::vector<ScoringEntry>& entries, int race, const SeriesSettings& settings,
                            std::vector<Message>& messages)
 {
-    computeCorrectedTimesOf(entries, race, settings, messages);
+    computeCorrectedTimesOf(entries, race, settings, messages, nullptr);
 }
 
 void computeCorrectedTimes(std::vector<ScoringEntry*>& entries, int race, const SeriesSettings& settings,
-                           std::vector<Message>& messages)
+                           std::vector<Message>& messages, Explanation* explanation)
 {
-    computeCorrectedTimesOf(entries, race, settings, messages);
+    computeCorrectedTimesOf(entries, race, settings, messages, explanation);
 }
 
 } // namespace scoring

@@ -11,6 +11,8 @@
 
 namespace scoring {
 
+class Explanation;
+
 // 99:59:59, the largest time a stored time text can show with two-digit hours.
 inline constexpr int kMaxCorrectedSeconds = 359999;
 // -9:59:59, the most negative time the eight characters of a stored time text can show. Only
@@ -75,8 +77,8 @@ Message correctedTimeCapMessage(std::string_view secondsText, int race, std::str
 // warnings are appended to messages.
 void computeCorrectedTimes(std::vector<ScoringEntry>& entries, int race, const SeriesSettings& settings,
                            std::vector<Message>& messages);
-// The same for a list of the boats (see orderRace).
+// The same for a list of the boats (see orderRace), recording each computation in explanation.
 void computeCorrectedTimes(std::vector<ScoringEntry*>& entries, int race, const SeriesSettings& settings,
-                           std::vector<Message>& messages);
+                           std::vector<Message>& messages, Explanation* explanation = nullptr);
 
 } // namespace scoring

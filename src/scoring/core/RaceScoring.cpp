@@ -2,6 +2,7 @@
 
 #include "platform/DecimalText.h"
 #include "scoring/core/EntryOrder.h"
+#include "scoring/core/Explanation.h"
 #include "scoring/core/Rounding.h"
 
 #include <algorithm>
@@ -75,58 +76,92 @@ int zfpPenalty(int fleet, int count)
     return static_cast<int>(roundHalfEven(0.2f * static_cast<float>(fleet) * static_cast<float>(count)));
 }
 
+// The step is the explanation's record of this boat and race, nullptr when none is kept.
 void scoreLowPoint(RaceResult& result, int position, int entryCount, int codeBase, const SeriesSettings& settings,
-                   char status)
+                   char status, RaceStep* step)
 {
     const Code code = result.code;
     result.points = 0.0f;
     result.computedRank = 0;
+    PointsRule rule = PointsRule::NoPoints;
+    int penalty = 0;
     if (code == Code::None) {
         result.points = static_cast<float>(position);
         result.computedRank = position;
+        rule = PointsRule::Place;
     } else if (code == Code::ZFP) {
-        const int penalised = std::min(position + zfpPenalty(codeBase, result.zfpCount), codeBase + 1);
+        penalty = zfpPenalty(codeBase, result.zfpCount);
+        const int penalised = std::min(position + penalty, codeBase + 1);
         result.points = static_cast<float>(penalised);
         result.computedRank = penalised;
+        rule = PointsRule::PlaceAndZfp;
     } else if (code == Code::DNA) {
         result.points = static_cast<float>(entryCount + 1);
+        rule = PointsRule::Dna;
     } else if (!isPointsCode(code)) {
         result.points = static_cast<float>(codeBase + 1);
+        rule = PointsRule::CodeBase;
+    }
+    if (step != nullptr) {
+        step->rule = rule;
+        step->rulePoints = result.points;
+        step->zfpPenalty = penalty;
     }
 
     if (status == '3') {
         result.points *= settings.pointMultiplier;
+        if (step != nullptr) {
+            step->multiplier = settings.pointMultiplier;
+        }
     } else if (status == '4') {
         if (settings.fleetFinalNotHeld) {
             result.points = 20.0f;
             result.computedRank = 0;
+            if (step != nullptr) {
+                step->fleetFinalNotHeld = true;
+            }
         } else {
             result.points = result.points * settings.pointMultiplier + 20.0f;
+            if (step != nullptr) {
+                step->multiplier = settings.pointMultiplier;
+                step->addend = 20.0f;
+            }
         }
     }
 }
 
-void scoreBonusPoint(RaceResult& result, int position, int entryCount, int dnaCount)
+void scoreBonusPoint(RaceResult& result, int position, int entryCount, int dnaCount, RaceStep* step)
 {
     const Code code = result.code;
     const int fleet = entryCount - dnaCount;
     result.computedRank = 0;
+    PointsRule rule = PointsRule::BonusCode;
+    int penalty = 0;
     if (code == Code::None) {
         result.points = bonusPoints(position);
         result.computedRank = bonusRank(result.points);
+        rule = PointsRule::BonusPlace;
     } else if (code == Code::ZFP) {
-        int place = position + zfpPenalty(fleet, result.zfpCount);
+        penalty = zfpPenalty(fleet, result.zfpCount);
+        int place = position + penalty;
         if (place > fleet) {
             place = fleet + 1;
         }
         result.computedRank = place;
         result.points = bonusPoints(place);
+        rule = PointsRule::BonusZfp;
     } else {
         result.points = bonusPoints(code == Code::DNA ? entryCount + 1 : fleet + 1);
     }
+    if (step != nullptr) {
+        step->rule = rule;
+        step->rulePoints = result.points;
+        step->zfpPenalty = penalty;
+    }
 }
 
-template <class Entries> void resolveDeadHeats(Entries& entries, int race, const ClassRules& rules)
+template <class Entries>
+void resolveDeadHeats(Entries& entries, int race, const ClassRules& rules, Explanation* explanation)
 {
     std::size_t first = 0;
     while (first < entries.size()) {
@@ -148,6 +183,11 @@ template <class Entries> void resolveDeadHeats(Entries& entries, int race, const
             for (std::size_t i = first; i < last; ++i) {
                 entryAt(entries, i).race(race).points = average;
                 entryAt(entries, i).race(race).computedRank = head.computedRank;
+                BoatExplanation* boat = explanation != nullptr ? explanation->of(entryAt(entries, i)) : nullptr;
+                if (RaceStep* step = boat != nullptr ? boat->race(race) : nullptr) {
+                    step->deadHeatBoats = static_cast<int>(last - first);
+                    step->deadHeatSum = sum;
+                }
             }
         }
         first = last;
@@ -251,7 +291,7 @@ template <class Entries> void orderRaceOf(Entries& entries, int race, const Clas
 
 template <class Entries>
 void scoreRaceOf(Entries& entries, int race, const SeriesSettings& settings, RaceCounters& counters,
-                 LegendFlags& legend)
+                 LegendFlags& legend, Explanation* explanation)
 {
     const ClassRules& rules = settings.rules;
     const char status = settings.status(race);
@@ -263,35 +303,67 @@ void scoreRaceOf(Entries& entries, int race, const SeriesSettings& settings, Rac
     }
 
     for (int position = 1; position <= entryCount; ++position) {
-        RaceResult& result = entryAt(entries, static_cast<std::size_t>(position - 1)).race(race);
+        ScoringEntry& entry = entryAt(entries, static_cast<std::size_t>(position - 1));
+        RaceResult& result = entry.race(race);
+        BoatExplanation* boat = explanation != nullptr ? explanation->of(entry) : nullptr;
+        RaceStep* step = boat != nullptr ? boat->race(race) : nullptr;
+        if (step != nullptr) {
+            step->position = position;
+            step->entries = entryCount;
+            step->dna = counters.dna;
+            step->codeBase = lowPoint ? codeBase : entryCount - counters.dna;
+            step->groupBase = lowPoint && codeBase != entryCount - counters.dna;
+        }
         if (lowPoint) {
-            scoreLowPoint(result, position, entryCount, codeBase, settings, status);
+            scoreLowPoint(result, position, entryCount, codeBase, settings, status, step);
         } else {
-            scoreBonusPoint(result, position, entryCount, counters.dna);
+            scoreBonusPoint(result, position, entryCount, counters.dna, step);
         }
         rememberCodePoints(result.code, result.points, counters);
         flagCode(result.code, legend);
     }
 
-    resolveDeadHeats(entries, race, rules);
+    resolveDeadHeats(entries, race, rules, explanation);
 
     for (std::size_t i = 0; i < entries.size(); ++i) {
         ScoringEntry& entry = entryAt(entries, i);
         RaceResult& result = entry.race(race);
+        BoatExplanation* boat = explanation != nullptr ? explanation->of(entry) : nullptr;
+        RaceStep* step = boat != nullptr ? boat->race(race) : nullptr;
         if (isPointsCode(result.code) && result.hasEnteredPoints()) {
             result.points = result.enteredPoints;
             result.computedRank =
                 lowPoint ? static_cast<int>(roundHalfEven(result.enteredPoints)) : bonusRank(result.enteredPoints);
+            if (step != nullptr) {
+                step->rule = PointsRule::EnteredPoints;
+                step->rulePoints = result.enteredPoints;
+                step->multiplier = 1.0f;
+                step->addend = 0.0f;
+                step->fleetFinalNotHeld = false;
+                step->deadHeatBoats = 0;
+            }
+        }
+        if (step != nullptr) {
+            step->points = result.points;
+            step->computedRank = result.computedRank;
         }
         entry.totalPoints += result.points;
     }
 }
 
-template <class Entries> void takeFixedRaceOf(Entries& entries, int race, RaceCounters& counters, LegendFlags& legend)
+template <class Entries>
+void takeFixedRaceOf(Entries& entries, int race, RaceCounters& counters, LegendFlags& legend, Explanation* explanation)
 {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         ScoringEntry& entry = entryAt(entries, i);
         const RaceResult& result = entry.race(race);
+        BoatExplanation* boat = explanation != nullptr ? explanation->of(entry) : nullptr;
+        if (RaceStep* step = boat != nullptr ? boat->race(race) : nullptr) {
+            step->rule = PointsRule::Fixed;
+            step->rulePoints = result.points;
+            step->points = result.points;
+            step->computedRank = result.computedRank;
+        }
         entry.totalPoints += result.points;
         rememberCodePoints(result.code, result.points, counters);
         flagCode(result.code, legend);
@@ -313,23 +385,24 @@ void orderRace(std::vector<ScoringEntry*>& entries, int race, const ClassRules& 
 void scoreRace(std::vector<ScoringEntry>& entries, int race, const SeriesSettings& settings, RaceCounters& counters,
                LegendFlags& legend)
 {
-    scoreRaceOf(entries, race, settings, counters, legend);
+    scoreRaceOf(entries, race, settings, counters, legend, nullptr);
 }
 
 void scoreRace(std::vector<ScoringEntry*>& entries, int race, const SeriesSettings& settings, RaceCounters& counters,
-               LegendFlags& legend)
+               LegendFlags& legend, Explanation* explanation)
 {
-    scoreRaceOf(entries, race, settings, counters, legend);
+    scoreRaceOf(entries, race, settings, counters, legend, explanation);
 }
 
 void takeFixedRace(std::vector<ScoringEntry>& entries, int race, RaceCounters& counters, LegendFlags& legend)
 {
-    takeFixedRaceOf(entries, race, counters, legend);
+    takeFixedRaceOf(entries, race, counters, legend, nullptr);
 }
 
-void takeFixedRace(std::vector<ScoringEntry*>& entries, int race, RaceCounters& counters, LegendFlags& legend)
+void takeFixedRace(std::vector<ScoringEntry*>& entries, int race, RaceCounters& counters, LegendFlags& legend,
+                   Explanation* explanation)
 {
-    takeFixedRaceOf(entries, race, counters, legend);
+    takeFixedRaceOf(entries, race, counters, legend, explanation);
 }
 
 char pointsMark(const RaceResult& result)

@@ -9,6 +9,8 @@
 
 namespace scoring {
 
+class Explanation;
+
 // Bonus points of a place: 1 -> 0, 2 -> 3, 3 -> 5.7, 4 -> 8, 5 -> 10, 6 -> 11.7, else place + 6.
 float bonusPoints(int place);
 // The place of bonus points: the inverse of the table, integer part - 6 above 11.7, else 0.
@@ -43,11 +45,12 @@ void orderRace(std::vector<ScoringEntry*>& entries, int race, const ClassRules& 
 void scoreRace(std::vector<ScoringEntry>& entries, int race, const SeriesSettings& settings, RaceCounters& counters,
                LegendFlags& legend);
 void scoreRace(std::vector<ScoringEntry*>& entries, int race, const SeriesSettings& settings, RaceCounters& counters,
-               LegendFlags& legend);
+               LegendFlags& legend, Explanation* explanation = nullptr);
 
 // A fixed race (status "2" or "5"): the stored points are added to the totals as they are.
 void takeFixedRace(std::vector<ScoringEntry>& entries, int race, RaceCounters& counters, LegendFlags& legend);
-void takeFixedRace(std::vector<ScoringEntry*>& entries, int race, RaceCounters& counters, LegendFlags& legend);
+void takeFixedRace(std::vector<ScoringEntry*>& entries, int race, RaceCounters& counters, LegendFlags& legend,
+                   Explanation* explanation = nullptr);
 
 // The mark written after the race points: "w" RDG, "s" SCP, "d" DPL (with entered points),
 // "z" ZFP, otherwise a blank.

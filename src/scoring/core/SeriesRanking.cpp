@@ -1,6 +1,7 @@
 #include "scoring/core/SeriesRanking.h"
 
 #include "scoring/core/EntryOrder.h"
+#include "scoring/core/Explanation.h"
 #include "scoring/core/Rounding.h"
 
 #include <algorithm>
@@ -82,6 +83,26 @@ struct Item {
 
 using Items = std::vector<Item>;
 
+// What separated the boats at places i and i + 1 of the final order when their totals agree: the
+// first place in their lists of best places that differs, or the race that split them (which
+// only a later race can do first, and nothing undoes afterwards). Kept while explaining.
+struct Boundary {
+    int placeIndex = -1;
+    int race = 0;
+};
+using Boundaries = std::vector<Boundary>;
+
+int firstDifference(const Places& a, const Places& b)
+{
+    const int common = std::min(a.count, b.count);
+    for (int k = 0; k < common; ++k) {
+        if (a.values[static_cast<std::size_t>(k)] != b.values[static_cast<std::size_t>(k)]) {
+            return k;
+        }
+    }
+    return a.count != b.count ? common : -1;
+}
+
 template <class Key> void stableSortRange(Items& items, std::size_t first, std::size_t last, Key key)
 {
     std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(first),
@@ -91,7 +112,7 @@ template <class Key> void stableSortRange(Items& items, std::size_t first, std::
 
 // Best places first, within each run of boats whose totals agree to a hundredth; then the
 // marking of the boats that remain tied.
-int breakTiesByPlaces(Items& items)
+int breakTiesByPlaces(Items& items, Boundaries* boundaries)
 {
     std::size_t first = 0;
     while (first < items.size()) {
@@ -112,6 +133,9 @@ int breakTiesByPlaces(Items& items)
             items[i].marker = items[i + 1].marker = -static_cast<float>(group);
         } else {
             ++group;
+            if (boundaries != nullptr && items[i].hundredths == items[i + 1].hundredths) {
+                (*boundaries)[i].placeIndex = firstDifference(items[i].places, items[i + 1].places);
+            }
         }
     }
     return group;
@@ -125,7 +149,7 @@ struct Range {
 // Orders each tie group by the points of the last race, then of the race before for those still
 // level, and so on back to race 1.
 void breakTiesByLastRaces(Items& items, std::vector<ScoringEntry>& entries, const SeriesSettings& settings,
-                          int lastGroup)
+                          int lastGroup, Boundaries* boundaries)
 {
     int nextGroup = lastGroup + 1;
     std::size_t first = 0;
@@ -162,6 +186,9 @@ void breakTiesByLastRaces(Items& items, std::vector<ScoringEntry>& entries, cons
                     if (end - begin > 1) {
                         stillOpen.push_back({begin, end});
                     }
+                    if (boundaries != nullptr && end < range.last) {
+                        (*boundaries)[end - 1].race = r;
+                    }
                     begin = end;
                 }
             }
@@ -180,6 +207,51 @@ void breakTiesByLastRaces(Items& items, std::vector<ScoringEntry>& entries, cons
             }
         }
         first = last;
+    }
+}
+
+std::vector<int> placeList(const Places& places)
+{
+    return {places.values.begin(), places.values.begin() + places.count};
+}
+
+// Each recorded boat's ties with the boats just before and after it of the same total.
+void explainTies(const std::vector<ScoringEntry>& entries, const std::vector<Places>& places,
+                 const std::vector<long long>& hundredths, const Boundaries& boundaries, Explanation& explanation)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        BoatExplanation* boat = explanation.of(entries[i]);
+        if (boat == nullptr) {
+            continue;
+        }
+        boat->ties.clear();
+        auto record = [&](std::size_t other, std::size_t boundary, bool ahead) {
+            TieDecision tie;
+            tie.otherKey = entries[other].key;
+            tie.otherSailNumber = entries[other].nationality.empty()
+                                      ? entries[other].sailNumber
+                                      : entries[other].nationality + " " + entries[other].sailNumber;
+            tie.ahead = ahead;
+            tie.places = placeList(places[i]);
+            tie.otherPlaces = placeList(places[other]);
+            const Boundary& b = boundaries[boundary];
+            if (b.placeIndex >= 0) {
+                tie.step = TieStep::BestPlaces;
+                tie.placeIndex = b.placeIndex;
+            } else if (b.race > 0) {
+                tie.step = TieStep::LastRaces;
+                tie.race = b.race;
+                tie.points = std::fabs(entries[i].race(b.race).points);
+                tie.otherPoints = std::fabs(entries[other].race(b.race).points);
+            }
+            boat->ties.push_back(std::move(tie));
+        };
+        if (i > 0 && hundredths[i - 1] == hundredths[i]) {
+            record(i - 1, i - 1, false);
+        }
+        if (i + 1 < entries.size() && hundredths[i + 1] == hundredths[i]) {
+            record(i + 1, i, true);
+        }
     }
 }
 
@@ -246,28 +318,45 @@ int placeValue(const RaceResult& result, int entryCount, PointsSystem system)
     return entryCount + 1;
 }
 
-void applyDiscards(std::vector<ScoringEntry>& entries, const SeriesSettings& settings, LegendFlags& legend)
+void applyDiscards(std::vector<ScoringEntry>& entries, const SeriesSettings& settings, LegendFlags& legend,
+                   Explanation* explanation)
 {
+    if (explanation != nullptr) {
+        for (ScoringEntry& entry : entries) {
+            if (BoatExplanation* boat = explanation->of(entry)) {
+                boat->discards = settings.rules.discards;
+                for (RaceStep& step : boat->races) {
+                    step.discardable = isDiscardableStatus(step.status) && isDiscardable(entry.race(step.race).code);
+                }
+            }
+        }
+    }
     for (int round = 0; round < settings.rules.discards; ++round) {
         for (ScoringEntry& entry : entries) {
             RaceResult* worst = nullptr;
+            int worstRace = 0;
             for (int r = 1; r <= kRaces; ++r) {
                 RaceResult& result = entry.race(r);
                 if (isDiscardableStatus(settings.status(r)) && isDiscardable(result.code) && result.points > 0.0f &&
                     (worst == nullptr || result.points > worst->points)) {
                     worst = &result;
+                    worstRace = r;
                 }
             }
             if (worst != nullptr) {
                 entry.totalPoints -= worst->points;
                 worst->points = -worst->points;
                 legend.discard = true;
+                BoatExplanation* boat = explanation != nullptr ? explanation->of(entry) : nullptr;
+                if (RaceStep* step = boat != nullptr ? boat->race(worstRace) : nullptr) {
+                    step->discardRound = round + 1;
+                }
             }
         }
     }
 }
 
-void rankSeries(std::vector<ScoringEntry>& entries, const SeriesSettings& settings)
+void rankSeries(std::vector<ScoringEntry>& entries, const SeriesSettings& settings, Explanation* explanation)
 {
     const int single = settings.singleRace;
     for (ScoringEntry& entry : entries) {
@@ -284,17 +373,33 @@ void rankSeries(std::vector<ScoringEntry>& entries, const SeriesSettings& settin
         items[i].places = placesOf(entries[i], settings, entryCount);
     }
 
-    const int lastGroup = breakTiesByPlaces(items);
+    Boundaries boundaries;
+    if (explanation != nullptr) {
+        boundaries.resize(items.size());
+    }
+    Boundaries* kept = explanation != nullptr ? &boundaries : nullptr;
+    const int lastGroup = breakTiesByPlaces(items, kept);
     if (std::any_of(items.begin(), items.end(), [](const Item& item) { return isTied(item.marker); })) {
-        breakTiesByLastRaces(items, entries, settings, lastGroup);
+        breakTiesByLastRaces(items, entries, settings, lastGroup, kept);
     }
 
+    std::vector<Places> places;
+    std::vector<long long> hundredths;
+    if (explanation != nullptr) {
+        for (const Item& item : items) {
+            places.push_back(item.places);
+            hundredths.push_back(item.hundredths);
+        }
+    }
     std::vector<std::uint32_t> from(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         entries[items[i].entry].tieMarker = items[i].marker;
         from[i] = static_cast<std::uint32_t>(items[i].entry);
     }
     moveIntoOrder(entries, from);
+    if (explanation != nullptr) {
+        explainTies(entries, places, hundredths, boundaries, *explanation);
+    }
 }
 
 void assignSeriesRanks(std::vector<ScoringEntry>& entries, const SeriesSettings& settings, int starters)

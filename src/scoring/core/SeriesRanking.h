@@ -9,6 +9,8 @@
 
 namespace scoring {
 
+class Explanation;
+
 // Boats that in at least one counted race have no code, or RDG, SCP, ZFP or DPL.
 int seriesStarters(const std::vector<ScoringEntry>& entries, const SeriesSettings& settings);
 
@@ -22,12 +24,14 @@ int placeValue(const RaceResult& result, int entryCount, PointsSystem system);
 // Drops each boat's worst races, `Anz_Strei` times: the largest points above 0 of a race with
 // status "1" or "2" that is no DNE or DGM, the earlier race on equal points. Discarded points
 // are negated and taken off the total.
-void applyDiscards(std::vector<ScoringEntry>& entries, const SeriesSettings& settings, LegendFlags& legend);
+void applyDiscards(std::vector<ScoringEntry>& entries, const SeriesSettings& settings, LegendFlags& legend,
+                   Explanation* explanation = nullptr);
 
 // Sorts the boats by total points (rounded to a hundredth), breaks ties between equal totals (the
 // same key) by the best places, then by the last race and backwards. Boats still tied at the
 // end are marked: adjacent boats with the same tieMarker <= -1000 form one tie.
-void rankSeries(std::vector<ScoringEntry>& entries, const SeriesSettings& settings);
+// With an explanation, each recorded boat gets how its ties with its neighbours were decided.
+void rankSeries(std::vector<ScoringEntry>& entries, const SeriesSettings& settings, Explanation* explanation = nullptr);
 
 // Series ranks for the final order: offset + position when settings.rankOffset is set, else the
 // position, with every boat after the series starters ranked starters + 1. In a qualification

@@ -1,6 +1,7 @@
 #include "scoring/core/SeriesScoring.h"
 
 #include "scoring/core/EntryOrder.h"
+#include "scoring/core/Explanation.h"
 #include "scoring/core/Handicap.h"
 #include "scoring/core/RaceScoring.h"
 #include "scoring/core/SeriesRanking.h"
@@ -28,10 +29,25 @@ void resetBeforeScoring(std::vector<ScoringEntry>& entries, const SeriesSettings
     }
 }
 
-SeriesResult scoreSeries(std::vector<ScoringEntry>& entries, const SeriesSettings& settings)
+SeriesResult scoreSeries(std::vector<ScoringEntry>& entries, const SeriesSettings& settings, Explanation* explanation)
 {
     SeriesResult result;
     resetBeforeScoring(entries, settings);
+    if (explanation != nullptr) {
+        for (const ScoringEntry& entry : entries) {
+            if (BoatExplanation* boat = explanation->of(entry)) {
+                boat->races.clear();
+                for (int r = 1; r <= kRaces; ++r) {
+                    if (isCountedStatus(settings.status(r))) {
+                        RaceStep& step = boat->races.emplace_back();
+                        step.race = r;
+                        step.status = settings.status(r);
+                        step.entered = entry.race(r);
+                    }
+                }
+            }
+        }
+    }
 
     // The races are scored over a list of the entries in race order; the entries themselves move
     // once, into the order of the last race, before the series is ranked.
@@ -48,12 +64,12 @@ SeriesResult scoreSeries(std::vector<ScoringEntry>& entries, const SeriesSetting
         counters = countRace(entries, r);
         if (isComputedStatus(status)) {
             if (isHandicapScoring(settings.rules.scoringType)) {
-                computeCorrectedTimes(order, r, settings, result.messages);
+                computeCorrectedTimes(order, r, settings, result.messages, explanation);
             }
             orderRace(order, r, settings.rules);
-            scoreRace(order, r, settings, counters, result.legend);
+            scoreRace(order, r, settings, counters, result.legend, explanation);
         } else {
-            takeFixedRace(order, r, counters, result.legend);
+            takeFixedRace(order, r, counters, result.legend, explanation);
         }
     }
     std::vector<std::uint32_t> from(entries.size());
@@ -64,10 +80,19 @@ SeriesResult scoreSeries(std::vector<ScoringEntry>& entries, const SeriesSetting
 
     result.starters = seriesStarters(entries, settings);
     result.countedRaces = settings.countedRaces();
-    applyDiscards(entries, settings, result.legend);
-    rankSeries(entries, settings);
+    applyDiscards(entries, settings, result.legend, explanation);
+    rankSeries(entries, settings, explanation);
     assignSeriesRanks(entries, settings, result.starters);
     computeRankingListPoints(entries, settings, result.starters);
+    if (explanation != nullptr) {
+        for (const ScoringEntry& entry : entries) {
+            if (BoatExplanation* boat = explanation->of(entry)) {
+                boat->total = entry.totalPoints;
+                boat->seriesRank = entry.seriesRank;
+                boat->starters = result.starters;
+            }
+        }
+    }
     return result;
 }
 

@@ -11,6 +11,8 @@
 
 namespace scoring {
 
+class Explanation;
+
 struct SeriesResult {
     std::array<RaceCounters, kRaces> counters{}; // filled for the counted races
     LegendFlags legend;
@@ -27,7 +29,8 @@ void resetBeforeScoring(std::vector<ScoringEntry>& entries, const SeriesSettings
 // Scores a validated class: resets, scores every counted race in race order (corrected times,
 // race order and points for statuses "1", "3", "4"; stored points for "2", "5"), discards,
 // ranks the series and computes series ranks and ranking-list points. The entries end in the
-// final order.
-SeriesResult scoreSeries(std::vector<ScoringEntry>& entries, const SeriesSettings& settings);
+// final order. With an explanation, every step is recorded there for the boats it asks for.
+SeriesResult scoreSeries(std::vector<ScoringEntry>& entries, const SeriesSettings& settings,
+                         Explanation* explanation = nullptr);
 
 } // namespace scoring

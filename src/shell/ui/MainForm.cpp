@@ -36,6 +36,7 @@
 #include "scoring/FinaleTab.h"
 #include "scoring/WertungTab.h"
 #include "scoring/groups/GruppenTab.h"
+#include "scoring/ui/BerechnungPanel.h"
 #include "scoring/ui/FinalePage.h"
 #include "scoring/ui/GroupWizardDialog.h"
 #include "scoring/ui/GruppenPage.h"
@@ -45,6 +46,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrinter>
@@ -152,7 +154,10 @@ void MainForm::showPreviewsHere()
 
 void MainForm::installScoringPages()
 {
-    installPage(TabId::Wertung, new scoring::ui::WertungPage(m_presenters->wertung()));
+    // The Berechnung box below the result grid explains a boat of the class last scored.
+    auto* wertung = new scoring::ui::WertungPage(m_presenters->wertung());
+    wertung->layout()->addWidget(new scoring::ui::BerechnungPanel(m_presenters->berechnung(), wertung));
+    installPage(TabId::Wertung, wertung);
     m_presenters->gruppen().setWizardRunner([this](scoring::GroupWizard& wizard) {
         scoring::ui::GroupWizardDialog dialog(wizard, this);
         dialog.run();

@@ -61,6 +61,7 @@ public:
     // The presenters of the tabs, as the window program wires them.
     PresenterSet& presenters() { return *m_presenters; }
     scoring::WertungTab& wertung() { return m_presenters->wertung(); }
+    scoring::BerechnungPane& berechnung() { return m_presenters->berechnung(); }
     scoring::GruppenTab& gruppen() { return m_presenters->gruppen(); }
     scoring::FinaleTab& finale() { return m_presenters->finale(); }
     entry::EntryEditors& entryEditors() { return m_presenters->entryEditors(); }
