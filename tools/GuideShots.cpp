@@ -10,10 +10,10 @@
 #include "platform/ConsoleFileDialogs.h"
 #include "platform/ConsolePrompter.h"
 #include "platform/Launcher.h"
+#include "scoring/ui/WertungPage.h"
 #include "shell/MainPresenter.h"
 #include "shell/SettingsStorage.h"
 #include "shell/ui/MainForm.h"
-#include "shell/ui/WertungPage.h"
 #include "shell/ui/WorkspaceView.h"
 
 #include <QAction>
@@ -150,7 +150,7 @@ int main(int argc, char* argv[])
     typeInto(child<QLineEdit>(results, "EdEWfNr"), QStringLiteral("1"), Qt::Key_Return);
     shots.take(window, "ergebnisse");
 
-    auto* wertung = qobject_cast<shell::ui::WertungPage*>(show(shell::TabId::Wertung));
+    auto* wertung = qobject_cast<scoring::ui::WertungPage*>(show(shell::TabId::Wertung));
     if (wertung) {
         typeInto(wertung->classNumber(), QStringLiteral("1"));
         wertung->startButton()->click();
