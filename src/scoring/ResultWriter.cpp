@@ -267,6 +267,7 @@ ResultWriter::ResultWriter(store::DataModule& dm)
 
 bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
 {
+    const store::ActionScope action(&m_dm.journal(), QStringLiteral("Wertung Klasse %1").arg(run.classNumber));
     Table& segler = m_dm.table(TableId::Segler);
     Table& ergeb = m_dm.table(TableId::Ergeb);
     Table& klassen = m_dm.table(TableId::Klassen);

@@ -155,37 +155,24 @@ QString History::timeText(const QDateTime& time)
 
 std::optional<JournalAction> History::nextUndo() const
 {
-    const auto all = m_dm.journal().actions();
-    for (auto a = all.rbegin(); a != all.rend(); ++a)
-        if ((a->kind == ActionKind::Change || a->kind == ActionKind::Restore) && !a->undone)
-            return *a;
-    return std::nullopt;
+    return m_dm.journal().latestUndoable();
 }
 
 std::optional<JournalAction> History::nextRedo() const
 {
-    const auto all = m_dm.journal().actions();
+    // What was undone since the latest change, in the order of the undos, less what was redone.
     std::vector<long long> stack;
-    std::map<long long, const JournalAction*> byId;
-    for (const JournalAction& a : all) {
-        byId[a.id] = &a;
-        switch (a.kind) {
-        case ActionKind::Change:
-        case ActionKind::Restore:
-            stack.clear();
-            break;
-        case ActionKind::Undo:
+    for (const JournalAction& a : m_dm.journal().undoRun()) {
+        if (a.kind == ActionKind::Undo) {
             stack.push_back(a.target);
-            break;
-        case ActionKind::Redo:
+        } else if (a.kind == ActionKind::Redo) {
             std::erase(stack, a.target);
-            break;
         }
     }
     while (!stack.empty()) {
-        const auto found = byId.find(stack.back());
-        if (found != byId.end() && found->second->undone)
-            return *found->second;
+        const auto target = m_dm.journal().action(stack.back());
+        if (target && target->undone)
+            return target;
         stack.pop_back();
     }
     return std::nullopt;

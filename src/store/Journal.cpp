@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSysInfo>
+#include <algorithm>
 
 namespace store {
 
@@ -471,6 +472,10 @@ void Journal::completeCurrent()
         }
         flush();
         m_pendingReason.clear();
+        resetCurrent();
+        if (m_stored)
+            m_stored();
+        return;
     }
     resetCurrent();
 }
@@ -580,6 +585,36 @@ void Journal::setReason(long long action, const QString& reason)
     update.bind(1, reason);
     update.bind(2, QVariant(action));
     update.step();
+}
+
+std::optional<JournalAction> Journal::latestUndoable() const
+{
+    if (!isOpen())
+        return std::nullopt;
+    auto select = m_db.prepare(QStringLiteral("SELECT %1 FROM actions WHERE complete = 1 AND kind IN (%2, %3) AND "
+                                              "undone = 0 ORDER BY id DESC LIMIT 1")
+                                   .arg(kActionColumns)
+                                   .arg(static_cast<int>(ActionKind::Change))
+                                   .arg(static_cast<int>(ActionKind::Restore)));
+    if (!select.step())
+        return std::nullopt;
+    return readAction(select);
+}
+
+std::vector<JournalAction> Journal::undoRun() const
+{
+    std::vector<JournalAction> run;
+    if (!isOpen())
+        return run;
+    auto select =
+        m_db.prepare(QStringLiteral("SELECT %1 FROM actions WHERE complete = 1 ORDER BY id DESC").arg(kActionColumns));
+    while (select.step()) {
+        run.push_back(readAction(select));
+        if (run.back().kind == ActionKind::Change || run.back().kind == ActionKind::Restore)
+            break;
+    }
+    std::reverse(run.begin(), run.end());
+    return run;
 }
 
 long long Journal::lastActionId() const

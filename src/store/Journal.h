@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -99,6 +100,13 @@ public:
     void abandonAction();
     // The id of the latest action (complete or open), 0 when none.
     long long lastActionId() const;
+    // The newest complete action a user made (a change or a restore) that is not undone.
+    std::optional<JournalAction> latestUndoable() const;
+    // The complete actions after the newest change or restore (undos and redos only), oldest first,
+    // that action itself first when there is one.
+    std::vector<JournalAction> undoRun() const;
+    // Called whenever an action has been stored complete.
+    void setActionStored(std::function<void()> stored) { m_stored = std::move(stored); }
 
     // Nothing is recorded while suspended (the repair at open writes its roll-back unrecorded).
     void suspend() { ++m_suspended; }
@@ -129,6 +137,7 @@ private:
     QDateTime now() const;
 
     std::vector<Table*> m_tables;
+    std::function<void()> m_stored;
     mutable SqliteDb m_db;
     QString m_path;
     QString m_station;

@@ -3,6 +3,8 @@
 #include "Keys.h"
 #include "Schema.h"
 
+#include <algorithm>
+
 namespace store::journaltext {
 
 namespace {
@@ -152,7 +154,10 @@ QString actionText(const std::vector<JournalChange>& changes)
 {
     if (changes.empty())
         return QStringLiteral("keine Änderung");
-    const JournalChange& first = changes.front();
+    // A result says more than the entry fields that staged it.
+    const auto shown =
+        std::find_if(changes.begin(), changes.end(), [](const JournalChange& c) { return is(c.table, "Ergeb"); });
+    const JournalChange& first = shown != changes.end() ? *shown : changes.front();
     QString text = QStringLiteral("%1: %2").arg(rowText(first.table, first.key), changeText(first));
     if (changes.size() > 1)
         text += changes.size() == 2 ? QStringLiteral(" und 1 weitere Änderung")

@@ -2,6 +2,7 @@
 
 #include "AboutDialog.h"
 #include "ActionSet.h"
+#include "ChangeLogWindow.h"
 #include "FinalePage.h"
 #include "GroupWizardDialog.h"
 #include "GruppenPage.h"
@@ -32,6 +33,7 @@
 #include "entry/ui/WfProtokollPage.h"
 #include "output/DruckenTab.h"
 #include "output/KangarooDialog.h"
+#include "output/print/ChangeLogReport.h"
 #include "output/print/KangarooReport.h"
 #include "output/print/PrintedReports.h"
 #include "output/print/ProtocolReport.h"
@@ -50,6 +52,7 @@
 #include "shell/WertungTabHooks.h"
 #include "store/rules/MasterRules.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -92,6 +95,9 @@ MainForm::MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidg
         if (previous)
             previous();
     };
+    m_changeLogWindow = new ChangeLogWindow(presenter.changeLog(), this);
+    presenter.changeLog().setPdfMaker(&output::print::changeLogPdf);
+    qApp->installEventFilter(new UndoKeyFilter(this));
     connect(&presenter, &MainPresenter::stateChanged, this, &MainForm::refresh);
     connect(m_workspace->remarkPanel(), &RemarkPanel::closed, this, &MainForm::refresh);
     refresh();
@@ -129,6 +135,11 @@ void MainForm::registerCommands()
     p.setCommand(QStringLiteral("OptDaten"), [this] { openOptions(OptionsPresenter::PageData); });
     p.setCommand(QStringLiteral("OptListenDruck"), [this] { openOptions(OptionsPresenter::PagePrint); });
     p.setCommand(QStringLiteral("OptHtml"), [this] { openOptions(OptionsPresenter::PageHtml); });
+    p.setCommand(QStringLiteral("ActChangeLog"), [this] {
+        m_presenter.changeLog().show();
+        m_changeLogWindow->raise();
+        m_changeLogWindow->activateWindow();
+    });
     p.setCommand(QStringLiteral("ActKlBemerk"), [this] {
         m_presenter.workspace().switchTo(TabId::Klassen);
         m_presenter.remark().show();

@@ -115,6 +115,7 @@ private:
     WindowPlacements* m_placements;
     OptionsDialog* m_optionsDialog = nullptr;
     UserPathDialog* m_userPathDialog = nullptr;
+    class ChangeLogWindow* m_changeLogWindow = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<scoring::WertungTab> m_wertung;
     std::unique_ptr<scoring::GruppenTab> m_gruppen;
