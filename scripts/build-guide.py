@@ -29,6 +29,7 @@ CHAPTERS = [
     "stammdaten",
     "stapelprogramm",
     "einstellungen",
+    "aenderungsprotokoll",
     "nach-absturz",
 ]
 

@@ -3,6 +3,7 @@
 #include "EnterCommand.h"
 #include "FinalCommand.h"
 #include "GroupsCommand.h"
+#include "HistoryCommand.h"
 #include "KangarooCommand.h"
 #include "ListCommand.h"
 #include "PublishCommand.h"
@@ -294,6 +295,38 @@ int info(Session& s, const QString& file, std::FILE* out)
     stream.flush();
     s.group.close(); // asks only after a recovery: --yes saves what was recovered
     return 0;
+}
+
+// The history commands: log (reads only), undo and restore (save when done).
+int history(Session& s, const QString& command, const QString& file, const QStringList& arguments, std::FILE* out)
+{
+    QString error;
+    std::optional<LogOptions> log;
+    std::optional<UndoOptions> undo;
+    std::optional<RestoreOptions> restore;
+    if (command == QLatin1String("log"))
+        log = parseLogOptions(arguments, error);
+    else if (command == QLatin1String("undo"))
+        undo = parseUndoOptions(arguments, error);
+    else
+        restore = parseRestoreOptions(arguments, error);
+    if (!error.isEmpty()) {
+        s.say(error);
+        s.say(usage());
+        return 2;
+    }
+    if (!s.open(file))
+        return 1;
+    QTextStream stream(out);
+    if (log) {
+        writeLog(s.dm, *log, stream);
+        stream.flush();
+        s.closeDiscarding();
+        return 0;
+    }
+    const bool done = undo ? undoSteps(s.dm, s.prompter, *undo, stream) : restoreTo(s.dm, *restore, stream);
+    stream.flush();
+    return s.finish(done, file);
 }
 
 int exportCsv(Session& s, const QString& file, const QString& target)
@@ -784,6 +817,11 @@ QString usage()
         "                                 Version und Stand je Klasse in der Datei GRUPPE.P04\n"
         "  changes GRUPPE.R04 [--class N]...\n"
         "                                 Änderungen seit der letzten Veröffentlichung zeigen\n"
+        "  log GRUPPE.R04 [--class N] [--race R] [--sail SEGELNR] [--since ZEIT] [--json]\n"
+        "                                 Änderungsprotokoll zeigen, neueste Aktion zuerst\n"
+        "  undo GRUPPE.R04 [--steps N]    die letzten N Aktionen rückgängig machen (Frage bei später\n"
+        "                                 geänderten Datensätzen: --yes)\n"
+        "  restore GRUPPE.R04 --to ZEIT   den Stand zu einer Zeit wiederherstellen (\"13.06.2026 14:05\")\n"
         "Fragen beantwortet --yes mit Ja, --no mit Nein (ohne Angabe: die sichere Antwort).\n"
         "Meldungen gehen auf die Standardfehlerausgabe; Exit-Status 0: erledigt, 1: Fehler, 2: falscher Aufruf.");
 }
@@ -805,7 +843,8 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
                   options.command == QLatin1String("import-entries") || options.command == QLatin1String("final") ||
                   options.command == QLatin1String("groups") || options.command == QLatin1String("kangaroo") ||
                   options.command == QLatin1String("explain") || options.command == QLatin1String("publish") ||
-                  options.command == QLatin1String("changes")) &&
+                  options.command == QLatin1String("changes") || options.command == QLatin1String("log") ||
+                  options.command == QLatin1String("undo") || options.command == QLatin1String("restore")) &&
                  !options.files.isEmpty())
             options.scoreArguments << argument;
         else
@@ -859,6 +898,10 @@ int run(const QStringList& arguments, std::FILE* out, std::FILE* err, const QStr
         options.command == QLatin1String("changes"))
         return need(1) ? publication(session, options.command, groupPath(options.files[0]), options.scoreArguments, out,
                                      settingsHome)
+                       : 2;
+    if (options.command == QLatin1String("log") || options.command == QLatin1String("undo") ||
+        options.command == QLatin1String("restore"))
+        return need(1) ? history(session, options.command, groupPath(options.files[0]), options.scoreArguments, out)
                        : 2;
     if (options.command == QLatin1String("import-csv"))
         return need(2) ? importCsv(session, options.files[0], groupPath(options.files[1])) : 2;

@@ -144,6 +144,10 @@ bool enterResults(store::DataModule& dm, platform::Prompter& prompter, const Ent
 {
     if (!hasResultLine(lines, say))
         return false;
+    // The file is one action, as a race typed in the window is one result after the other.
+    const store::ActionScope action(
+        &dm.journal(),
+        QStringLiteral("Ergebnisse Klasse %1, Wf %2 eingetragen").arg(options.classNumber).arg(options.race));
     LinePrompter linePrompter(prompter);
     entry::ErgebnisseTab tab(dm, linePrompter);
     tab.EdEKlNrChange(QString::number(options.classNumber));

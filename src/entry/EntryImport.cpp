@@ -253,6 +253,7 @@ EntryImport::Outcome EntryImport::run(const QString& path, const ImportMapping& 
     store::Table& segler = m_dm.table(store::TableId::Segler);
     if (!segler.isOpen() || !m_dm.SeSta().isActive() || !m_dm.Seg().isActive())
         return Outcome::NoGroup;
+    const store::ActionScope action(&m_dm.journal(), QStringLiteral("Import %1").arg(QFileInfo(path).fileName()));
     if (!QFileInfo::exists(path)) {
         m_prompter.warning(kMissingFile.arg(path));
         return Outcome::FileMissing;

@@ -565,6 +565,7 @@ bool ErgebnisseTab::postResult()
         return true;
     bool stored = false;
     m_report.guard(platform::errorstep::kStoreResult, [&] {
+        const store::ActionScope action(&m_dm.journal(), QStringLiteral("Ergebnis gespeichert"));
         stored = seg.post();
         // A stored result (and the places it moved) takes its place in the order at once.
         if (stored)

@@ -115,6 +115,7 @@ bool StartTimeDialog::checkRow(const Row& row)
 
 bool StartTimeDialog::accept(bool resultEntryReady)
 {
+    const store::ActionScope action(&m_dm.journal(), QStringLiteral("Startzeiten gespeichert"));
     // A start value that cannot be a time would give wrong sailed times to every boat of the
     // class, so the dialog checks what the result entry checks for a single time.
     for (Row& row : m_rows) {

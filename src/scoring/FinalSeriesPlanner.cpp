@@ -185,6 +185,7 @@ std::vector<store::RowId> FinalSeriesPlanner::rankOrder() const
 
 bool FinalSeriesPlanner::plan()
 {
+    const store::ActionScope action(&m_dm.journal(), QStringLiteral("Finale eingeteilt"));
     const std::vector<store::RowId> order = rankOrder();
     if (!order.empty()) {
         const store::Table& segler = m_dm.table(store::TableId::Segler);
@@ -210,6 +211,7 @@ bool FinalSeriesPlanner::plan()
 
 bool FinalSeriesPlanner::cancel()
 {
+    const store::ActionScope action(&m_dm.journal(), QStringLiteral("Finale aufgehoben"));
     const store::FinalSeriesSettings was = stored();
     if (was.finalScored) {
         m_prompter.information(QStringLiteral(

@@ -757,6 +757,7 @@ ResultWriter::ResultWriter(store::DataModule& dm)
 
 bool ResultWriter::write(const ClassRun& run, const LoadedClass& loaded)
 {
+    const store::ActionScope action(&m_dm.journal(), QStringLiteral("Wertung Klasse %1").arg(run.classNumber));
     return WritePass(m_dm, run, loaded).write();
 }
 

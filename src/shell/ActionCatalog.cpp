@@ -79,8 +79,16 @@ std::vector<ActionSpec> build()
              R::Group),
         sep(make("AnwendungBeenden", M::Datei, "&Beenden", none, "Beenden|Luvora beenden.", R::Always)),
 
-        make("ActKlBemerk", M::Bearbeiten, "Regatta-&Bemerkung...", none,
-             "Regatta-Bemerkung|Eine Bemerkung über den Verlauf der Regatta eingeben.", R::Tab, 1),
+        make("ActEditUndo", M::Bearbeiten, "&Rückgängig", key("Ctrl+Z"),
+             "Rückgängig|Die letzte Aktion rückgängig machen (auch nach dem Speichern und einem Neustart).", R::Undo),
+        make("ActEditRedo", M::Bearbeiten, "&Wiederholen", key("Ctrl+Y"),
+             "Wiederholen|Die zuletzt rückgängig gemachte Aktion wiederholen.", R::Redo),
+        make("ActChangeLog", M::Bearbeiten, "Änderungs&protokoll...", none,
+             "Änderungsprotokoll|Alle gespeicherten Änderungen der Regatta mit Zeit, Arbeitsplatz und Grund; "
+             "einzelne Aktionen rückgängig machen oder einen früheren Stand wiederherstellen.",
+             R::Group),
+        sep(make("ActKlBemerk", M::Bearbeiten, "Regatta-&Bemerkung...", none,
+                 "Regatta-Bemerkung|Eine Bemerkung über den Verlauf der Regatta eingeben.", R::Tab, 1)),
         make("ActSegSearch", M::Bearbeiten, "S&uchen im Datengitter", none,
              "Suchen im Datengitter|Suchbegriff in die Spalte eingeben, in der gesucht werden soll.", R::Tab, 2),
         make("ActSegEdit", M::Bearbeiten, "E&ditieren im Datengitter", none,
@@ -259,6 +267,7 @@ const QStringList& ActionCatalog::toolbar()
 {
     static const QStringList items = {QStringLiteral("ActFileNew"),  QStringLiteral("ActFileOpen"),
                                       QStringLiteral("ActFileSave"), QStringLiteral("ActFilePrint"),
+                                      QStringLiteral("ActEditUndo"), QStringLiteral("ActEditRedo"),
                                       QStringLiteral("ToolOptions"), QStringLiteral("HelpContents")};
     return items;
 }

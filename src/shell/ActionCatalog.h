@@ -17,6 +17,8 @@ enum class EnableRule {
     Group,    // while a group is open
     Modified, // while the open group has unsaved changes
     Tab,      // the tab that shows the command (its presenter, or the built-in default)
+    Undo,     // while the open group has an action to undo
+    Redo,     // while the open group has an undone action to redo
 };
 
 // One command of the main window: its name (the object name of its action), where it sits, its

@@ -22,6 +22,7 @@ MainPresenter::MainPresenter(ShellPorts ports, ProgramInfo program)
     , m_workspace(m_dm, m_report)
     , m_settings(ports.storage, QString())
     , m_remark(m_dm, ports.prompter)
+    , m_changeLog(m_dm, ports.prompter, ports.dialogs)
     , m_csv(m_dm, ports.prompter, ports.dialogs, m_report)
 {
     m_program.folder = pathtext::asFolder(m_program.folder);
@@ -33,6 +34,23 @@ MainPresenter::MainPresenter(ShellPorts ports, ProgramInfo program)
     connect(&m_dm, &store::DataModule::modifiedChanged, this, &MainPresenter::stateChanged);
     connect(&m_workspace, &Workspace::currentChanged, this, &MainPresenter::stateChanged);
     registerFileCommands();
+    // Undo, redo and restore: what is being typed is stored first; afterwards the tabs show the
+    // tables as they are now, with the classes and races they had chosen.
+    m_changeLog.setHooks(
+        [this] {
+            finishPendingWork();
+            bool posted = false;
+            m_report.guard(173, [&] { posted = m_dm.postAll(); });
+            return posted;
+        },
+        [this] {
+            rememberSelections();
+            m_dm.classSettings().load(m_dm.Klass());
+            groupOpened();
+            restoreSelections();
+        });
+    connect(&m_changeLog, &ChangeLogPresenter::changed, this, &MainPresenter::stateChanged);
+    connect(&m_changeLog, &ChangeLogPresenter::actionStored, this, &MainPresenter::stateChanged);
 }
 
 MainPresenter::~MainPresenter() = default;
@@ -97,6 +115,9 @@ void MainPresenter::registerFileCommands()
                }));
     setCommand(QStringLiteral("ActFilePrint"), [this] { print(); });
     setCommand(QStringLiteral("HelpContents"), [this] { showHelp(); });
+    setCommand(QStringLiteral("ActEditUndo"), busy([this] { m_changeLog.undo(); }));
+    setCommand(QStringLiteral("ActEditRedo"), busy([this] { m_changeLog.redo(); }));
+    setCommand(QStringLiteral("ActChangeLog"), [this] { m_changeLog.show(); });
     setCommand(QStringLiteral("ActKlBemerk"), [this] {
         m_remark.show();
         emit stateChanged();
@@ -171,6 +192,10 @@ std::optional<bool> MainPresenter::actionEnabled(const QString& name)
         return m_group->isOpen();
     case EnableRule::Modified:
         return m_group->isOpen() && m_group->isModified();
+    case EnableRule::Undo:
+        return m_group->isOpen() && m_changeLog.canUndo();
+    case EnableRule::Redo:
+        return m_group->isOpen() && m_changeLog.canRedo();
     case EnableRule::Tab:
         break;
     }
@@ -208,7 +233,8 @@ bool MainPresenter::menuEnabled(Menu menu) const
     const TabId tab = m_workspace.current();
     switch (menu) {
     case Menu::Bearbeiten:
-        return m_group->isOpen() && editMenuNumber(tab) != 0;
+        // Undo, redo and the change log serve every tab; the tabs' own items show on their tab.
+        return m_group->isOpen();
     case Menu::Stammdaten:
         return tab == TabId::Stammdaten;
     case Menu::Clubs:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ActionCatalog.h"
+#include "ChangeLogPresenter.h"
 #include "MainSettings.h"
 #include "RemarkPresenter.h"
 #include "SettingsLocator.h"
@@ -91,6 +92,7 @@ public:
     const QString& dataFolder() const { return m_dataFolder; }
     void setDataFolder(const QString& folder);
     RemarkPresenter& remark() { return m_remark; }
+    ChangeLogPresenter& changeLog() { return m_changeLog; }
     store::CsvExchange& csvExchange() { return m_csv; }
     platform::ErrorReport& errorReport() { return m_report; }
     platform::Prompter& prompter() { return m_ports.prompter; }
@@ -160,6 +162,7 @@ private:
     SettingsLocation m_location;
     MainSettings m_settings;
     RemarkPresenter m_remark;
+    ChangeLogPresenter m_changeLog;
     store::CsvExchange m_csv;
     Extensions m_ext;
     QHash<QString, std::function<void()>> m_commands;

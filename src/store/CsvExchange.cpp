@@ -806,6 +806,7 @@ bool CsvExchange::importFrom(const QString& path)
         ~ImportMark() { marks.importing = false; }
     } mark{m_data.marks()};
     m_data.marks().importing = true;
+    const ActionScope action(&m_data.journal(), QStringLiteral("Import %1").arg(QFileInfo(path).fileName()));
 
     Importer importer(m_data, m_report, *m_progress);
     bool read = false;

@@ -64,9 +64,25 @@ DataModule::DataModule()
     m_bo = addView(QStringLiteral("Bo"), TableId::Boote, anyCase);
     m_crew->setMaster(m_segler, kSSNr);
     installModifiedRules(*this);
+    std::vector<Table*> group;
+    for (const TableId id : groupTables())
+        group.push_back(&table(id));
+    m_journal = std::make_unique<Journal>(std::move(group));
 }
 
-DataModule::~DataModule() = default;
+DataModule::~DataModule()
+{
+    // The journal lets go of the tables before they go.
+    m_journal.reset();
+}
+
+Table* DataModule::groupTable(const QString& name)
+{
+    for (const TableId id : groupTables())
+        if (table(id).name().compare(name, Qt::CaseInsensitive) == 0)
+            return &table(id);
+    return nullptr;
+}
 
 View* DataModule::addView(const QString& name, TableId table, Qt::CaseSensitivity filterCase)
 {
@@ -233,6 +249,7 @@ void DataModule::recountEntries()
         return;
     if (m_segler->isActive() && !m_segler->postIfEditing())
         return;
+    const ActionScope action(m_journal.get(), QStringLiteral("Meldungen je Klasse gezählt"));
     std::array<int, 16> counts{};
     {
         View::Keeper keep(*m_seg);

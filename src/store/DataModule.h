@@ -2,6 +2,7 @@
 
 #include "ClassSettings.h"
 #include "GroupMarks.h"
+#include "Journal.h"
 #include "Table.h"
 #include "View.h"
 
@@ -77,6 +78,10 @@ public:
     View& Bo() { return *m_bo; }
 
     ClassSettings& classSettings() { return m_classSettings; }
+    // The change journal of the open group's tables.
+    Journal& journal() { return *m_journal; }
+    // The table of a group table's name ("Segler"); nullptr for any other name.
+    Table* groupTable(const QString& name);
     GroupMarks& marks() { return m_marks; }
 
     // Modified state of the open group (the enabled state of the Save action).
@@ -142,6 +147,7 @@ private:
     View* m_boote = nullptr;
     View* m_bo = nullptr;
     ClassSettings m_classSettings;
+    std::unique_ptr<Journal> m_journal;
     GroupMarks m_marks;
     bool m_modified = false;
 };

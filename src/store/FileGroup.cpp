@@ -1,5 +1,6 @@
 #include "FileGroup.h"
 
+#include "History.h"
 #include "SqliteDb.h"
 #include "StoreError.h"
 #include "platform/ErrorSteps.h"
@@ -144,6 +145,16 @@ QString FileGroup::workingFile(const QString& base, TableId id)
     return resolveCase(base + DataModule::groupSuffixLetter(id) + QStringLiteral(".db"));
 }
 
+QString FileGroup::journalFile(const QString& base)
+{
+    return resolveCase(base + QStringLiteral(".J04"));
+}
+
+QString FileGroup::workingJournal(const QString& base)
+{
+    return base + QStringLiteral("J.db");
+}
+
 QString FileGroup::groupFile(TableId id) const
 {
     return groupFile(m_base, id);
@@ -229,9 +240,44 @@ bool FileGroup::openTables(QString& failedFile)
 void FileGroup::closeTables()
 {
     // The working files are deleted next: they are closed as they are, keys and log included.
+    m_dm.journal().closeForRemoval();
     for (const TableId id : DataModule::groupTables()) {
         m_dm.closeViews(id);
         m_dm.table(id).closeForRemoval();
+    }
+}
+
+void FileGroup::openJournal()
+{
+    Journal& journal = m_dm.journal();
+    const QString path = workingJournal(m_base);
+    const auto startNew = [&] {
+        journal.closeForRemoval();
+        removeTableFile(path);
+        try {
+            journal.create(path);
+        } catch (const StoreError& e) {
+            m_prompter.warning(QStringLiteral("Das Änderungsprotokoll  \"%1\"  konnte nicht angelegt werden!\r"
+                                              "Die Änderungen an dieser Datei-Gruppe werden nicht protokolliert.\r\r%2")
+                                   .arg(QDir::toNativeSeparators(path), e.message()));
+        }
+    };
+    if (!QFileInfo::exists(path)) {
+        // A group without journal (made before there was one, or by another program) starts one.
+        startNew();
+        return;
+    }
+    try {
+        journal.open(path);
+        History::repair(m_dm);
+    } catch (const StoreError& e) {
+        m_prompter.warning(
+            QStringLiteral("Das Änderungsprotokoll der Datei-Gruppe  \"%1\"  ist beschädigt und kann nicht gelesen "
+                           "werden.\rEin neues Änderungsprotokoll wird begonnen; die Daten der Regatta sind davon "
+                           "nicht betroffen.\r\r(%2)")
+                .arg(m_fileName.isEmpty() ? QStringLiteral("Unbenannt.R04") : QFileInfo(m_fileName).fileName(),
+                     e.message()));
+        startNew();
     }
 }
 
@@ -366,6 +412,13 @@ bool FileGroup::openFile(const QString& chosen)
         // A stale journal or log beside a fresh copy would be played back into it: all of them go.
         for (const TableId id : DataModule::groupTables())
             removeTableFile(workingFile(id));
+        removeTableFile(workingJournal(m_base));
+        if (QFileInfo(journalFile(m_base)).isFile()) {
+            std::error_code error;
+            std::filesystem::copy_file(std::filesystem::path(journalFile(m_base).toStdU16String()),
+                                       std::filesystem::path(workingJournal(m_base).toStdU16String()),
+                                       std::filesystem::copy_options::overwrite_existing, error);
+        }
         for (const TableId id : DataModule::groupTables()) {
             const QString source = groupFile(id);
             if (QFileInfo(source).isFile()) {
@@ -383,6 +436,8 @@ bool FileGroup::openFile(const QString& chosen)
 
     QString failed;
     bool ok = openTables(failed);
+    if (ok)
+        openJournal();
     m_hooks.reopenMasters();
     if (!ok) {
         m_prompter.warning(QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(failed));
@@ -497,6 +552,7 @@ FileGroup::UntitledOffer FileGroup::offerUntitledWork()
         if (answer == Answer::No) {
             for (const TableId id : DataModule::groupTables())
                 removeTableFile(workingFile(base, id));
+            removeTableFile(workingJournal(base));
             continue;
         }
         if (answer != Answer::Yes)
@@ -532,7 +588,11 @@ void FileGroup::startUntitled(const QString& base, GroupLock* held)
     bool ok = true;
     if (m_recovered) {
         ok = openTables(failed);
+        if (ok)
+            openJournal();
     } else {
+        removeTableFile(workingJournal(m_base));
+        openJournal();
         for (const TableId id : DataModule::groupTables()) {
             const QString path = m_base + DataModule::groupSuffixLetter(id) + QStringLiteral(".db");
             try {
@@ -556,6 +616,12 @@ void FileGroup::startUntitled(const QString& base, GroupLock* held)
     }
     View& header = m_dm.Regatta();
     if (!m_recovered || header.isEmpty()) {
+        // The header a new group starts with is its first state, not an action to undo.
+        m_dm.journal().suspend();
+        struct Resume {
+            Journal& journal;
+            ~Resume() { journal.resume(); }
+        } resume{m_dm.journal()};
         if (header.isEmpty())
             header.insert();
         else
@@ -582,6 +648,7 @@ bool FileGroup::finishInterruptedSave(const QString& base)
             QFile::remove(
                 pendingFile(base + QStringLiteral(".") + DataModule::groupSuffixLetter(id) + QStringLiteral("04")));
         }
+        QFile::remove(pendingFile(journalFile(base)));
         return true;
     }
     // Interrupted while the complete files were put in place: the rest of them follow.
@@ -655,6 +722,26 @@ bool FileGroup::storeGroupFiles(const QString& targetBase, bool dropCrew)
             break;
         }
         pending.push_back({temp, target});
+    }
+    if (ok && m_dm.journal().isOpen()) {
+        // The journal goes with the tables; it holds the actions of the state stored.
+        const QString target = journalFile(targetBase);
+        const QString temp = pendingFile(target);
+        QFile::remove(temp);
+        bool copied = false;
+        if (!QFileInfo(target).isDir()) {
+            try {
+                m_dm.journal().storeCopy(temp);
+                copied = true;
+            } catch (const StoreError&) {
+            }
+        }
+        if (!copied || !syncFile(temp)) {
+            ok = false;
+            QFile::remove(temp);
+        } else {
+            pending.push_back({temp, target});
+        }
     }
     if (ok) {
         QStringList lines;
@@ -797,8 +884,21 @@ bool FileGroup::saveAs()
             } catch (const StoreError&) {
             }
         }
+        removeTableFile(workingJournal(newBase));
+        if (m_dm.journal().isOpen()) {
+            try {
+                m_dm.journal().moveFile(workingJournal(newBase));
+            } catch (const StoreError&) {
+                // Goes on in a fresh journal under the new name.
+                m_dm.journal().closeForRemoval();
+                try {
+                    m_dm.journal().create(workingJournal(newBase));
+                } catch (const StoreError&) {
+                }
+            }
+        }
         deleteWorkingFiles();
-        m_report.guard(622, [&] { carrySideFiles(m_base, newBase); });
+        m_report.guard(platform::errorstep::kCopyGroup, [&] { carrySideFiles(m_base, newBase); });
         m_base = newBase;
         m_lock = std::move(newLock);
     }
@@ -821,6 +921,8 @@ void FileGroup::deleteWorkingFiles()
 {
     for (const TableId id : DataModule::groupTables())
         removeTableFile(workingFile(id));
+    if (!m_dm.journal().isOpen() || !samePath(m_dm.journal().path(), workingJournal(m_base)))
+        removeTableFile(workingJournal(m_base));
 }
 
 void FileGroup::close()
@@ -950,7 +1052,8 @@ std::optional<QString> FileGroup::storeCopyBeside(const QString& suffix)
          existsAnyCase(groupFile(target, TableId::Regatta)) || isFileOfAnOpenGroup(groupFile(target, TableId::Regatta));
          ++i)
         target = m_base + suffix + QStringLiteral("_%1").arg(i);
-    const bool stored = storeGroupFiles(target, true) && m_report.guard(622, [&] { carrySideFiles(m_base, target); });
+    const bool stored = storeGroupFiles(target, true) &&
+                        m_report.guard(platform::errorstep::kCopyGroup, [&] { carrySideFiles(m_base, target); });
     QString failed;
     if (!resumeTables(failed)) {
         m_prompter.warning(QStringLiteral("Beim Öffnen der Datei \"%1\"\rist ein Fehler aufgetreten!").arg(failed));
@@ -1034,6 +1137,12 @@ void FileGroup::copyGroup()
                 copy.close();
             }
         }
+        // The journal goes along when there is one; an old one under the target's name does not
+        // belong to the copy.
+        QFile::remove(journalFile(targetBase));
+        if (missing.isEmpty() && QFileInfo(journalFile(sourceBase)).isFile() &&
+            !QFile::copy(journalFile(sourceBase), journalFile(targetBase)))
+            throw StoreError(QStringLiteral("Die Datei %1 konnte nicht kopiert werden").arg(journalFile(targetBase)));
         if (missing.isEmpty())
             carrySideFiles(sourceBase, targetBase);
         if (!missing.isEmpty()) {
@@ -1072,6 +1181,8 @@ void FileGroup::deleteGroup()
         QFile::remove(pendingFile(groupFile(base, id)));
         QFile::remove(groupFile(base, id));
     }
+    QFile::remove(pendingFile(journalFile(base)));
+    QFile::remove(journalFile(base));
     QFile::remove(saveRecord(base));
     QFile::remove(publicationFile(base));
 }

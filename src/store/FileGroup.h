@@ -90,6 +90,9 @@ public:
     // The record of the group's publications, <base>.P04, beside the tables and not among them:
     // written when results are published, taken along by Save as and the copies of the group.
     static QString publicationFile(const QString& base);
+    // The change journal beside the table files, <base>.J04, and its working copy <base>J.db.
+    static QString journalFile(const QString& base);
+    static QString workingJournal(const QString& base);
     // True when writing to path would destroy a file of a group that is open, here or in another
     // program: a group or working file of it, its lock file or a file of an unfinished save.
     bool isFileOfAnOpenGroup(const QString& path) const;
@@ -139,6 +142,9 @@ signals:
 
 private:
     bool openTables(QString& failedFile);
+    // Opens the working copy of the journal (a new one when there is none or it cannot be read,
+    // with a message for the latter) and rolls back what a crash left half done.
+    void openJournal();
     void closeTables();
     // After a save (the tables and their views stay open while the group files are stored): a
     // table whose working file went away or was replaced (or could not move to a new name) gets a

@@ -172,6 +172,12 @@ void SqliteStatement::bind(int index, const QVariant& value)
         case QMetaType::Float:
             rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
             break;
+        case QMetaType::QByteArray: {
+            const auto* bytes = static_cast<const QByteArray*>(value.constData());
+            rc =
+                sqlite3_bind_blob(m_stmt, index, bytes->constData(), static_cast<int>(bytes->size()), SQLITE_TRANSIENT);
+            break;
+        }
         case QMetaType::QString: {
             // Stored texts are short: converted on the stack and copied once, by SQLite.
             char utf8[192];
@@ -225,6 +231,13 @@ QVariant SqliteStatement::column(int index) const
     default:
         return QVariant(columnText(index));
     }
+}
+
+QByteArray SqliteStatement::columnBlob(int index) const
+{
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
+    const int bytes = sqlite3_column_bytes(m_stmt, index);
+    return data ? QByteArray(data, bytes) : QByteArray();
 }
 
 QString SqliteStatement::columnText(int index) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <string_view>
@@ -61,6 +62,7 @@ public:
     int columnCount() const;
     QVariant column(int index) const; // 0-based
     QString columnText(int index) const;
+    QByteArray columnBlob(int index) const;
     // A column's value in its stored form, for reading many rows without a variant per value.
     enum class ColumnType { Integer, Float, Text, Blob, Null };
     ColumnType columnType(int index) const;

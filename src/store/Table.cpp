@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -452,6 +453,7 @@ void Table::prepareStatements()
 void Table::finalizeStatements()
 {
     m_partialUpdates.clear();
+    m_insertWithId.reset();
     m_insert.reset();
     m_update.reset();
     m_delete.reset();
@@ -998,6 +1000,18 @@ std::optional<RowId> Table::findKey(const Row& keyValues) const
 
 RowId Table::insert(Row row)
 {
+    return insertRow(std::move(row), std::nullopt);
+}
+
+void Table::insertWithId(RowId id, Row row)
+{
+    if (contains(id))
+        throw StoreError(QStringLiteral("Der Datensatz %1 ist in %2 schon vorhanden").arg(id).arg(m_def.name));
+    insertRow(std::move(row), id);
+}
+
+RowId Table::insertRow(Row row, std::optional<RowId> wanted)
+{
     if (!isOpen())
         throw StoreError(QStringLiteral("Die Tabelle %1 ist nicht geöffnet").arg(m_def.name));
     row.resize(m_def.fieldCount());
@@ -1007,11 +1021,41 @@ RowId Table::insert(Row row)
         if (lookupKey(key))
             throw StoreError(QStringLiteral("Schlüsselverletzung in %1").arg(m_def.name));
     }
-    m_insert->reset();
-    for (int i = 0; i < m_def.fieldCount(); ++i)
-        m_insert->bind(i + 1, row[i]);
-    m_insert->step();
-    const RowId id = m_db.lastInsertRowId();
+    const bool begun = beginRecordedWrite();
+    RowId id = 0;
+    try {
+        SqliteStatement* statement = m_insert.get();
+        int first = 1;
+        if (wanted) {
+            if (!m_insertWithId) {
+                QStringList columns{QStringLiteral("rowid")};
+                QStringList marks{QStringLiteral("?")};
+                for (const FieldDef& field : m_def.fields) {
+                    columns << quoted(field.name);
+                    marks << QStringLiteral("?");
+                }
+                m_insertWithId = std::make_unique<SqliteStatement>(
+                    m_db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(quoted(m_def.name), columns.join(QStringLiteral(", ")),
+                                          marks.join(QStringLiteral(", ")))));
+            }
+            statement = m_insertWithId.get();
+            statement->reset();
+            statement->bind(1, QVariant::fromValue(*wanted));
+            first = 2;
+        } else {
+            statement->reset();
+        }
+        for (int i = 0; i < m_def.fieldCount(); ++i)
+            statement->bind(i + first, row[i]);
+        statement->step();
+        id = wanted ? *wanted : m_db.lastInsertRowId();
+        if (m_recorder)
+            m_recorder->rowChanged(*this, id, ChangeKind::Insert, filledFields(row, false));
+    } catch (...) {
+        abandonRecordedWrite(begun);
+        throw;
+    }
     const int slot = m_store.add();
     for (int i = 0; i < m_def.fieldCount(); ++i)
         m_store.set(slot, i, row[static_cast<size_t>(i)]);
@@ -1021,7 +1065,51 @@ RowId Table::insert(Row row)
     if (m_allRowsMade)
         m_rows[id] = std::move(row);
     touchStructure();
+    endRecordedWrite(begun);
     return id;
+}
+
+std::vector<FieldChange> Table::filledFields(const Row& row, bool before) const
+{
+    std::vector<FieldChange> fields;
+    for (int i = 0; i < m_def.fieldCount(); ++i) {
+        const QVariant& value = row[static_cast<size_t>(i)];
+        if (!value.isValid() || value.isNull())
+            continue;
+        if (before)
+            fields.push_back({i, value, QVariant()});
+        else
+            fields.push_back({i, QVariant(), value});
+    }
+    return fields;
+}
+
+bool Table::beginRecordedWrite()
+{
+    if (!m_recorder || m_txDepth > 0)
+        return false;
+    begin();
+    return true;
+}
+
+void Table::endRecordedWrite(bool begun)
+{
+    if (begun)
+        commit();
+}
+
+void Table::abandonRecordedWrite(bool begun)
+{
+    // Nothing of the change is held in memory yet: the file goes back, the rows stay.
+    if (!begun)
+        return;
+    m_txDepth = 0;
+    try {
+        m_db.exec(QStringLiteral("ROLLBACK"));
+    } catch (const StoreError&) {
+    }
+    if (m_recorder)
+        m_recorder->rolledBack(*this);
 }
 
 void Table::update(RowId id, Row row)
@@ -1050,13 +1138,26 @@ void Table::update(RowId id, Row row)
         if (newKey != oldKey && lookupKey(newKey))
             throw StoreError(QStringLiteral("Schlüsselverletzung in %1").arg(m_def.name));
     }
-    SqliteStatement& statement = updateStatement(changed);
-    statement.reset();
-    int parameter = 0;
-    for (const int i : changed)
-        statement.bind(++parameter, row[i]);
-    statement.bind(++parameter, QVariant(id));
-    statement.step();
+    const bool begun = beginRecordedWrite();
+    try {
+        SqliteStatement& statement = updateStatement(changed);
+        statement.reset();
+        int parameter = 0;
+        for (const int i : changed)
+            statement.bind(++parameter, row[i]);
+        statement.bind(++parameter, QVariant(id));
+        statement.step();
+        if (m_recorder) {
+            std::vector<FieldChange> fields;
+            fields.reserve(changed.size());
+            for (const int i : changed)
+                fields.push_back({i, m_store.value(slot, i), row[static_cast<size_t>(i)]});
+            m_recorder->rowChanged(*this, id, ChangeKind::Update, std::move(fields));
+        }
+    } catch (...) {
+        abandonRecordedWrite(begun);
+        throw;
+    }
     if (newKey != oldKey) {
         removeKey(oldKey, id);
         addKey(newKey, id);
@@ -1068,6 +1169,7 @@ void Table::update(RowId id, Row row)
         m_store.set(slot, i, row[static_cast<size_t>(i)]);
     if (const auto made = m_rows.find(id); made != m_rows.end())
         made->second = std::move(row);
+    endRecordedWrite(begun);
 }
 
 void Table::updateFields(RowId id, const std::vector<std::pair<int, QVariant>>& values)
@@ -1105,13 +1207,26 @@ void Table::updateFields(RowId id, const std::vector<std::pair<int, QVariant>>& 
     fields.reserve(changed.size());
     for (const auto& c : changed)
         fields.push_back(c.first);
-    SqliteStatement& statement = updateStatement(fields);
-    statement.reset();
-    int parameter = 0;
-    for (const auto& c : changed)
-        statement.bind(++parameter, values[c.second].second);
-    statement.bind(++parameter, QVariant(id));
-    statement.step();
+    const bool begun = beginRecordedWrite();
+    try {
+        SqliteStatement& statement = updateStatement(fields);
+        statement.reset();
+        int parameter = 0;
+        for (const auto& c : changed)
+            statement.bind(++parameter, values[c.second].second);
+        statement.bind(++parameter, QVariant(id));
+        statement.step();
+        if (m_recorder) {
+            std::vector<FieldChange> recorded;
+            recorded.reserve(changed.size());
+            for (const auto& [field, k] : changed)
+                recorded.push_back({field, m_store.value(slot, field), values[k].second});
+            m_recorder->rowChanged(*this, id, ChangeKind::Update, std::move(recorded));
+        }
+    } catch (...) {
+        abandonRecordedWrite(begun);
+        throw;
+    }
     const auto made = m_rows.find(id);
     for (const auto& [field, k] : changed) {
         m_fieldVersions[static_cast<size_t>(field)] = m_version;
@@ -1119,6 +1234,7 @@ void Table::updateFields(RowId id, const std::vector<std::pair<int, QVariant>>& 
         if (made != m_rows.end())
             made->second[static_cast<size_t>(field)] = values[k].second;
     }
+    endRecordedWrite(begun);
 }
 
 SqliteStatement& Table::updateStatement(const std::vector<int>& fields)
@@ -1145,9 +1261,17 @@ void Table::remove(RowId id)
     const int slot = slotOf(id);
     if (slot < 0)
         return;
-    m_delete->reset();
-    m_delete->bind(1, QVariant(id));
-    m_delete->step();
+    const bool begun = beginRecordedWrite();
+    try {
+        m_delete->reset();
+        m_delete->bind(1, QVariant(id));
+        m_delete->step();
+        if (m_recorder)
+            m_recorder->rowChanged(*this, id, ChangeKind::Delete, filledFields(m_store.row(slot), true));
+    } catch (...) {
+        abandonRecordedWrite(begun);
+        throw;
+    }
     if (!m_keyFields.empty())
         removeKey(slotKeyString(slot), id);
     std::vector<CachedOrder*> current;
@@ -1162,6 +1286,7 @@ void Table::remove(RowId id)
         cached->removed.push_back(id);
         cached->version = m_version;
     }
+    endRecordedWrite(begun);
 }
 
 bool Table::hasIndex(const QString& indexName) const
@@ -1225,16 +1350,30 @@ const std::vector<RowId>& Table::order(const QString& indexName) const
 
 void Table::begin()
 {
-    if (m_txDepth++ == 0)
+    if (m_txDepth++ == 0) {
         m_db.exec(QStringLiteral("BEGIN"));
+        if (m_recorder)
+            m_recorder->transactionBegun(*this);
+    }
 }
 
 void Table::commit()
 {
     if (m_txDepth == 0)
         return;
-    if (--m_txDepth == 0)
+    if (--m_txDepth == 0) {
+        if (m_recorder) {
+            try {
+                m_recorder->beforeCommit(*this);
+            } catch (...) {
+                m_txDepth = 1;
+                throw;
+            }
+        }
         m_db.exec(QStringLiteral("COMMIT"));
+        if (m_recorder)
+            m_recorder->afterCommit(*this);
+    }
 }
 
 void Table::rollback()
@@ -1243,8 +1382,26 @@ void Table::rollback()
         return;
     m_txDepth = 0;
     m_db.exec(QStringLiteral("ROLLBACK"));
+    if (m_recorder)
+        m_recorder->rolledBack(*this);
     load();
     touchStructure();
+}
+
+QString Table::keyText(RowId id) const
+{
+    const int slot = slotOf(id);
+    if (slot < 0)
+        return {};
+    if (m_keyFields.empty())
+        return QString::number(id);
+    QString key;
+    for (const int i : m_keyFields) {
+        if (!key.isEmpty())
+            key += QChar(0x1f);
+        key += m_store.value(slot, i).toString();
+    }
+    return key;
 }
 
 void Table::touchStructure()

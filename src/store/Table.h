@@ -21,6 +21,57 @@ using RowId = long long;
 QVariant normalizeValue(const FieldDef& field, const QVariant& value);
 
 class KeyText;
+class Table;
+
+enum class ChangeKind { Insert = 1, Update = 2, Delete = 3 };
+
+// One field of a changed row: its value before and after (an invalid QVariant for an empty field).
+struct FieldChange {
+    int field = 0;
+    QVariant before;
+    QVariant after;
+};
+
+// Is told of every row change of the tables it is set on, and of their transactions, so that it
+// can keep a record of the changes that is stored exactly when the changes are: a change is
+// reported after the table has written it and before that write is committed.
+class ChangeRecorder {
+public:
+    virtual ~ChangeRecorder() = default;
+    // An insert reports every filled field (before empty), a delete every filled field (after
+    // empty), an update the fields that differ.
+    virtual void rowChanged(const Table& table, RowId id, ChangeKind kind, std::vector<FieldChange> fields) = 0;
+    virtual void transactionBegun(const Table& table) = 0;
+    // Before and after a table commits its outermost transaction.
+    virtual void beforeCommit(const Table& table) = 0;
+    virtual void afterCommit(const Table& table) = 0;
+    // The table's transaction was rolled back: the changes reported since it began are undone.
+    virtual void rolledBack(const Table& table) = 0;
+    // The user actions the changes belong to; calls nest, the outermost names the action.
+    virtual void beginAction(const QString& title) = 0;
+    virtual void endAction() = 0;
+};
+
+// Names the user action for the changes made while it lives (see ChangeRecorder::beginAction).
+class ActionScope {
+public:
+    ActionScope(ChangeRecorder* recorder, const QString& title)
+        : m_recorder(recorder)
+    {
+        if (m_recorder)
+            m_recorder->beginAction(title);
+    }
+    ~ActionScope()
+    {
+        if (m_recorder)
+            m_recorder->endAction();
+    }
+    ActionScope(const ActionScope&) = delete;
+    ActionScope& operator=(const ActionScope&) = delete;
+
+private:
+    ChangeRecorder* m_recorder;
+};
 
 // Rows by the hash of their key text, held in one open-addressed array, so that a lookup mostly
 // touches one place of memory. Rows may share a hash: the caller confirms a hit against the row.
@@ -135,6 +186,9 @@ public:
     std::optional<RowId> findRowKey(const Row& row) const;    // the key of a full row
 
     RowId insert(Row row);
+    // Puts a row back under the id it had (undoing its delete); throws StoreError when the id or
+    // the key is taken.
+    void insertWithId(RowId id, Row row);
     void update(RowId id, Row row);
     // Sets some fields of a row to values normalised as normalizeValue gives them, writing only
     // those that differ; the same as update() with a copy of the row holding the new values.
@@ -146,6 +200,14 @@ public:
     const std::vector<RowId>& order(const QString& indexName) const;
     std::vector<int> orderFields(const QString& indexName) const;
     bool hasIndex(const QString& indexName) const;
+
+    // The values of the primary-key fields of a row, separated by the unit separator (U+001F); the
+    // row id as text for a table without key.
+    QString keyText(RowId id) const;
+
+    // Every row change is reported to the recorder; none when null.
+    void setRecorder(ChangeRecorder* recorder) { m_recorder = recorder; }
+    ChangeRecorder* recorder() const { return m_recorder; }
 
     // Counts up with every change, so views know when to rebuild.
     unsigned long long version() const { return m_version; }
@@ -182,6 +244,13 @@ private:
     void finalizeStatements();
     void touchStructure();
     void dropKeysIn(SqliteDb& db) const;
+    RowId insertRow(Row row, std::optional<RowId> id);
+    // A single change outside a transaction runs in one of its own while a recorder is set, so
+    // that the record of it is stored before the change is.
+    bool beginRecordedWrite();
+    void endRecordedWrite(bool begun);
+    void abandonRecordedWrite(bool begun);
+    std::vector<FieldChange> filledFields(const Row& row, bool before) const;
     // The UPDATE of exactly these fields (ascending positions), prepared once.
     SqliteStatement& updateStatement(const std::vector<int>& fields);
 
@@ -201,6 +270,8 @@ private:
     std::unique_ptr<SqliteStatement> m_delete;
     std::map<std::vector<int>, std::unique_ptr<SqliteStatement>> m_partialUpdates;
     int m_txDepth = 0;
+    ChangeRecorder* m_recorder = nullptr;
+    std::unique_ptr<SqliteStatement> m_insertWithId;
     unsigned long long m_version = 0;
     unsigned long long m_structureVersion = 0;
     std::vector<unsigned long long> m_fieldVersions;

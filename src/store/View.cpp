@@ -423,10 +423,29 @@ bool View::insert()
     return true;
 }
 
+namespace {
+
+// The user action of a post or delete made without a named one around it.
+QString actionTitle(const QString& table, bool removal)
+{
+    static const std::pair<const char*, const char*> names[] = {
+        {"Regatta", "Regatta-Kopf"}, {"Klassen", "Klasse"},        {"Segler", "Meldung"},
+        {"Ergeb", "Ergebnis"},       {"Wf", "Wettfahrtprotokoll"}, {"Crew", "Crew"},
+    };
+    QString what = QStringLiteral("Datensatz");
+    for (const auto& [name, text] : names)
+        if (table == QLatin1String(name))
+            what = QString::fromUtf8(text);
+    return what + (removal ? QStringLiteral(" gelöscht") : QStringLiteral(" gespeichert"));
+}
+
+} // namespace
+
 bool View::post()
 {
     if (!isEditing())
         return true;
+    const ActionScope action(m_table.recorder(), actionTitle(m_table.name(), false));
     m_cancelRefused = false;
     if (!runChecks(m_events.beforePost)) {
         if (std::exchange(m_cancelRefused, false))
@@ -470,6 +489,7 @@ bool View::remove()
     }
     if (!hasCurrent())
         throw StoreError(QStringLiteral("%1: kein aktueller Datensatz zum Löschen").arg(m_name));
+    const ActionScope action(m_table.recorder(), actionTitle(m_table.name(), true));
     if (!runChecks(m_events.beforeDelete))
         return false;
     if (m_state == State::Edit) {

@@ -13,6 +13,7 @@ using store::View;
 
 void BulkResults::fillCode(const std::vector<RowId>& shown, const QString& code)
 {
+    const store::ActionScope action(&m_dm.journal(), QStringLiteral("Code %1 für alle ohne Ergebnis").arg(code));
     const store::Table& segler = m_dm.table(store::TableId::Segler);
     const store::TableDef& d = segler.def();
     const int rank = d.fieldIndex(QStringLiteral("GesegRg"));
@@ -43,6 +44,7 @@ void BulkResults::fillCode(const std::vector<RowId>& shown, const QString& code)
 
 void BulkResults::deleteAll(const std::vector<RowId>& shown, int race)
 {
+    const store::ActionScope action(&m_dm.journal(), QStringLiteral("Ergebnisse der Wf %1 gelöscht").arg(race));
     const store::ClassSettings& classes = m_dm.classSettings();
     const store::Table& segler = m_dm.table(store::TableId::Segler);
     const int pkl = segler.def().fieldIndex(QStringLiteral("PKl"));

@@ -198,6 +198,7 @@ void GroupSplitter::setFields(store::RowId row, Fields fields)
 
 bool GroupSplitter::write(const std::function<void()>& work)
 {
+    const store::ActionScope action(&m_dm.journal(), QStringLiteral("Gruppeneinteilung"));
     store::View& grid = m_dm.SeGr();
     grid.disableControls();
     const bool ok = m_report.guard(kWriteStep, [&] {

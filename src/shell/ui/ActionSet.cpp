@@ -25,6 +25,10 @@ QIcon iconFor(const QString& name)
         return style->standardIcon(QStyle::SP_DialogSaveButton);
     if (name == QStringLiteral("ActFilePrint"))
         return style->standardIcon(QStyle::SP_FileDialogDetailedView);
+    if (name == QStringLiteral("ActEditUndo"))
+        return style->standardIcon(QStyle::SP_ArrowBack);
+    if (name == QStringLiteral("ActEditRedo"))
+        return style->standardIcon(QStyle::SP_ArrowForward);
     if (name == QStringLiteral("ToolOptions"))
         return style->standardIcon(QStyle::SP_FileDialogInfoView);
     if (name == QStringLiteral("HelpContents"))

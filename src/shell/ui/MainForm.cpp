@@ -2,6 +2,7 @@
 
 #include "AboutDialog.h"
 #include "ActionSet.h"
+#include "ChangeLogWindow.h"
 #include "OptionsDialog.h"
 #include "RemarkPanel.h"
 #include "StatusLine.h"
@@ -26,6 +27,7 @@
 #include "entry/ui/WfProtokollPage.h"
 #include "output/DruckenTab.h"
 #include "output/KangarooDialog.h"
+#include "output/print/ChangeLogReport.h"
 #include "output/print/KangarooReport.h"
 #include "output/print/PrintedReports.h"
 #include "output/ui/DruckenPage.h"
@@ -44,6 +46,7 @@
 #include "shell/GridViewFile.h"
 #include "workspace/WorkspaceTab.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -85,7 +88,14 @@ MainForm::MainForm(MainPresenter& presenter, const platform::Clock& clock, QWidg
     MainPresenter::Extensions& ext = presenter.extensions();
     ext.waitCursor = [](bool on) { platform::ui::WaitCursor::set(on); };
     ext.atQuit.push_back([this](MainSettings&) { m_placements->captureAll(); });
-    ext.finishPendingWork = [] { WorkspaceView::handOverTyping(); };
+    ext.finishPendingWork = [previous = ext.finishPendingWork] {
+        WorkspaceView::handOverTyping();
+        if (previous)
+            previous();
+    };
+    m_changeLogWindow = new ChangeLogWindow(presenter.changeLog(), this);
+    presenter.changeLog().setPdfMaker(&output::print::changeLogPdf);
+    qApp->installEventFilter(new UndoKeyFilter(this));
     connect(&presenter, &MainPresenter::stateChanged, this, &MainForm::refresh);
     connect(m_workspace->remarkPanel(), &RemarkPanel::closed, this, &MainForm::refresh);
     refresh();
@@ -133,6 +143,11 @@ void MainForm::registerCommands()
     p.setCommand(QStringLiteral("OptDaten"), [this] { openOptions(OptionsPresenter::PageData); });
     p.setCommand(QStringLiteral("OptListenDruck"), [this] { openOptions(OptionsPresenter::PagePrint); });
     p.setCommand(QStringLiteral("OptHtml"), [this] { openOptions(OptionsPresenter::PageHtml); });
+    p.setCommand(QStringLiteral("ActChangeLog"), [this] {
+        m_presenter.changeLog().show();
+        m_changeLogWindow->raise();
+        m_changeLogWindow->activateWindow();
+    });
     p.setCommand(QStringLiteral("ActKlBemerk"), [this] {
         m_presenter.workspace().switchTo(TabId::Klassen);
         m_presenter.remark().show();

@@ -100,6 +100,7 @@ private:
     WindowPlacements* m_placements;
     OptionsDialog* m_optionsDialog = nullptr;
     UserPathDialog* m_userPathDialog = nullptr;
+    class ChangeLogWindow* m_changeLogWindow = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<output::ui::QtPageOutput> m_pageOutput;
     std::unique_ptr<entry::ui::QtLookupDialogs> m_lookups;
