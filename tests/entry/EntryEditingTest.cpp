@@ -515,6 +515,43 @@ TEST_F(EntryEditingTest, CommandsFollowTheGrid)
     EXPECT_EQ(offered(), "");
 }
 
+// The navigator under the grid asks the tab which of its buttons work: the page used to read this
+// from the views itself.
+TEST_F(EntryEditingTest, NavigatorFollowsTheEditAndTheMarks)
+{
+    using B = SegNavButton;
+    const auto offered = [&] {
+        QStringList names;
+        const std::pair<B, const char*> all[] = {
+            {B::Insert, "insert"}, {B::Delete, "delete"}, {B::Post, "post"}, {B::Cancel, "cancel"}};
+        for (const auto& [button, name] : all)
+            if (tab->navigatorEnabled(button))
+                names << QString::fromLatin1(name);
+        return names.join(u' ').toStdString();
+    };
+    ASSERT_TRUE(type("", "1", "1"));
+    EXPECT_EQ(offered(), "insert delete");
+    tab->newEntry();
+    EXPECT_EQ(offered(), "insert delete post cancel") << "a new entry is dropped with delete or cancel";
+    tab->cancelEntry();
+    tab->setMode(GridMode::Search);
+    EXPECT_EQ(offered(), "delete") << "no new entries in search mode";
+
+    tab->setMode(GridMode::MultiSelection);
+    EXPECT_EQ(offered(), "insert delete");
+    tab->setMarked({0});
+    EXPECT_EQ(offered(), "insert delete post") << "marked entries can be stored (and their receipts printed)";
+    tab->setText(QStringLiteral("EdStGeld"), QStringLiteral("20"));
+    ASSERT_TRUE(tab->exitField(QStringLiteral("EdStGeld")));
+    EXPECT_EQ(offered(), "insert delete post cancel") << "a value for the marked entries waits";
+
+    ASSERT_TRUE(tab->Ed2KlNrExit(QString()));
+    tab->Ed2KlNrChange(QStringLiteral("9"));
+    EXPECT_EQ(offered(), "") << "nothing without a chosen class";
+    dm.closeViews(TableId::Segler);
+    EXPECT_EQ(offered(), "");
+}
+
 TEST_F(EntryEditingTest, BirthSortPutsYearsUpToThirtyInThisCentury)
 {
     const char* years[] = {"31", "30", "", "05"};
