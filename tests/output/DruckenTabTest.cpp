@@ -308,4 +308,40 @@ TEST_F(DruckenTabTest, printingSaysItIsNotAvailableYetAfterTheRaceCountQuestion)
     EXPECT_EQ(tab.copies(), 1);
 }
 
+// "Ergebnisse veröffentlichen...": the chosen class, or every class when none is chosen, goes to
+// the publisher with the folder picked (starting where the last publication went); a cancelled
+// folder dialog publishes nothing.
+TEST_F(DruckenTabTest, publishingHandsTheClassesAndFolderToThePublisher)
+{
+    struct Recorder : PublishPort {
+        bool publishInto(const QList<int>& classes, const QString& folder) override
+        {
+            calls.push_back({classes, folder});
+            return true;
+        }
+        std::vector<std::pair<QList<int>, QString>> calls;
+    } publisher;
+    EXPECT_FALSE(tab.publishEnabled());
+    tab.setPublisher(&publisher);
+    EXPECT_TRUE(tab.publishEnabled());
+    tab.publishFolder() = QStringLiteral("/web/alt");
+
+    typeClass(QStringLiteral("2"));
+    dialogs.queue(QStringLiteral("/web/neu"));
+    tab.BtnDrVeroeffentlichenClick();
+    ASSERT_EQ(publisher.calls.size(), 1u);
+    EXPECT_EQ(publisher.calls[0].first, QList<int>{2});
+    EXPECT_EQ(publisher.calls[0].second, QStringLiteral("/web/neu"));
+    EXPECT_EQ(dialogs.requests().back().folder, QStringLiteral("/web/alt"));
+    EXPECT_EQ(tab.publishFolder(), QStringLiteral("/web/neu"));
+
+    tab.reset();
+    tab.BtnDrVeroeffentlichenClick(); // the dialog is cancelled
+    EXPECT_EQ(publisher.calls.size(), 1u);
+    dialogs.queue(QStringLiteral("/web/neu"));
+    tab.BtnDrVeroeffentlichenClick();
+    ASSERT_EQ(publisher.calls.size(), 2u);
+    EXPECT_EQ(publisher.calls[1].first, (QList<int>{1, 2, 3, 12}));
+}
+
 } // namespace
