@@ -736,7 +736,7 @@ bool FileGroup::storeGroupFiles(const QString& targetBase, bool dropCrew)
             } catch (const StoreError&) {
             }
         }
-        if (!copied || !syncFile(temp)) {
+        if (!copied || !platform::syncToDisk(temp)) {
             ok = false;
             QFile::remove(temp);
         } else {
