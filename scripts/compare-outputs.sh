@@ -11,13 +11,23 @@ if [[ $# -lt 3 ]]; then
     echo "Aufruf: $0 ALT/luvora-cli NEU/luvora-cli MAKE_REGATTA [ARBEITSORDNER]" >&2
     exit 2
 fi
-old=$(realpath "$1")
-new=$(realpath "$2")
 make_regatta=$(realpath "$3")
 work=${4:-$(mktemp -d)}
 root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$work"
 work=$(realpath "$work")
+# Each tool keeps its settings file (and looks for the club and boat master files) beside itself:
+# copies in folders of their own start both from the same empty settings.
+rm -rf "$work/old-bin" "$work/new-bin"
+mkdir -p "$work/old-bin" "$work/new-bin"
+cp "$1" "$work/old-bin/luvora-cli"
+cp "$2" "$work/new-bin/luvora-cli"
+# The club and boat master files beside the old tool, where there are any, go beside both.
+for master in "$(dirname "$(realpath "$1")")"/{Clubs,Boote}-*.db*; do
+    [[ -f $master ]] && cp "$master" "$work/old-bin/" && cp "$master" "$work/new-bin/"
+done
+old="$work/old-bin/luvora-cli"
+new="$work/new-bin/luvora-cli"
 
 cat >"$work/fixedclock.c" <<'EOF_C'
 #define _GNU_SOURCE

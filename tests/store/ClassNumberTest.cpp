@@ -1,7 +1,6 @@
 #include "store/ClassNumber.h"
 
 #include <QString>
-
 #include <gtest/gtest.h>
 
 namespace store {
