@@ -19,8 +19,9 @@ export LSAN_OPTIONS=suppressions=$PWD/cmake/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/ci --output-on-failure -j"$(nproc)"
 # The Debian package: a release build of the two programs in build/package (apart from the Debug
-# build above), installed into this machine and checked there (scripts/package-check.sh). From cold
-# it takes some 14 minutes of CPU, about 7 on two cores; LUVORA_PACKAGE=0 leaves it out.
+# build above), installed into this machine and checked there (scripts/package-check.sh). Without
+# ccache it took 9 to 13 minutes of CPU here, some 5 to 7 minutes on two cores; LUVORA_PACKAGE=0
+# leaves it out.
 if [ "${LUVORA_PACKAGE:-1}" = 1 ]; then
     echo "== package"
     ./scripts/package-check.sh

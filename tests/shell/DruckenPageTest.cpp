@@ -57,12 +57,15 @@ TEST_F(WindowProgressTest, CsvImportAndPrintedListsReportToTheProgressGivenToThe
     workspace.requestTab(TabId::Drucken);
     auto* page = qobject_cast<output::ui::DruckenPage*>(workspace.page(TabId::Drucken));
     ASSERT_NE(page, nullptr);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     page->findChild<QRadioButton*>(s("RBtnDrGruppe4"))->click();
     page->findChild<QRadioButton*>(s("RBtnDrListe4_245"))->click();
     QLineEdit* classEdit = page->classNumber();
     classEdit->setFocus();
     QTest::keyClicks(classEdit, s("2"));
     QTest::keyClick(classEdit, Qt::Key_Tab);
+    ASSERT_TRUE(page->findChild<QPushButton*>(s("BtnDrVorschau"))->isEnabled());
     progress.captions.clear();
     QTimer::singleShot(0, [] {
         if (auto* preview = qobject_cast<output::ui::ReportPreview*>(QApplication::activeModalWidget()))
