@@ -72,7 +72,7 @@ ChangeLogWindow::ChangeLogWindow(ChangeLogPresenter& presenter, QWidget* parent)
     m_table->setAlternatingRowColors(true);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setColumnWidth(0, 130);
+    m_table->setColumnWidth(0, 150);
     m_table->setColumnWidth(1, 150);
     m_table->setColumnWidth(2, 200);
     m_table->setColumnWidth(3, 330);
