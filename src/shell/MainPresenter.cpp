@@ -233,8 +233,7 @@ bool MainPresenter::menuEnabled(Menu menu) const
     const TabId tab = m_workspace.current();
     switch (menu) {
     case Menu::Bearbeiten:
-        // Undo, redo and the change log serve every tab; the tabs' own items show on their tab.
-        return m_group->isOpen();
+        return m_group->isOpen() && editMenuNumber(tab) != 0;
     case Menu::Stammdaten:
         return tab == TabId::Stammdaten;
     case Menu::Clubs:

@@ -90,6 +90,8 @@ QString kindText(ActionKind kind)
         return QStringLiteral("Wiederholen");
     case ActionKind::Restore:
         return QStringLiteral("Wiederherstellung");
+    case ActionKind::Upkeep:
+        return QStringLiteral("Nebenbei");
     }
     return {};
 }

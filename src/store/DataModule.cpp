@@ -249,7 +249,16 @@ void DataModule::recountEntries()
         return;
     if (m_segler->isActive() && !m_segler->postIfEditing())
         return;
-    const ActionScope action(m_journal.get(), QStringLiteral("Meldungen je Klasse gezählt"));
+    // Bookkeeping of the program's own, recorded as such: undo steps over it.
+    struct Upkeep {
+        Journal& journal;
+        explicit Upkeep(Journal& j)
+            : journal(j)
+        {
+            journal.beginSpecialAction(QStringLiteral("Meldungen je Klasse gezählt"), ActionKind::Upkeep, 0, false);
+        }
+        ~Upkeep() { journal.endAction(); }
+    } upkeep(*m_journal);
     std::array<int, 16> counts{};
     {
         View::Keeper keep(*m_seg);

@@ -75,18 +75,27 @@ bool sameValue(const FieldDef& field, const QVariant& a, const QVariant& b)
     return x.toString() == y.toString();
 }
 
-// Whether the table's row matches the state expected of it.
-bool matches(const Table& table, RowId id, const RowSide& expected)
+// Whether the table's row is as expected of it, or already as wanted: a field that holds the
+// value it is to get is no conflict.
+bool matches(const Table& table, RowId id, const RowSide& expected, const RowSide& wanted)
 {
     const bool exists = table.contains(id);
     if (exists != expected.exists)
-        return false;
+        return exists == wanted.exists && !exists;
     if (!exists)
         return true;
-    for (const auto& [field, value] : expected.fields)
-        if (field < 0 || field >= table.def().fieldCount() ||
-            !sameValue(table.def().fields[static_cast<size_t>(field)], table.value(id, field), value))
+    for (const auto& [field, value] : expected.fields) {
+        if (field < 0 || field >= table.def().fieldCount())
             return false;
+        const FieldDef& def = table.def().fields[static_cast<size_t>(field)];
+        const QVariant current = table.value(id, field);
+        if (sameValue(def, current, value))
+            continue;
+        const auto target = wanted.fields.find(field);
+        if (wanted.exists && target != wanted.fields.end() && sameValue(def, current, target->second))
+            continue;
+        return false;
+    }
     return true;
 }
 
@@ -178,6 +187,18 @@ std::optional<JournalAction> History::nextRedo() const
     return std::nullopt;
 }
 
+std::vector<JournalChange> History::changesWithUpkeep(long long id) const
+{
+    // What the program kept up on its own right after the action (the entry counts, say) goes
+    // with it.
+    std::vector<JournalChange> changes = m_dm.journal().changes(id);
+    for (const long long upkeep : m_dm.journal().upkeepAfter(id)) {
+        std::vector<JournalChange> more = m_dm.journal().changes(upkeep);
+        changes.insert(changes.end(), more.begin(), more.end());
+    }
+    return changes;
+}
+
 History::Outcome History::undo(const Ask& ask)
 {
     const auto next = nextUndo();
@@ -189,12 +210,12 @@ History::Outcome History::undo(const Ask& ask)
 History::Outcome History::undoAction(long long id, const Ask& ask)
 {
     const auto target = m_dm.journal().action(id);
-    if (!target || (target->kind != ActionKind::Change && target->kind != ActionKind::Restore))
+    if (!target || target->kind == ActionKind::Undo || target->kind == ActionKind::Redo)
         return {false, QStringLiteral("Diese Aktion kann nicht rückgängig gemacht werden."), {}};
     if (target->undone)
         return {false, QStringLiteral("Die Aktion \"%1\" ist schon rückgängig gemacht.").arg(target->title), {}};
-    return apply(m_dm.journal().changes(id), true, QStringLiteral("Rückgängig: %1").arg(target->title),
-                 ActionKind::Undo, id, &ask);
+    return apply(changesWithUpkeep(id), true, QStringLiteral("Rückgängig: %1").arg(target->title), ActionKind::Undo, id,
+                 &ask);
 }
 
 History::Outcome History::redo(const Ask& ask)
@@ -202,7 +223,7 @@ History::Outcome History::redo(const Ask& ask)
     const auto next = nextRedo();
     if (!next)
         return {false, QStringLiteral("Es gibt nichts zu wiederholen."), {}};
-    return apply(m_dm.journal().changes(next->id), false, QStringLiteral("Wiederholen: %1").arg(next->title),
+    return apply(changesWithUpkeep(next->id), false, QStringLiteral("Wiederholen: %1").arg(next->title),
                  ActionKind::Redo, next->id, &ask);
 }
 
@@ -230,7 +251,9 @@ History::Outcome History::apply(const std::vector<JournalChange>& changes, bool 
         QStringList conflicts;
         for (const auto& [ref, side] : expected) {
             const Table* table = m_dm.groupTable(ref.first);
-            if (table && table->isOpen() && !matches(*table, ref.second, side)) {
+            const auto want = wanted.find(ref);
+            if (table && table->isOpen() &&
+                !matches(*table, ref.second, side, want != wanted.end() ? want->second : RowSide{})) {
                 QString key;
                 for (const JournalChange& c : changes)
                     if (c.table == ref.first && c.row == ref.second)

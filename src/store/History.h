@@ -49,6 +49,7 @@ public:
     static QString timeText(const QDateTime& time);
 
 private:
+    std::vector<JournalChange> changesWithUpkeep(long long id) const;
     Outcome apply(const std::vector<JournalChange>& changes, bool backwards, const QString& title, ActionKind kind,
                   long long target, const Ask* ask);
 

@@ -327,6 +327,7 @@ void Journal::rowChanged(const Table& table, RowId id, ChangeKind kind, std::vec
         // A change outside any named action: an action of its own, complete once it is committed.
         resetCurrent();
         m_implicit = true;
+        m_kind = ActionKind::Upkeep;
     }
     ensureTransaction();
     ensureActionRow();
@@ -539,6 +540,19 @@ std::map<long long, std::vector<JournalChange>> Journal::allChanges() const
         JournalChange c = readChange(select);
         out[c.action].push_back(std::move(c));
     }
+    return out;
+}
+
+std::vector<long long> Journal::upkeepAfter(long long action) const
+{
+    std::vector<long long> out;
+    if (!isOpen())
+        return out;
+    auto select =
+        m_db.prepare(QStringLiteral("SELECT id, kind FROM actions WHERE id > ? AND complete = 1 ORDER BY id"));
+    select.bind(1, QVariant(action));
+    while (select.step() && select.columnInt64(1) == static_cast<int>(ActionKind::Upkeep))
+        out.push_back(select.columnInt64(0));
     return out;
 }
 

@@ -15,7 +15,9 @@
 
 namespace store {
 
-enum class ActionKind { Change = 0, Undo = 1, Redo = 2, Restore = 3 };
+// Upkeep: what the program writes on its own, outside any action the user started (counts, the
+// values a loaded race shows): recorded and restored with the rest, but undo and redo step over it.
+enum class ActionKind { Change = 0, Undo = 1, Redo = 2, Restore = 3, Upkeep = 4 };
 
 // One user action of the journal: what the user did, when and where.
 struct JournalAction {
@@ -84,6 +86,8 @@ public:
     std::vector<JournalChange> changes(long long action) const;
     // The changes of every complete action, by action, in order.
     std::map<long long, std::vector<JournalChange>> allChanges() const;
+    // The upkeep actions right after an action, up to the next action of another kind, in order.
+    std::vector<long long> upkeepAfter(long long action) const;
     // Actions a crash left incomplete, newest first.
     std::vector<long long> incompleteActions() const;
     // Removes an action with its changes (after its changes were rolled back).

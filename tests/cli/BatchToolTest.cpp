@@ -411,9 +411,10 @@ TEST(BatchTool, EmptyFileNamesAreRefused)
         const Result r = runTool(call);
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(r.err.contains(QStringLiteral("Aufruf: luvora-cli")));
+        // The group's files with its change journal, and nothing else.
         EXPECT_EQ(filesIn(dir.path()),
-                  (QStringList{QStringLiteral("G.E04"), QStringLiteral("G.K04"), QStringLiteral("G.R04"),
-                               QStringLiteral("G.S04"), QStringLiteral("G.W04")}));
+                  (QStringList{QStringLiteral("G.E04"), QStringLiteral("G.J04"), QStringLiteral("G.K04"),
+                               QStringLiteral("G.R04"), QStringLiteral("G.S04"), QStringLiteral("G.W04")}));
     }
 }
 

@@ -106,7 +106,7 @@ TEST_F(ChangeLogWindowTest, CtrlZTakesBackAStoredResultAndCtrlYBringsItBack)
     action("ActEditUndo")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(rank(1), s("-"));
-    EXPECT_EQ(prompter.unansweredQuestions(), 0);
+    EXPECT_EQ(prompter.unansweredQuestions(), 0) << prompter.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ChangeLogWindowTest, TheWindowListsFiltersExplainsRestoresAndExports)
@@ -121,26 +121,36 @@ TEST_F(ChangeLogWindowTest, TheWindowListsFiltersExplainsRestoresAndExports)
     ASSERT_TRUE(window->isVisible());
     auto* table = window->findChild<QTableWidget*>(s("LogTable"));
     ASSERT_GE(table->rowCount(), 3);
-    EXPECT_EQ(table->item(0, 2)->text(), s("Ergebnis gespeichert"));
-    EXPECT_EQ(table->item(0, 3)->text(), s("GER 103, Wf 1: Ergebnis angelegt: Rang 3"));
+    // The newest action the user made: 103's result. (Upkeep of the program, such as the values a
+    // loaded race shows, is listed as well.)
+    const auto rowOf = [&](const QString& action, const QString& description) {
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->item(r, 2)->text() == action && table->item(r, 3)->text().startsWith(description))
+                return r;
+        return -1;
+    };
+    EXPECT_GE(rowOf(s("Ergebnis gespeichert"), s("GER 103, Wf 1: Ergebnis angelegt: Rang 3")), 0);
     EXPECT_FALSE(table->item(0, 1)->text().isEmpty());
 
-    // Filtered by a boat: its action only.
+    // Filtered by a boat: the actions that changed it.
     auto* sail = window->findChild<QLineEdit*>(s("LogSail"));
     sail->setText(s("102"));
     emit sail->editingFinished();
-    ASSERT_EQ(table->rowCount(), 1);
-    EXPECT_EQ(table->item(0, 3)->text(), s("GER 102, Wf 1: Ergebnis angelegt: Rang 2"));
+    EXPECT_LT(rowOf(s("Ergebnis gespeichert"), s("GER 103")), 0);
+    const int row102 = rowOf(s("Ergebnis gespeichert"), s("GER 102, Wf 1: Ergebnis angelegt: Rang 2"));
+    ASSERT_GE(row102, 0);
 
     // A reason added afterwards.
-    table->setCurrentCell(0, 0);
+    table->selectRow(row102);
+    ASSERT_EQ(shell.changeLog().selected(), row102);
     auto* reason = window->findChild<QLineEdit*>(s("LogReason"));
     reason->setText(s("Protest 12"));
     emit reason->returnPressed();
-    EXPECT_EQ(table->item(0, 4)->text(), s("Protest 12"));
+    EXPECT_EQ(table->item(rowOf(s("Ergebnis gespeichert"), s("GER 102, Wf 1")), 4)->text(), s("Protest 12"));
     MainFormFixture::screenshot(*window, "aenderungsprotokoll");
 
     // The state right after 102's result: 103's result goes, as one new action.
+    table->selectRow(rowOf(s("Ergebnis gespeichert"), s("GER 102, Wf 1")));
     prompter.queue(platform::Answer::Yes);
     window->findChild<QPushButton*>(s("LogRestore"))->click();
     QApplication::processEvents();
@@ -148,7 +158,10 @@ TEST_F(ChangeLogWindowTest, TheWindowListsFiltersExplainsRestoresAndExports)
     EXPECT_EQ(rank(1), s("2"));
     sail->clear();
     emit sail->editingFinished();
-    EXPECT_TRUE(table->item(0, 2)->text().startsWith(s("Stand vom "))) << table->item(0, 2)->text().toStdString();
+    EXPECT_GE(rowOf(s("Stand vom ") + table->item(rowOf(s("Ergebnis gespeichert"), s("GER 102, Wf 1")), 0)->text() +
+                        s(" wiederhergestellt"),
+                    s("GER 103, Wf 1")),
+              0);
 
     dialogs.queue(path(s("Protokoll.pdf")));
     window->findChild<QPushButton*>(s("LogPdf"))->click();

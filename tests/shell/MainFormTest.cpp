@@ -437,9 +437,12 @@ TEST_F(MainFormTest, NoShortcutIsAnEditingKey)
     combo.setEditable(true);
     combo.addItem(s("Deutsch"));
 
+    // Undo and redo share Ctrl+Z and Ctrl+Y with the fields on purpose: a field with typing of its
+    // own to undo keeps the key, in any other the window's action takes it (UndoKeyFilter).
     QList<QKeySequence> shortcuts;
     for (const QAction* a : form->findChildren<QAction*>())
-        shortcuts += a->shortcuts();
+        if (a->objectName() != s("ActEditUndo") && a->objectName() != s("ActEditRedo"))
+            shortcuts += a->shortcuts();
     for (const QShortcut* shortcut : form->findChildren<QShortcut*>())
         shortcuts += shortcut->keys();
     ASSERT_TRUE(shortcuts.contains(QKeySequence(s("Ctrl+S"))));

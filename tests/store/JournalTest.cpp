@@ -210,6 +210,7 @@ TEST_F(JournalTest, UndoingEveryActionGivesBackEveryTableAndRedoGivesBackTheEnd)
          }},
         {"entry key changed (sail number)",
          [&] {
+             ActionScope scope(&dm.journal(), QStringLiteral("Segelnummer geändert"));
              Table& s = dm.table(TableId::Segler);
              const auto id = s.findKey({ssnr("204", 2)});
              ASSERT_TRUE(id);
@@ -232,6 +233,7 @@ TEST_F(JournalTest, UndoingEveryActionGivesBackEveryTableAndRedoGivesBackTheEnd)
          }},
         {"protocol added",
          [&] {
+             ActionScope scope(&dm.journal(), QStringLiteral("Protokoll angelegt"));
              Table& wf = dm.table(TableId::Wf);
              Row row(static_cast<size_t>(wf.def().fieldCount()));
              row[0] = keys::buildKlWf(1, QStringLiteral("1"), QLatin1Char('G'), 1);
@@ -268,12 +270,12 @@ TEST_F(JournalTest, UndoingEveryActionGivesBackEveryTableAndRedoGivesBackTheEnd)
         act();
         ASSERT_FALSE(HasFatalFailure());
     }
-    // Saving counts the entries of each class: one more action.
+    // Saving counts the entries of each class: upkeep, undone and redone with the action before it.
     group.save();
     const Snapshot end = snapshot(dm);
     ASSERT_NE(start, end);
     EXPECT_EQ(dm.table(TableId::Ergeb).rowCount(), 3) << "the failed transaction's result row is not kept";
-    const int count = static_cast<int>(actions.size()) + 1;
+    const int count = static_cast<int>(actions.size());
 
     EXPECT_EQ(undoAll(before), count);
     EXPECT_EQ(snapshot(dm), start);

@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -71,7 +72,7 @@ ChangeLogWindow::ChangeLogWindow(ChangeLogPresenter& presenter, QWidget* parent)
     m_table->setAlternatingRowColors(true);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setColumnWidth(0, 130);
+    m_table->setColumnWidth(0, 150);
     m_table->setColumnWidth(1, 150);
     m_table->setColumnWidth(2, 200);
     m_table->setColumnWidth(3, 330);
@@ -118,9 +119,11 @@ ChangeLogWindow::ChangeLogWindow(ChangeLogPresenter& presenter, QWidget* parent)
         if (!m_presenter.setSinceFilter(m_since->text()))
             m_since->selectAll();
     });
-    connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (!m_filling)
-            m_presenter.select(row);
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (m_filling)
+            return;
+        const auto rows = m_table->selectionModel()->selectedRows();
+        m_presenter.select(rows.isEmpty() ? -1 : rows.first().row());
     });
     connect(m_reason, &QLineEdit::returnPressed, this, [this] { m_presenter.setReason(m_reason->text()); });
     connect(m_nextReason, &QLineEdit::editingFinished, this,
