@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,6 +157,12 @@ int main(int argc, char* argv[])
         wertung->startButton()->click();
     }
     shots.take(window, "wertung");
+    // The Berechnung box of the scored class with its second boat chosen.
+    if (auto* boats = child<QComboBox>(wertung, "CbxWeBoot"); boats && boats->count() > 1) {
+        boats->setCurrentIndex(1);
+        settle();
+    }
+    shots.take(window, "berechnung");
 
     QWidget* protocol = show(shell::TabId::WfProtokoll);
     typeInto(child<QLineEdit>(protocol, "EdWfKlNr"), QStringLiteral("1"), Qt::Key_Return);
