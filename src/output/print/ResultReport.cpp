@@ -3,12 +3,14 @@
 #include "output/RaceCells.h"
 #include "output/TeamList.h"
 #include "output/print/OfficeSheets.h"
+#include "output/print/ResultPlan.h"
 #include "output/report/TextFitter.h"
 #include "platform/Prompter.h"
 #include "scoring/ClassRun.h"
 
 #include <QDir>
 #include <array>
+#include <span>
 
 namespace output::print {
 
@@ -20,9 +22,9 @@ using report::Control;
 using report::ControlKind;
 using report::FontSpec;
 
-constexpr int kLeft = 0x0001;
-constexpr int kRight = 0x0002;
-constexpr int kCentre = 0x0004;
+constexpr int kLeft = kAlignLeft;
+constexpr int kRight = kAlignRight;
+constexpr int kCentre = kAlignCentre;
 
 const FontSpec kText{8, false};
 const FontSpec kCaption{8, true};
@@ -78,8 +80,8 @@ QString blanks(int n)
     return QString(n, QLatin1Char(' '));
 }
 
-// The 4-race list and the 6-race list: the same bands, controls and handlers; they differ in the
-// race columns (place, points and mark of four races, or points or code and mark of six).
+// Every printed result list: the same bands, controls and handlers, laid out by the list type's
+// plan (page, race columns, person columns, the parts of header and summary).
 class ResultLayout : public report::Report {
 public:
     ResultLayout(const ListContext& context, const scoring::ClassRun& run, const ListRequest& request,
@@ -90,32 +92,19 @@ public:
         , m_request(request)
         , m_page(page)
         , m_stamp(stamp)
-        , m_six(request.listType == listtype::kSixRaces || request.listType == listtype::kFifteenRaces)
-        , m_twelve(request.listType == listtype::kFifteenRaces)
-        , m_three(request.listType == listtype::kThreeRaces)
-        , m_yardstick(request.listType == listtype::kFourRacesYardstick)
-        , m_single(request.listType == listtype::kSingleRace)
         , m_teams(request.listType == listtype::kTeamResults ? teams : nullptr)
-        , m_raceCount(m_teams    ? 0
-                      : m_twelve ? 12
-                      : m_six    ? 6
-                      : m_three  ? 3
-                                 : 4)
-        , m_width(m_twelve      ? 1028
-                  : m_three     ? 741
-                  : m_yardstick ? 1036
-                  : m_single    ? 726
-                                : 718)
+        , m_plan(resultPlan(request.listType, m_teams != nullptr))
+        , m_single(m_plan.singleRace)
+        , m_raceCount(m_plan.raceCount)
+        , m_width(m_plan.width)
         , m_persons(context.persons())
         , m_pictures(pictures)
     {
-        // The 12-race list is A4 landscape with margins of 13 and 12 mm; the others A4 portrait, 10 mm.
-        // The yardstick list is landscape too, with margins of 10 and 13 mm.
-        paper = landscape() ? QSizeF(1123, 794) : QSizeF(794, 1123);
-        leftMargin = mm(m_twelve ? 13 : m_three ? 6 : 10);
-        rightMargin = mm(m_twelve ? 12 : m_three || m_single ? 8 : m_yardstick ? 13 : 10);
+        paper = m_plan.landscape ? QSizeF(1123, 794) : QSizeF(794, 1123);
+        leftMargin = mm(m_plan.leftMm);
+        rightMargin = mm(m_plan.rightMm);
         m_rankLayout = m_single && rankLayout();
-        if (m_twelve)
+        if (m_plan.secondLineRaces)
             for (int r = 13; r <= 15; ++r)
                 m_secondLineRaces = m_secondLineRaces || raceShown(r);
         // Top 8 mm and bottom 6 mm, each widened by the regatta's extra margin (0 to 60 mm).
@@ -135,25 +124,18 @@ private:
     bool raceShown(int race) const
     {
         const QString& s = m_run.statuses;
-        // The 3-race list prints the races scored in this series ("1") and those fixed from an
-        // earlier group split ("2") only.
+        // Some lists print the races scored in this series ("1") and those fixed from an earlier
+        // group split ("2") only.
         if (m_single)
             return race == m_request.race;
-        const QChar last = m_three || m_yardstick ? QLatin1Char('2') : QLatin1Char('5');
+        const QChar last = QLatin1Char(m_plan.lastStatus);
         return race >= 1 && race <= s.size() && s.at(race - 1) >= QLatin1Char('1') && s.at(race - 1) <= last;
     }
     bool finalStatus() const { return m_request.status == ResultStatus::Final; }
     bool rankingList() const { return c.setting().rankingList; }
-    double raceLeft(int race) const
-    {
-        return m_six         ? 352 + 48.0 * (race - 1)
-               : m_three     ? 458 + 66.0 * (race - 1)
-               : m_yardstick ? 405 + 146.0 * (race - 1)
-                             : 352 + 72.0 * (race - 1);
-    }
+    double raceLeft(int race) const { return m_plan.raceLeft + m_plan.raceStep * (race - 1); }
     // The total and the ranking-list points right of the races.
-    double totalLeft() const { return m_six ? raceLeft(m_raceCount + 1) + 8 : m_three ? 664 : m_yardstick ? 994 : 640; }
-    bool landscape() const { return m_twelve || m_yardstick; }
+    double totalLeft() const { return m_plan.totalLeft; }
 
     // The single-race list of a class-scored low-point class (primary, or secondary scored on its
     // own) shows sailed result, redress or penalty and the place; every other class gets the times.
@@ -173,8 +155,8 @@ private:
     double singleShift() const { return !c.dsvShown() ? 20 : 0; }
     // Persons' columns: 40 to the right without DSV numbers, except in the yardstick list, whose
     // club column carries the DSV number in its second line.
-    int personShift() const { return c.dsvShown() || m_yardstick ? 0 : 40; }
-    bool rankingColumn() const { return finalStatus() && rankingList() && !m_yardstick && !m_single && !m_teams; }
+    int personShift() const { return c.dsvShown() || m_plan.clubHoldsDsv ? 0 : 40; }
+    bool rankingColumn() const { return finalStatus() && rankingList() && m_plan.rankingPoints; }
     double singleYearLeft() const { return c.scoringType() == 'G' ? 237 : 257 + singleShift(); }
     double singleClubLeft() const { return c.scoringType() == 'G' ? 258 : 278 + singleShift(); }
     bool ergRank() const { return c.klass().text("Erg_Art").trimmed().toUpper() == QLatin1String("R"); }
@@ -186,34 +168,43 @@ private:
         double left, width;
         int alignment;
     };
-    std::vector<SingleColumn> singleColumns() const
+    static constexpr SingleColumn kRankColumns[] = {{"dtLaGeseg", 375, 90, kRight},
+                                                    {"dtLaWgut", 474, 95, kLeft},
+                                                    {"dtLaBerRang", 575, 60, kRight},
+                                                    {"dtLaPk", 673, 38, kRight},
+                                                    {"dtLaWZ", 714, 10, kLeft}};
+    // The time layout: boat type and handicap, for GPH with its PLT and PLD; the boat type is wider
+    // where the DSV number is left out.
+    static constexpr SingleColumn kGphColumns[] = {{"dtDBBoot", 315, 118, kLeft}, {"dtDBYst", 440, 38, kRight},
+                                                   {"dtDBPLT", 480, 38, kRight},  {"dtDBPLD", 520, 36, kRight},
+                                                   {"dtLaGes", 559, 60, kRight},  {"dtLaBer", 623, 60, kRight},
+                                                   {"dtLaPk", 686, 26, kRight},   {"dtLaWZ", 714, 10, kLeft}};
+    static constexpr SingleColumn kTimeColumns[] = {{"dtDBBoot", 375, 135, kLeft}, {"dtDBYst", 517, 38, kRight},
+                                                    {"dtLaGes", 559, 60, kRight},  {"dtLaBer", 623, 60, kRight},
+                                                    {"dtLaPk", 686, 26, kRight},   {"dtLaWZ", 714, 10, kLeft}};
+    static constexpr SingleColumn kTimeColumnsNoDsv[] = {{"dtDBBoot", 355, 155, kLeft}, {"dtDBYst", 517, 38, kRight},
+                                                         {"dtLaGes", 559, 60, kRight},  {"dtLaBer", 623, 60, kRight},
+                                                         {"dtLaPk", 686, 26, kRight},   {"dtLaWZ", 714, 10, kLeft}};
+    std::span<const SingleColumn> singleColumns() const
     {
         if (m_rankLayout)
-            return {{"dtLaGeseg", 375, 90, kRight},
-                    {"dtLaWgut", 474, 95, kLeft},
-                    {"dtLaBerRang", 575, 60, kRight},
-                    {"dtLaPk", 673, 38, kRight},
-                    {"dtLaWZ", 714, 10, kLeft}};
-        const bool g = c.scoringType() == 'G';
-        const bool noDsv = !c.dsvShown() && !g;
-        std::vector<SingleColumn> columns{{"dtDBBoot",
-                                           g       ? 315.0
-                                           : noDsv ? 355.0
-                                                   : 375.0,
-                                           g       ? 118.0
-                                           : noDsv ? 155.0
-                                                   : 135.0,
-                                           kLeft},
-                                          {"dtDBYst", g ? 440.0 : 517.0, 38, kRight}};
-        if (g) {
-            columns.push_back({"dtDBPLT", 480, 38, kRight});
-            columns.push_back({"dtDBPLD", 520, 36, kRight});
+            return kRankColumns;
+        if (c.scoringType() == 'G')
+            return kGphColumns;
+        return c.dsvShown() ? std::span<const SingleColumn>(kTimeColumns) : kTimeColumnsNoDsv;
+    }
+
+    // The caption of the handicap column: TMF, GPH, or the given one for yardsticks.
+    QString handicapCaption(const QString& yardstick) const
+    {
+        switch (c.scoringType()) {
+        case 'I':
+            return QStringLiteral("T M F");
+        case 'G':
+            return QStringLiteral("G P H");
+        default:
+            return yardstick;
         }
-        columns.push_back({"dtLaGes", 559, 60, kRight});
-        columns.push_back({"dtLaBer", 623, 60, kRight});
-        columns.push_back({"dtLaPk", 686, 26, kRight});
-        columns.push_back({"dtLaWZ", 714, 10, kLeft});
-        return columns;
     }
 
     void singleColumnHeader(Band& b)
@@ -223,8 +214,7 @@ private:
             name->text = QStringLiteral("YachtName");
         if (m_persons > 1)
             b.add(caption(QStringLiteral("chLaStm"), c.label(6), 126, 0, 127));
-        const QString persons = m_persons == 1 ? c.label(78) : m_persons == 2 ? c.label(8) : QStringLiteral("Crew");
-        b.add(caption(QStringLiteral("chLaVsch"), persons, 126, 14, singleNameWidth() - 3));
+        b.add(caption(QStringLiteral("chLaVsch"), personsCaption(), 126, 14, singleNameWidth() - 3));
         if (c.birthYear())
             b.add(caption(QStringLiteral("chLaJG"), c.label(10), singleYearLeft() - 1, 14, 20, kCentre));
         b.add(caption(QStringLiteral("chLaClub"), QStringLiteral("Club"), singleClubLeft(), 14, 52));
@@ -250,9 +240,8 @@ private:
             b.add(caption(QStringLiteral("chLaBoot"), c.label(57), boat.left, 14, boat.width));
             const SingleColumn handicap = at("dtDBYst");
             if (type == 'I' || type == 'G') {
-                b.add(caption(QStringLiteral("chLaYst"),
-                              type == 'I' ? QStringLiteral("T M F") : QStringLiteral("G P H"), handicap.left, 14,
-                              handicap.width, kRight));
+                b.add(caption(QStringLiteral("chLaYst"), handicapCaption(QString()), handicap.left, 14, handicap.width,
+                              kRight));
             } else {
                 b.add(caption(QStringLiteral("chLaYard"), QStringLiteral("Yard-"), handicap.left, 0, handicap.width,
                               kRight));
@@ -301,87 +290,112 @@ private:
         }
     }
 
+    // The mark of a placed code: redress, Z flag, scoring or disqualification penalty.
+    static QString markLetter(scoring::Code code)
+    {
+        switch (code) {
+        case scoring::Code::RDG:
+            return QStringLiteral("w");
+        case scoring::Code::ZFP:
+            return QStringLiteral("z");
+        case scoring::Code::SCP:
+            return QStringLiteral("s");
+        default:
+            return QStringLiteral("d");
+        }
+    }
+
+    static void setText(Band& b, const char* name, const QString& text)
+    {
+        if (Control* control = b.find(QLatin1String(name)))
+            control->text = text;
+    }
+
     void fillSingle(Band& b, const Record& e)
     {
-        using scoring::Code;
         const scoring::RaceResult& r = m_entry->race(m_request.race);
-        const bool placed = scoring::isPlacedCode(r.code);
-        const QString code = codeText(r);
-        auto set = [&b](const char* name, const QString& text) {
-            if (Control* control = b.find(QLatin1String(name)))
-                control->text = text;
-        };
-        set("dtLaPk", plainPoints(r));
-        QString place;
-        if (m_rankLayout) {
-            const int q = static_cast<int>(std::nearbyint(std::fabs(static_cast<double>(r.points))));
-            if (ergRank() && r.sailedRank > 0)
-                set("dtLaGeseg", QString::number(r.sailedRank));
-            else if (r.sailedTime > 0)
-                set("dtLaGeseg", timeText(r.sailedTime));
-            if (r.code == Code::None) {
-                place = QString::number(q);
-                m_highest = std::max(m_highest, q);
-            } else if (placed) {
-                if (q <= m_finishers) {
-                    place = QString::number(q);
-                    m_highest = std::max(m_highest, q);
-                } else {
-                    // Behind the finishers; the next such boat comes after it, not beside it.
-                    place = QString::number(++m_highest);
-                    m_step = 2;
-                }
-            } else if (r.code == Code::DNA) {
-                place = QString::number(m_nonFinisher ? m_finishers + m_step + 1 : m_finishers + 1);
-            } else {
-                place = QString::number(m_finishers + m_step);
-            }
-            set("dtLaBerRang", place);
-            const QString entered = fixedText(static_cast<double>(r.enteredPoints), 1);
-            switch (r.code) {
-            case Code::RDG:
-            case Code::SCP:
-            case Code::DPL:
-                set("dtLaWZ", r.code == Code::RDG   ? QStringLiteral("w")
-                              : r.code == Code::SCP ? QStringLiteral("s")
-                                                    : QStringLiteral("d"));
-                set("dtLaWgut", code + QStringLiteral("  ") + entered);
-                break;
-            case Code::ZFP:
-                set("dtLaWZ", QStringLiteral("z"));
-                set("dtLaWgut", QStringLiteral("ZFP  %1%").arg(r.zfpCount * 20));
-                break;
-            case Code::None:
-                break;
-            default:
-                set("dtLaWgut", code);
-            }
-        } else {
-            set("dtDBYst", handicap(e));
-            if (c.scoringType() == 'G') {
-                set("dtDBPLT", e.real("PLT") == 0.0 ? QString() : fixedText(e.real("PLT"), 3));
-                set("dtDBPLD", e.real("PLD") == 0.0 ? QString() : fixedText(e.real("PLD"), 1));
-            }
-            set("dtDBBoot", e.text("Boot"));
-            if (r.code != Code::None && !placed) {
-                place = code;
-                set("dtLaGes", code);
-            } else {
-                if (placed && c.setting().kind == QLatin1Char('S') && c.groupScoring())
-                    place = QString::number(static_cast<int>(std::nearbyint(std::fabs(static_cast<double>(r.points)))));
-                else if (r.computedRank > 0)
-                    place = QString::number(r.computedRank);
-                if (r.sailedTime > 0)
-                    set("dtLaGes", timeText(r.sailedTime));
-                set("dtLaBer", correctedText(r));
-                if (placed)
-                    set("dtLaWZ", r.code == Code::RDG   ? QStringLiteral("w")
-                                  : r.code == Code::ZFP ? QStringLiteral("z")
-                                  : r.code == Code::SCP ? QStringLiteral("s")
-                                                        : QStringLiteral("d"));
-            }
-        }
+        setText(b, "dtLaPk", plainPoints(r));
+        const QString place = m_rankLayout ? fillRankColumns(b, r) : fillTimeColumns(b, e, r);
         b.control(QStringLiteral("dtDBGes")).text = place;
+    }
+
+    // The place in the rank layout: a finisher's by its points; boats placed behind the finishers
+    // one after the other; the others after the finishers.
+    QString singlePlace(const scoring::RaceResult& r)
+    {
+        using scoring::Code;
+        const int q = static_cast<int>(std::nearbyint(std::fabs(static_cast<double>(r.points))));
+        if (r.code == Code::None || (scoring::isPlacedCode(r.code) && q <= m_finishers)) {
+            m_highest = std::max(m_highest, q);
+            return QString::number(q);
+        }
+        if (scoring::isPlacedCode(r.code)) {
+            // Behind the finishers; the next such boat comes after it, not beside it.
+            m_step = 2;
+            return QString::number(++m_highest);
+        }
+        if (r.code == Code::DNA)
+            return QString::number(m_nonFinisher ? m_finishers + m_step + 1 : m_finishers + 1);
+        return QString::number(m_finishers + m_step);
+    }
+
+    // Rank layout: sailed result, redress or penalty with its mark, place.
+    QString fillRankColumns(Band& b, const scoring::RaceResult& r)
+    {
+        using scoring::Code;
+        if (ergRank() && r.sailedRank > 0)
+            setText(b, "dtLaGeseg", QString::number(r.sailedRank));
+        else if (r.sailedTime > 0)
+            setText(b, "dtLaGeseg", timeText(r.sailedTime));
+        const QString place = singlePlace(r);
+        setText(b, "dtLaBerRang", place);
+        switch (r.code) {
+        case Code::RDG:
+        case Code::SCP:
+        case Code::DPL:
+            setText(b, "dtLaWZ", markLetter(r.code));
+            setText(b, "dtLaWgut",
+                    codeText(r) + QStringLiteral("  ") + fixedText(static_cast<double>(r.enteredPoints), 1));
+            break;
+        case Code::ZFP:
+            setText(b, "dtLaWZ", QStringLiteral("z"));
+            setText(b, "dtLaWgut", QStringLiteral("ZFP  %1%").arg(r.zfpCount * 20));
+            break;
+        case Code::None:
+            break;
+        default:
+            setText(b, "dtLaWgut", codeText(r));
+        }
+        return place;
+    }
+
+    // Time layout: boat type, handicap, sailed and corrected time, mark; the place by the
+    // computed rank (by the points for a secondary class scored in groups), a code in its stead.
+    QString fillTimeColumns(Band& b, const Record& e, const scoring::RaceResult& r)
+    {
+        using scoring::Code;
+        const bool placed = scoring::isPlacedCode(r.code);
+        setText(b, "dtDBYst", handicap(e));
+        if (c.scoringType() == 'G') {
+            setText(b, "dtDBPLT", e.real("PLT") == 0.0 ? QString() : fixedText(e.real("PLT"), 3));
+            setText(b, "dtDBPLD", e.real("PLD") == 0.0 ? QString() : fixedText(e.real("PLD"), 1));
+        }
+        setText(b, "dtDBBoot", e.text("Boot"));
+        if (r.code != Code::None && !placed) {
+            setText(b, "dtLaGes", codeText(r));
+            return codeText(r);
+        }
+        QString place;
+        if (placed && c.setting().kind == QLatin1Char('S') && c.groupScoring())
+            place = QString::number(static_cast<int>(std::nearbyint(std::fabs(static_cast<double>(r.points)))));
+        else if (r.computedRank > 0)
+            place = QString::number(r.computedRank);
+        if (r.sailedTime > 0)
+            setText(b, "dtLaGes", timeText(r.sailedTime));
+        setText(b, "dtLaBer", correctedText(r));
+        if (placed)
+            setText(b, "dtLaWZ", markLetter(r.code));
+        return place;
     }
     // The 3-race list without DSV numbers: club 42 to the right, both name columns 21 wider.
     double wider() const { return c.dsvShown() ? 0 : 21; }
@@ -402,11 +416,13 @@ private:
         logo.name = QStringLiteral("tiLogo");
         logo.kind = ControlKind::Picture;
         logo.image = m_pictures.logo;
+        // The logo's form: "2" wide, "3" tall, else square.
         const QString form = c.header().text("GrafikForm").trimmed();
-        logo.resize(form == QLatin1String("2") ? 90 : 74, form == QLatin1String("2")   ? 55
-                                                          : form == QLatin1String("3") ? 90
-                                                                                       : 74);
         m_tallLogo = form == QLatin1String("3");
+        if (form == QLatin1String("2"))
+            logo.resize(90, 55);
+        else
+            logo.resize(74, m_tallLogo ? 90 : 74);
         b.add(logo);
         // The event name and the title stay clear of the stamp and page number on the right.
         b.add(cell(QStringLiteral("tiLaRegName"), 120, 0, m_width - 240, kTitle, kCentre));
@@ -433,41 +449,58 @@ private:
         b.beforePrint = [this](Band& band) { return headerBeforePrint(band); };
     }
 
+    // The kind of scoring of a single race of a final series without groups: the kind itself, no
+    // final-series case.
+    QString scoringTypeLabel() const
+    {
+        switch (c.scoringType()) {
+        case 'Y':
+            return c.label(31);
+        case 'S':
+            return c.label(32);
+        case 'I':
+            return c.label(33);
+        case 'G':
+            return c.label(34);
+        default:
+            return c.kangaroo() ? c.label(104) : c.label(30);
+        }
+    }
+
     QString scoringKind() const
     {
         const bool ranking = rankingList() && !m_single;
-        if (m_single && c.finalSeries() && !c.groupScoring()) {
-            // No final-series case here: the kind of scoring itself.
-            const char type = c.scoringType();
-            return type == 'Y'   ? c.label(31)
-                   : type == 'S' ? c.label(32)
-                   : type == 'I' ? c.label(33)
-                   : type == 'G' ? c.label(34)
-                                 : (c.kangaroo() ? c.label(104) : c.label(30));
-        }
-        // Of the printed result lists only the 4- and the 6-race list name the final series.
-        const bool finalKind = m_request.listType == listtype::kFourRaces || m_request.listType == listtype::kSixRaces;
-        const QString line = c.scoringLine(m_request.listType, m_single ? m_request.race : 0, false, finalKind);
+        if (m_single && c.finalSeries() && !c.groupScoring())
+            return scoringTypeLabel();
+        const QString line =
+            c.scoringLine(m_request.listType, m_single ? m_request.race : 0, false, m_plan.namesFinalSeries);
         return line.mid(c.label(ranking ? 36 : 26).size());
+    }
+
+    // The title of the first page: the race of the single-race list, else the list's status (or
+    // the team list) and the class.
+    QString title() const
+    {
+        if (m_single)
+            return c.label(60) + QString::number(m_request.race) + QStringLiteral(":  ") + c.setting().name;
+        int label = 27;
+        if (m_teams)
+            label = 118;
+        else if (finalStatus())
+            label = 29;
+        else if (m_request.status == ResultStatus::Intermediate)
+            label = 28;
+        return c.label(label) + c.setting().name;
     }
 
     bool headerBeforePrint(Band& b)
     {
-        const Record& h = c.header();
         // The single-race list has the full header on its first page whatever the status.
         const bool full = m_firstPage && (finalStatus() || m_single);
-        const bool referee = c.option("Schiedsrichter");
         if (m_firstPage) {
-            const int titleLabel = m_teams                                          ? 118
-                                   : finalStatus()                                  ? 29
-                                   : m_request.status == ResultStatus::Intermediate ? 28
-                                                                                    : 27;
-            b.control(QStringLiteral("tiLaTitel")).text =
-                m_single ? c.label(60) + QString::number(m_request.race) + QStringLiteral(":  ") + c.setting().name
-                         : c.label(titleLabel) + c.setting().name;
-            b.control(QStringLiteral("tiLaRegName")).text = h.text("RegName");
+            b.control(QStringLiteral("tiLaTitel")).text = title();
+            b.control(QStringLiteral("tiLaRegName")).text = c.header().text("RegName");
         }
-        const QString officer = h.text("WfLeiter");
         for (Control& control : b.controls())
             if (control.tag == 1)
                 control.visible = full;
@@ -476,63 +509,85 @@ private:
         Control& compactLine = b.control(QStringLiteral("tiKlein"));
         compactLine.visible = !full;
         compactLine.font = logo ? FontSpec{10, false} : kHeader;
-        if (full) {
-            // The landscape lists have no telephone row and the single-race list no address rows;
-            // their header is lower.
-            b.height = landscape() || m_single ? 112 : 146;
-            b.control(QStringLiteral("tiLaDat")).text = c.label(12);
-            b.control(QStringLiteral("tilaDatum")).text = h.text("RegDatum");
-            if (referee) {
-                b.control(QStringLiteral("tiLaRev")).text = c.label(24);
-                b.control(QStringLiteral("tiLaRevier")).text = officer;
-                b.control(QStringLiteral("tiLaWfL")).text = c.label(102);
-                b.control(QStringLiteral("tiLaWfLtr")).text = h.text("SchiedsrName");
-            } else {
-                b.control(QStringLiteral("tiLaRev")).text = c.label(49);
-                b.control(QStringLiteral("tiLaRevier")).text = m_page.racingArea;
-                b.control(QStringLiteral("tiLaWfL")).text = c.label(24);
-                b.control(QStringLiteral("tiLaWfLtr")).text = officer;
-            }
-            b.control(QStringLiteral("tiLaPktS")).text = c.label(25);
-            b.control(QStringLiteral("tiLaPktSyst")).text =
-                c.bonusPoints() ? QStringLiteral("Bonuspunkt-System") : QStringLiteral("Low-Point-System");
-            b.control(QStringLiteral("tiLaWertung")).text = c.label(rankingList() && !m_single ? 36 : 26);
-            b.control(QStringLiteral("tiLaWertArt")).text = scoringKind();
-            // Without the organiser in the settings the caption would stand alone.
-            const bool organizer = !m_page.abbreviation.isEmpty() || !m_page.organizer.isEmpty();
-            b.control(QStringLiteral("tiLaVeranst")).text = organizer ? c.label(77) : QString();
-            b.control(QStringLiteral("tiLaClub")).text = m_page.abbreviation;
-            if (m_single) {
-                // No organiser address rows on the single-race list.
-                for (const char* name : {"tiLaSegelClub", "tiLaStrasse", "tiLaOrt", "tiLaTel"})
-                    b.control(QLatin1String(name)).visible = false;
-            } else if (landscape()) {
-                // The landscape lists: a longer organiser name, street and town in one row, no telephone.
-                b.control(QStringLiteral("tiLaSegelClub")).text = m_page.organizer.left(50);
-                b.control(QStringLiteral("tiLaStrasse")).text =
-                    m_page.street.isEmpty() ? m_page.town : m_page.street + QStringLiteral(", ") + m_page.town;
-            } else {
-                b.control(QStringLiteral("tiLaSegelClub")).text = m_page.organizer.left(40);
-                b.control(QStringLiteral("tiLaStrasse")).text = m_page.street;
-                b.control(QStringLiteral("tiLaOrt")).text = m_page.town;
-                b.control(QStringLiteral("tiLaTel")).text = m_page.phone;
-            }
-        } else {
-            b.height = logo && m_tallLogo ? 90 : 77;
-            QString compact;
-            if (m_firstPage)
-                compact = h.text("RegDatum") + blanks(8) + scoringKind() + blanks(9) + c.label(24) + QLatin1Char(' ') +
-                          officer + blanks(7) + m_page.abbreviation;
-            else
-                compact = h.text("RegDatum") + blanks(13) + m_page.abbreviation;
-            // Beside the logo the line moves right, so that it does not run into the picture.
-            const double width = report::TextFitter::width(compact, compactLine.font);
-            if (logo && width > 540)
-                compact.prepend(blanks(qRound((width - 540) / 4)));
-            compactLine.text = compact;
-        }
+        if (full)
+            fillFullHeader(b);
+        else
+            fillCompactHeader(b, compactLine, logo);
         m_firstPage = false;
         return true;
+    }
+
+    // The full header: date, racing area or referee, race officer, points system and kind of
+    // scoring on the left, the organiser's block on the right.
+    void fillFullHeader(Band& b)
+    {
+        const Record& h = c.header();
+        const QString officer = h.text("WfLeiter");
+        // Without the telephone row (landscape lists) or the address rows the header is lower.
+        b.height = m_plan.address == AddressRows::Rows ? 146 : 112;
+        b.control(QStringLiteral("tiLaDat")).text = c.label(12);
+        b.control(QStringLiteral("tilaDatum")).text = h.text("RegDatum");
+        if (c.option("Schiedsrichter")) {
+            b.control(QStringLiteral("tiLaRev")).text = c.label(24);
+            b.control(QStringLiteral("tiLaRevier")).text = officer;
+            b.control(QStringLiteral("tiLaWfL")).text = c.label(102);
+            b.control(QStringLiteral("tiLaWfLtr")).text = h.text("SchiedsrName");
+        } else {
+            b.control(QStringLiteral("tiLaRev")).text = c.label(49);
+            b.control(QStringLiteral("tiLaRevier")).text = m_page.racingArea;
+            b.control(QStringLiteral("tiLaWfL")).text = c.label(24);
+            b.control(QStringLiteral("tiLaWfLtr")).text = officer;
+        }
+        b.control(QStringLiteral("tiLaPktS")).text = c.label(25);
+        b.control(QStringLiteral("tiLaPktSyst")).text =
+            c.bonusPoints() ? QStringLiteral("Bonuspunkt-System") : QStringLiteral("Low-Point-System");
+        b.control(QStringLiteral("tiLaWertung")).text = c.label(rankingList() && !m_single ? 36 : 26);
+        b.control(QStringLiteral("tiLaWertArt")).text = scoringKind();
+        // Without the organiser in the settings the caption would stand alone.
+        const bool organizer = !m_page.abbreviation.isEmpty() || !m_page.organizer.isEmpty();
+        b.control(QStringLiteral("tiLaVeranst")).text = organizer ? c.label(77) : QString();
+        b.control(QStringLiteral("tiLaClub")).text = m_page.abbreviation;
+        fillAddress(b);
+    }
+
+    void fillAddress(Band& b)
+    {
+        switch (m_plan.address) {
+        case AddressRows::None:
+            for (const char* name : {"tiLaSegelClub", "tiLaStrasse", "tiLaOrt", "tiLaTel"})
+                b.control(QLatin1String(name)).visible = false;
+            break;
+        case AddressRows::OneRow:
+            // A longer organiser name, street and town in one row, no telephone.
+            b.control(QStringLiteral("tiLaSegelClub")).text = m_page.organizer.left(50);
+            b.control(QStringLiteral("tiLaStrasse")).text =
+                m_page.street.isEmpty() ? m_page.town : m_page.street + QStringLiteral(", ") + m_page.town;
+            break;
+        case AddressRows::Rows:
+            b.control(QStringLiteral("tiLaSegelClub")).text = m_page.organizer.left(40);
+            b.control(QStringLiteral("tiLaStrasse")).text = m_page.street;
+            b.control(QStringLiteral("tiLaOrt")).text = m_page.town;
+            b.control(QStringLiteral("tiLaTel")).text = m_page.phone;
+            break;
+        }
+    }
+
+    // The compact header of the following pages (and of a list that is not final): one line.
+    void fillCompactHeader(Band& b, Control& compactLine, bool logo)
+    {
+        const Record& h = c.header();
+        b.height = logo && m_tallLogo ? 90 : 77;
+        QString compact;
+        if (m_firstPage)
+            compact = h.text("RegDatum") + blanks(8) + scoringKind() + blanks(9) + c.label(24) + QLatin1Char(' ') +
+                      h.text("WfLeiter") + blanks(7) + m_page.abbreviation;
+        else
+            compact = h.text("RegDatum") + blanks(13) + m_page.abbreviation;
+        // Beside the logo the line moves right, so that it does not run into the picture.
+        const double width = report::TextFitter::width(compact, compactLine.font);
+        if (logo && width > 540)
+            compact.prepend(blanks(qRound((width - 540) / 4)));
+        compactLine.text = compact;
     }
 
     // Column header: two caption rows, a line under them.
@@ -540,11 +595,49 @@ private:
     {
         Band& b = columnHeader();
         b.height = 35;
-        const bool extra = c.extraName() && !m_three;
+        identityCaptions(b);
+        switch (m_plan.persons) {
+        case PersonColumns::SingleRace:
+            singleColumnHeader(b);
+            return;
+        case PersonColumns::SideBySide:
+            sideBySideCaptions(b);
+            break;
+        case PersonColumns::Stacked:
+            stackedPersonCaptions(b);
+            break;
+        }
+        const double dsvLeft = m_plan.persons == PersonColumns::SideBySide ? 418 : 312;
+        if (c.dsvShown() && !m_plan.clubHoldsDsv) {
+            b.add(caption(QStringLiteral("chLaDSV"), QStringLiteral("DSV-"), dsvLeft, 0, 36));
+            b.add(caption(QStringLiteral("chLaNr"), QStringLiteral("Nr"), dsvLeft, 14, 36));
+        }
+        if (m_plan.heading == RaceHeading::SharedPoints)
+            pointsRaceCaptions(b);
+        else
+            raceCaptions(b);
+        if (m_teams) {
+            teamColumnHeader(b);
+            return;
+        }
+        b.add(caption(QStringLiteral("chLaGesPk"), c.label(37), totalLeft(), 0, 35, kRight));
+        b.add(caption(QStringLiteral("chLaGesPkt"), c.label(22), totalLeft(), 14, 35, kRight));
+        if (rankingColumn()) {
+            b.add(caption(QStringLiteral("chLaRL"), QStringLiteral("RL-"), totalLeft() + 44, 0, 34, kRight));
+            b.add(caption(QStringLiteral("chLaRLPkt"), c.label(22), totalLeft() + 44, 14, 34, kRight));
+        }
+        b.add(line(QStringLiteral("chLine"), 0, 30, m_width));
+    }
+
+    // The boat name takes a column of its own where the list has room for it.
+    bool yachtNameColumn() const { return c.extraName() && m_plan.yachtNameColumn; }
+
+    // Place, nationality, sail number and boat name.
+    void identityCaptions(Band& b)
+    {
+        const bool extra = yachtNameColumn();
         const bool nameOnly = c.nameOnly();
         const bool land = c.option("Land");
-        const int shrink = c.birthYear() ? 17 : 0;
-        const int shift = personShift();
         // The rank stands at 0 with the nationality or a name column, else 30 to the right, where
         // the missing nationality leaves room; the sail number moves left only over a name column.
         const double rankLeft = land || extra ? 0 : 30;
@@ -562,99 +655,91 @@ private:
         }
         if (extra)
             b.add(caption(QStringLiteral("chLaYachtN"), c.option("ResB5") ? QStringLiteral("Rumpf-Nr") : c.label(5), 27,
-                          nameOnly ? 14 : 14, 94));
-        if (m_single) {
-            singleColumnHeader(b);
+                          14, 94));
+    }
+
+    // The caption of the person column by the persons aboard.
+    QString personsCaption() const
+    {
+        if (m_persons == 1)
+            return c.label(78);
+        if (m_persons == 2)
+            return c.label(8);
+        return QStringLiteral("Crew");
+    }
+
+    // Helmsman and second person side by side, the helmsman's club.
+    void sideBySideCaptions(Band& b)
+    {
+        b.add(caption(QStringLiteral("chLaStm"), c.label(6), 126, 14, 114 + wider()));
+        b.add(caption(QStringLiteral("chLaVsch"), c.label(8), 242 + wider(), 14, 118 + wider()));
+        b.add(caption(QStringLiteral("chLaStmC"), c.label(103), 364 + 2 * wider(), 0, 50));
+        b.add(caption(QStringLiteral("chLaClub"), QStringLiteral("Club"), 364 + 2 * wider(), 14, 50));
+    }
+
+    // Helmsman over the crew: name, birth year, club (or the yardstick list's club and DSV column
+    // with boat type and handicap beside it).
+    void stackedPersonCaptions(Band& b)
+    {
+        const int shrink = c.birthYear() ? 17 : 0;
+        const int shift = personShift();
+        if (m_persons > 1)
+            b.add(caption(QStringLiteral("chLaStm"), c.label(6), 126, 0, 106));
+        b.add(caption(QStringLiteral("chLaVsch"), personsCaption(), 126, 14, 124 - shrink + shift));
+        if (c.birthYear())
+            b.add(caption(QStringLiteral("chLaJG"), c.label(10), 237 + shift, 14, 18, kCentre));
+        if (!m_plan.clubHoldsDsv) {
+            b.add(caption(QStringLiteral("chLaClub"), QStringLiteral("Club"), 258 + shift, 14, 49));
             return;
         }
-        if (m_three) {
-            // Helmsman and second person side by side, the helmsman's club.
-            b.add(caption(QStringLiteral("chLaStm"), c.label(6), 126, 14, 114 + wider()));
-            b.add(caption(QStringLiteral("chLaVsch"), c.label(8), 242 + wider(), 14, 118 + wider()));
-            b.add(caption(QStringLiteral("chLaStmC"), c.label(103), 364 + 2 * wider(), 0, 50));
-            b.add(caption(QStringLiteral("chLaClub"), QStringLiteral("Club"), 364 + 2 * wider(), 14, 50));
-        } else {
-            if (m_persons > 1)
-                b.add(caption(QStringLiteral("chLaStm"), c.label(6), 126, 0, 106));
-            const QString persons = m_persons == 1 ? c.label(78) : m_persons == 2 ? c.label(8) : QStringLiteral("Crew");
-            b.add(caption(QStringLiteral("chLaVsch"), persons, 126, 14, 124 - shrink + shift));
-            if (c.birthYear())
-                b.add(caption(QStringLiteral("chLaJG"), c.label(10), 237 + shift, 14, 18, kCentre));
-            if (m_yardstick) {
-                // One column: the helmsman's club over his DSV number; without DSV numbers the clubs.
-                if (c.dsvShown())
-                    b.add(caption(QStringLiteral("chLaStmClub"), c.label(79), 258, 0, 54));
-                b.add(caption(QStringLiteral("chLaClub"),
-                              c.dsvShown() ? QStringLiteral("DSV-Nr") : QStringLiteral("Club"), 258, 14, 54));
-                b.add(caption(QStringLiteral("chLaBoot"), c.label(57), 314, 0, 88));
-                const char type = c.scoringType();
-                b.add(caption(QStringLiteral("chLaYst"),
-                              type == 'I'   ? QStringLiteral("T M F")
-                              : type == 'G' ? QStringLiteral("G P H")
-                                            : QStringLiteral("Yardstick"),
-                              314, 14, 88));
-            } else {
-                b.add(caption(QStringLiteral("chLaClub"), QStringLiteral("Club"), 258 + shift, 14, 49));
+        // One column: the helmsman's club over his DSV number; without DSV numbers the clubs.
+        if (c.dsvShown())
+            b.add(caption(QStringLiteral("chLaStmClub"), c.label(79), 258, 0, 54));
+        b.add(caption(QStringLiteral("chLaClub"), c.dsvShown() ? QStringLiteral("DSV-Nr") : QStringLiteral("Club"), 258,
+                      14, 54));
+        b.add(caption(QStringLiteral("chLaBoot"), c.label(57), 314, 0, 88));
+        b.add(caption(QStringLiteral("chLaYst"), handicapCaption(QStringLiteral("Yardstick")), 314, 14, 88));
+    }
+
+    // The captions of each race by the plan's caption columns.
+    void raceCaptions(Band& b)
+    {
+        for (int i = 1; i <= m_raceCount; ++i) {
+            for (const RaceCaption& column : m_plan.captions) {
+                QString text =
+                    column.fixed ? QString::fromLatin1(column.fixed) : c.label(column.label + column.perRace * i);
+                if (column.suffix > 0)
+                    text += QLatin1Char(' ') + c.label(column.suffix);
+                b.add(caption(QLatin1String(column.name) + QString::number(i), text, raceLeft(i) + column.offset,
+                              column.top, column.width, column.alignment));
             }
         }
-        const double dsvLeft = m_three ? 418 : 312;
-        if (c.dsvShown() && !m_yardstick) {
-            b.add(caption(QStringLiteral("chLaDSV"), QStringLiteral("DSV-"), dsvLeft, 0, 36));
-            b.add(caption(QStringLiteral("chLaNr"), QStringLiteral("Nr"), dsvLeft, 14, 36));
+    }
+
+    // The points-only races: every race caption is underlined. With races 13 to 15 in the second
+    // line, their captions take the lower row under races 1 to 3, whose captions move up without a
+    // line of their own (the pair reads as one column); the captions of races 4 to 12 move up too
+    // and become two rows high, so that their line stays at the foot of the header.
+    void pointsRaceCaptions(Band& b)
+    {
+        const RaceColumns races(c, m_run, m_request.listType, 0);
+        const bool second = m_secondLineRaces;
+        if (!second)
+            b.add(caption(QStringLiteral("chLaPktWf"), c.label(62), raceLeft(1), 0, 48.0 * m_raceCount - 4, kCentre));
+        for (int i = 1; i <= m_raceCount; ++i) {
+            const QString text = races.isFinalRace(i) ? c.label(105) : c.label(62 + i);
+            Control& race =
+                b.add(caption(QStringLiteral("chLaW%1").arg(i), text, raceLeft(i), second ? 0 : 14, 40, kRight));
+            race.frameBottom = !second || i > 3;
+            if (second && i > 3)
+                race.height += 14;
         }
-        if (m_six) {
-            const RaceColumns races(c, m_run, m_request.listType, 0);
-            // Every race caption is underlined. With races 13 to 15 in the second line, their captions
-            // take the lower row under races 1 to 3, whose captions move up without a line of their
-            // own (the pair reads as one column); the captions of races 4 to 12 move up too and
-            // become two rows high, so that their line stays at the foot of the header.
-            const bool second = m_secondLineRaces;
-            if (!second)
-                b.add(
-                    caption(QStringLiteral("chLaPktWf"), c.label(62), raceLeft(1), 0, 48.0 * m_raceCount - 4, kCentre));
-            for (int i = 1; i <= m_raceCount; ++i) {
-                const QString text = races.isFinalRace(i) ? c.label(105) : c.label(62 + i);
-                Control& race =
-                    b.add(caption(QStringLiteral("chLaW%1").arg(i), text, raceLeft(i), second ? 0 : 14, 40, kRight));
-                race.frameBottom = !second || i > 3;
-                if (second && i > 3)
-                    race.height += 14;
-            }
-            if (second)
-                for (int i = 13; i <= 15; ++i)
-                    b.add(caption(QStringLiteral("chLaW%1").arg(i),
-                                  (c.english() ? QStringLiteral("R %1") : QStringLiteral("W %1")).arg(i),
-                                  raceLeft(i - 12), 14, 40, kRight))
-                        .frameBottom = true;
-        } else if (m_yardstick) {
-            for (int i = 1; i <= m_raceCount; ++i) {
-                const double x = raceLeft(i);
-                b.add(caption(QStringLiteral("chLaWf%1").arg(i), c.label(79 + i), x, 0, 140, kCentre));
-                b.add(caption(QStringLiteral("chLaWfPl%1").arg(i), QStringLiteral("Pl."), x, 14, 24, kRight));
-                b.add(caption(QStringLiteral("chLaWfGes%1").arg(i), c.label(85) + QLatin1Char(' ') + c.label(84),
-                              x + 26, 14, 40, kRight));
-                b.add(caption(QStringLiteral("chLaWfBer%1").arg(i), c.label(86) + QLatin1Char(' ') + c.label(84),
-                              x + 68, 14, 40, kRight));
-                b.add(caption(QStringLiteral("chLaWfPk%1").arg(i), c.label(22), x + 110, 14, 30, kRight));
-            }
-        } else {
-            for (int i = 1; i <= m_raceCount; ++i) {
-                b.add(caption(QStringLiteral("chLaWf%1").arg(i), c.label(12 + i), raceLeft(i) + 7, 0, 52, kCentre));
-                b.add(caption(QStringLiteral("chLaWfPl%1").arg(i), c.label(1), raceLeft(i), 14, 24, kRight));
-                b.add(caption(QStringLiteral("chLaWfPk%1").arg(i), c.label(22), raceLeft(i) + 25, 14, 36, kRight));
-            }
-        }
-        if (m_teams) {
-            teamColumnHeader(b);
-            return;
-        }
-        b.add(caption(QStringLiteral("chLaGesPk"), c.label(37), totalLeft(), 0, 35, kRight));
-        b.add(caption(QStringLiteral("chLaGesPkt"), c.label(22), totalLeft(), 14, 35, kRight));
-        if (rankingColumn()) {
-            b.add(caption(QStringLiteral("chLaRL"), QStringLiteral("RL-"), totalLeft() + 44, 0, 34, kRight));
-            b.add(caption(QStringLiteral("chLaRLPkt"), c.label(22), totalLeft() + 44, 14, 34, kRight));
-        }
-        b.add(line(QStringLiteral("chLine"), 0, 30, m_width));
+        if (second)
+            for (int i = 13; i <= 15; ++i)
+                b.add(caption(QStringLiteral("chLaW%1").arg(i),
+                              (c.english() ? QStringLiteral("R %1") : QStringLiteral("W %1")).arg(i), raceLeft(i - 12),
+                              14, 40, kRight))
+                    .frameBottom = true;
     }
 
     // The person columns of a line: name, birth year, club, DSV number.
@@ -675,7 +760,7 @@ private:
                             m_single ? singleClubLeft() : 258 + shift, 0, 52);
         b.add(club);
         Control dsv = cell(QStringLiteral("dt") + prefix + QStringLiteral("DSV"), m_single ? 333 : 312, 0, 38);
-        dsv.visible = m_single ? !singleDsvHidden() : c.dsvShown() && !m_yardstick;
+        dsv.visible = m_single ? !singleDsvHidden() : c.dsvShown() && !m_plan.clubHoldsDsv;
         b.add(dsv);
     }
 
@@ -691,57 +776,22 @@ private:
     {
         Band& b = detail();
         b.height = 18;
-        const bool extra = c.extraName() && !m_three;
-        const bool nameOnly = c.nameOnly();
-        const bool land = c.option("Land");
-        const double rankLeft = land || extra ? 0 : 30;
-        const bool sailLeft = !land && extra;
-        b.add(cell(QStringLiteral("dtDBGes"), rankLeft, 0, 22, kText, kCentre));
-        if (!(extra && nameOnly)) {
-            if (land)
-                b.add(cell(QStringLiteral("dtDBNat"), 27, 0, 30));
-            b.add(cell(QStringLiteral("dtDBSNr"), sailLeft ? 27 : 60, 0, sailLeft ? 96 : 64));
-        } else {
-            b.add(cell(QStringLiteral("dtDBYachtN2"), 27, 0, 96));
-        }
-        if (m_three) {
-            b.add(cell(QStringLiteral("dtLaStm"), 126, 0, 114 + wider()));
-            b.add(cell(QStringLiteral("dtLaVsch"), 242 + wider(), 0, 118 + wider()));
-            b.add(cell(QStringLiteral("dtStmClub"), 364 + 2 * wider(), 0, 52));
-            Control dsv = cell(QStringLiteral("dtStmDSV"), 418, 0, 38);
-            dsv.visible = c.dsvShown();
-            b.add(dsv);
-        } else {
+        identityCells(b);
+        if (m_plan.persons == PersonColumns::SideBySide)
+            sideBySideCells(b);
+        else
             addPersonCells(b, QStringLiteral("Stm"), true);
-        }
         if (m_single)
             singleCells(b);
-        if (m_yardstick) {
+        if (m_plan.clubHoldsDsv) {
             // A long boat type wraps; the handicap follows in the line below it.
             Control boat = cell(QStringLiteral("dtDBBoot"), 314, 0, 88);
             boat.stretch = true;
             boat.wordWrap = true;
             b.add(boat);
         }
-        for (int i = 1; i <= (m_single ? 0 : m_raceCount); ++i) {
-            if (m_yardstick) {
-                const double x = raceLeft(i);
-                b.add(cell(QStringLiteral("dtLaPl%1").arg(i), x, 0, 24, kText, kRight, 30 + i));
-                b.add(cell(QStringLiteral("dtLaGes%1").arg(i), x + 26, 0, 40, kText, kRight, 40 + i));
-                b.add(cell(QStringLiteral("dtLaBer%1").arg(i), x + 68, 0, 40, kText, kRight, 50 + i));
-                b.add(cell(QStringLiteral("dtLaPk%1").arg(i), x + 110, 0, 30, kText, kRight, 60 + i));
-                b.add(cell(QStringLiteral("dtLaWZ%1").arg(i), x + 141, 0, 7, kText, kLeft, 70 + i));
-                continue;
-            }
-            if (m_six) {
-                b.add(cell(QStringLiteral("dtLaPk%1").arg(i), raceLeft(i), 0, 40, kText, kRight, 50 + i));
-                b.add(cell(QStringLiteral("dtLaWZ%1").arg(i), raceLeft(i) + 41, 0, 7, kText, kLeft, 70 + i));
-            } else {
-                b.add(cell(QStringLiteral("dtLaPl%1").arg(i), raceLeft(i), 0, 24, kText, kRight, 30 + i));
-                b.add(cell(QStringLiteral("dtLaPk%1").arg(i), raceLeft(i) + 25, 0, 36, kText, kRight, 50 + i));
-                b.add(cell(QStringLiteral("dtLaWZ%1").arg(i), raceLeft(i) + 62, 0, 9, kText, kLeft, 70 + i));
-            }
-        }
+        for (int i = 1; i <= m_raceCount; ++i)
+            addRaceCells(b, i, raceLeft(i));
         for (int t = 1; m_teams && t <= scoring::kTeams; ++t)
             b.add(cell(QStringLiteral("dtLaTeam%1").arg(t), teamLeft(t), 0, kTeamWidth, kText, kRight));
         Control total = cell(QStringLiteral("dtDBGesPk"), totalLeft(), 0, 35, kText, kRight);
@@ -749,23 +799,66 @@ private:
         b.add(total);
         b.add(cell(QStringLiteral("dtDBRLPkt"), totalLeft() + 44, 0, 34, kText, kRight));
         b.beforePrint = [this](Band& band) { return detailBeforePrint(band); };
-        if (m_three)
+        if (m_plan.persons == PersonColumns::SideBySide)
             return; // one line per boat: no second line, no crew lines
+        buildSecondLine(b);
+        buildCrewLines();
+    }
 
+    // Place, nationality, sail number, or the boat name in their stead.
+    void identityCells(Band& b)
+    {
+        const bool extra = yachtNameColumn();
+        const bool land = c.option("Land");
+        const double rankLeft = land || extra ? 0 : 30;
+        const bool sailLeft = !land && extra;
+        b.add(cell(QStringLiteral("dtDBGes"), rankLeft, 0, 22, kText, kCentre));
+        if (extra && c.nameOnly()) {
+            b.add(cell(QStringLiteral("dtDBYachtN2"), 27, 0, 96));
+            return;
+        }
+        if (land)
+            b.add(cell(QStringLiteral("dtDBNat"), 27, 0, 30));
+        b.add(cell(QStringLiteral("dtDBSNr"), sailLeft ? 27 : 60, 0, sailLeft ? 96 : 64));
+    }
+
+    void sideBySideCells(Band& b)
+    {
+        b.add(cell(QStringLiteral("dtLaStm"), 126, 0, 114 + wider()));
+        b.add(cell(QStringLiteral("dtLaVsch"), 242 + wider(), 0, 118 + wider()));
+        b.add(cell(QStringLiteral("dtStmClub"), 364 + 2 * wider(), 0, 52));
+        Control dsv = cell(QStringLiteral("dtStmDSV"), 418, 0, 38);
+        dsv.visible = c.dsvShown();
+        b.add(dsv);
+    }
+
+    // The cells of one race by the plan's race columns, from its left edge.
+    void addRaceCells(Band& b, int race, double left)
+    {
+        for (const RaceCell& column : m_plan.cells)
+            b.add(cell(QLatin1String(column.name) + QString::number(race), left + column.offset, 0, column.width, kText,
+                       column.alignment, column.tag + race));
+    }
+
+    // The second line of a boat: the boat name, the second person, the yardstick list's handicap,
+    // and races 13 to 15 of the 15-race list.
+    void buildSecondLine(Band& b)
+    {
         Band& second = b.setChild(std::make_unique<Band>(BandKind::Child, QStringLiteral("ChildVorsch"), 18));
-        if (extra && !nameOnly)
+        if (yachtNameColumn() && !c.nameOnly())
             second.add(cell(QStringLiteral("dtDBYachtN"), 27, 0, 96));
         addPersonCells(second, QStringLiteral("Vsch"), true);
-        if (m_yardstick)
+        if (m_plan.clubHoldsDsv)
             second.add(cell(QStringLiteral("dtDBYst"), 314, 0, 88));
-        if (m_secondLineRaces) {
-            for (int i = 13; i <= 15; ++i) {
-                second.add(cell(QStringLiteral("dtLaPk%1").arg(i), raceLeft(i - 12), 0, 40, kText, kRight, 50 + i));
-                second.add(cell(QStringLiteral("dtLaWZ%1").arg(i), raceLeft(i - 12) + 41, 0, 7, kText, kLeft, 70 + i));
-            }
-        }
+        if (m_secondLineRaces)
+            for (int i = 13; i <= 15; ++i)
+                addRaceCells(second, i, raceLeft(i - 12));
         second.beforePrint = [this](Band& band) { return secondBeforePrint(band); };
+    }
 
+    // One line for each further crew member.
+    void buildCrewLines()
+    {
         Band& crew = loop();
         crew.height = 18;
         crew.loopCount = m_persons >= 3 ? m_persons - 2 : 0;
@@ -801,7 +894,8 @@ private:
     bool secondLine() const
     {
         // The yardstick list always has one: the handicap under the boat type.
-        return m_yardstick || m_secondLineRaces || (m_persons > 1 && m_present[2]) || (c.extraName() && !c.nameOnly());
+        return m_plan.clubHoldsDsv || m_secondLineRaces || (m_persons > 1 && m_present[2]) ||
+               (c.extraName() && !c.nameOnly());
     }
 
     // The place, points (or code) and mark cells of the races of a band.
@@ -811,21 +905,30 @@ private:
             if (!raceShown(i))
                 continue;
             const scoring::RaceResult& r = m_entry->race(i);
-            for (Control& control : b.controls()) {
-                if (control.tag == 30 + i)
-                    control.text = codeOrRank(r);
-                else if (m_yardstick && control.tag == 40 + i)
-                    control.text = shortTime(r.sailedTime > 0 ? timeText(r.sailedTime) : QString());
-                else if (m_yardstick && control.tag == 50 + i)
-                    control.text = shortTime(correctedText(r));
-                else if (m_yardstick && control.tag == 60 + i)
-                    control.text = pointsText(r);
-                else if (control.tag == 50 + i)
-                    control.text = m_six ? pointsOrCode(r) : pointsText(r);
-                else if (control.tag == 70 + i)
-                    control.text = markText(r);
-            }
+            for (const RaceCell& column : m_plan.cells)
+                for (Control& control : b.controls())
+                    if (control.tag == column.tag + i)
+                        control.text = raceText(column.value, r);
         }
+    }
+
+    static QString raceText(RaceValue value, const scoring::RaceResult& r)
+    {
+        switch (value) {
+        case RaceValue::Place:
+            return codeOrRank(r);
+        case RaceValue::Elapsed:
+            return shortTime(r.sailedTime > 0 ? timeText(r.sailedTime) : QString());
+        case RaceValue::Corrected:
+            return shortTime(correctedText(r));
+        case RaceValue::Points:
+            return pointsText(r);
+        case RaceValue::PointsOrCode:
+            return pointsOrCode(r);
+        case RaceValue::Mark:
+            return markText(r);
+        }
+        return {};
     }
     bool crewFrom(int n) const
     {
@@ -875,7 +978,7 @@ private:
             sail->text = e.text("SNr");
         if (Control* name = b.find(QStringLiteral("dtDBYachtN2")))
             name->text = c.idValue(e, IdColumn::Name);
-        if (m_three) {
+        if (m_plan.persons == PersonColumns::SideBySide) {
             const Person helmsman = c.person(e, 1);
             b.control(QStringLiteral("dtLaStm")).text = c.personName(helmsman);
             b.control(QStringLiteral("dtLaVsch")).text = c.personName(c.person(e, 2));
@@ -887,7 +990,7 @@ private:
             b.height = secondLine() || crewFrom(3) ? 14 : 18;
         }
         b.control(QStringLiteral("dtDBRLPkt")).visible = rankingColumn();
-        if (m_yardstick) {
+        if (m_plan.clubHoldsDsv) {
             b.control(QStringLiteral("dtDBBoot")).text = e.text("Boot");
             // The club column: the helmsman's club over his DSV number.
             b.control(QStringLiteral("dtStmClub")).text = c.person(e, 1).club;
@@ -914,7 +1017,7 @@ private:
             name->text = c.idValue(*m_row, IdColumn::Name);
         if (m_persons > 1)
             fillPerson(b, QStringLiteral("Vsch"), m_people[2]);
-        if (m_yardstick) {
+        if (m_plan.clubHoldsDsv) {
             b.control(QStringLiteral("dtDBYst")).text = handicap(*m_row);
             b.control(QStringLiteral("dtVschClub")).text =
                 c.dsvShown() ? c.person(*m_row, 1).dsv : (m_persons > 1 ? m_people[2].club : QString());
@@ -932,7 +1035,7 @@ private:
             return false;
         fillPerson(b, QStringLiteral("Crew"), m_people[static_cast<size_t>(member)]);
         // The yardstick list's club column holds DSV numbers under the helmsman's club.
-        if (m_yardstick && c.dsvShown())
+        if (m_plan.clubHoldsDsv && c.dsvShown())
             b.control(QStringLiteral("dtCrewClub")).text.clear();
         b.height = crewFrom(member + 1) ? 14 : 18;
         return true;
@@ -1004,7 +1107,7 @@ private:
         foot.stretch = true;
         foot.wordWrap = true;
         b.add(foot);
-        const double columnWidth = m_twelve ? 44 : m_six ? 46 : 70;
+        const double columnWidth = m_plan.summaryStep;
         for (int row = 0; row < kDataRows; ++row) {
             b.add(cell(QStringLiteral("suCaption%1").arg(row), 200, 0, 166, kText, kLeft, row + 1));
             for (int i = 1; i <= summaryRaces(); ++i)
@@ -1071,6 +1174,25 @@ private:
     }
     static constexpr int kValueTag = 101;
 
+    // The protocol field of the wind strength in the regatta's unit: knots (the default), Beaufort
+    // or the field as typed.
+    const char* windStrengthField() const
+    {
+        const QString unit = c.header().text("Wind").trimmed();
+        if (unit.isEmpty() || unit == QLatin1String("3"))
+            return "WindStKn";
+        if (unit == QLatin1String("2"))
+            return "WindStaerke";
+        return "WindSt";
+    }
+
+    // The protocol field of the course length in the regatta's unit.
+    const char* courseLengthField() const
+    {
+        const QString unit = c.header().text("Bahn").trimmed();
+        return unit.isEmpty() || unit == QLatin1String("2") ? "BahnLaenge" : "BahnL";
+    }
+
     bool summaryBeforePrint(Band& b)
     {
         for (Control& control : b.controls()) {
@@ -1086,12 +1208,8 @@ private:
 
         const bool times = m_request.endBlocks & RaceTimes;
         const bool wind = m_request.endBlocks & WindAndCourse;
-        const QString windUnit = c.header().text("Wind").trimmed();
-        const char* windField = windUnit.isEmpty() || windUnit == QLatin1String("3") ? "WindStKn"
-                                : windUnit == QLatin1String("2")                     ? "WindStaerke"
-                                                                                     : "WindSt";
-        const QString courseUnit = c.header().text("Bahn").trimmed();
-        const char* courseField = courseUnit.isEmpty() || courseUnit == QLatin1String("2") ? "BahnLaenge" : "BahnL";
+        const char* windField = windStrengthField();
+        const char* courseField = courseLengthField();
         const scoring::LegendFlags& flags = m_run.result.legend;
         struct Row {
             bool shown;
@@ -1099,8 +1217,8 @@ private:
             const char* field;
         };
         const Row rows[] = {
-            {m_six && !m_twelve && flags.nonFinisher && (times || wind), 75, "PkDnf"},
-            {m_six && !m_twelve && flags.dna && (times || wind), 76, "PkDna"},
+            {m_plan.pointRows && flags.nonFinisher && (times || wind), 75, "PkDnf"},
+            {m_plan.pointRows && flags.dna && (times || wind), 76, "PkDna"},
             {times, 39, "StartDatum"},
             {times, 40, "WfStart"},
             {times, 41, "ZielErster"},
@@ -1166,25 +1284,24 @@ private:
     }
 
     // Height of the summary band: 7 without anything, 33 with a legend alone; with the race data
-    // by the blocks printed (race times, wind and course data, both, both with the current). The
-    // 6-race list leaves room for its one or two point rows above the race data.
+    // by the blocks printed (race times, wind and course data, both, both with the current), plus
+    // room for the point rows above the race data.
     // The single-race list sizes its race data by its rows alone.
     double summaryHeight(bool times, bool wind, bool current, bool legend, int pointRows) const
     {
         const double base = legend ? 33 : 7;
         if (!times && !wind)
-            return std::max(base, pointRows == 2 ? 44.0 : pointRows == 1 ? 28.0 : 0.0);
+            return std::max(base, pointRows > 0 ? 12.0 + 16 * pointRows : 0.0);
         if (m_single)
             return base;
-        const bool both = times && wind;
-        if (m_twelve)
-            return both ? (current ? 172 : 156) : times ? 92 : 76;
-        if (m_six) {
-            const double e = pointRows == 2 ? 36 : pointRows == 1 ? 20 : 0;
-            const bool tallWind = legendLines() == 4 && !m_run.result.legend.nonFinisher;
-            return e + (both ? (current ? 158 : 142) : times ? 78 : tallWind ? 75 : 62);
-        }
-        return both ? (current ? 163 : 147) : times ? 83 : 67;
+        const SummaryHeights& h = m_plan.heights;
+        const double rows = pointRows > 0 ? 4.0 + 16 * pointRows : 0.0;
+        if (times && wind)
+            return rows + (current ? h.bothWithCurrent : h.both);
+        if (times)
+            return rows + h.times;
+        const bool tallWind = legendLines() == 4 && !m_run.result.legend.nonFinisher;
+        return rows + (tallWind ? h.windWithFourLegendLines : h.wind);
     }
 
     const ListContext& c;
@@ -1192,15 +1309,12 @@ private:
     ListRequest m_request;
     PageSettings m_page;
     QDateTime m_stamp;
-    int summaryRaces() const { return m_twelve ? 15 : m_single ? 1 : m_raceCount; }
+    int summaryRaces() const { return m_plan.summaryRaces; }
 
-    bool m_six;
-    bool m_twelve;
-    bool m_three;
-    bool m_yardstick;
-    bool m_single;
     // The team list: the races' place of the list holds the eight team columns.
     const scoring::TeamScoring* m_teams;
+    const ResultPlan& m_plan;
+    bool m_single;
     bool m_rankLayout = false;
     int m_finishers = 0;        // F: boats that finished the race
     bool m_nonFinisher = false; // X: a non-finisher code other than DNA
