@@ -3,8 +3,6 @@
 #include "StoreError.h"
 #include "platform/Numbers.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
@@ -21,17 +19,6 @@ namespace {
 QString quoted(const QString& name)
 {
     return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
-void removeWithCompanions(const QString& path)
-{
-    for (const char* companion : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(path + QString::fromLatin1(companion));
-}
-
-QString primaryIndexName(const TableDef& def)
-{
-    return def.name + QStringLiteral("_PK");
 }
 
 // One value of a key in the key text: its text, a whole number written directly rather than
@@ -148,41 +135,6 @@ QVariant normalizeValue(const FieldDef& field, const QVariant& value)
     return {};
 }
 
-namespace {
-
-// Values read from a table file mostly have the field's type already; only the others go the
-// long way through the full normalisation.
-QVariant fromFile(const FieldDef& field, QVariant value)
-{
-    switch (field.type) {
-    case FieldType::Text:
-        if (value.typeId() == QMetaType::QString) {
-            const qsizetype size = value.toString().size();
-            if (size > 0 && size <= field.width)
-                return value;
-        }
-        break;
-    case FieldType::Int16:
-        if (value.typeId() == QMetaType::LongLong) {
-            const long long n = value.toLongLong();
-            if (n >= -32768 && n <= 32767)
-                return QVariant(static_cast<int>(n));
-        }
-        break;
-    case FieldType::Bool:
-        if (value.typeId() == QMetaType::LongLong)
-            return QVariant(value.toLongLong() != 0);
-        break;
-    case FieldType::Float:
-        if (value.typeId() == QMetaType::Double)
-            return value;
-        break;
-    }
-    return normalizeValue(field, value);
-}
-
-} // namespace
-
 int compareValues(const QVariant& a, const QVariant& b, FieldType type)
 {
     const bool aNull = !a.isValid();
@@ -276,6 +228,8 @@ void RowKeyIndex::remove(size_t hash, RowId id)
 
 Table::Table(const TableDef& def)
     : m_def(def)
+    , m_file(def)
+    , m_db(m_file.db())
     , m_store(def)
 {
     for (const QString& field : def.primaryKey)
@@ -286,30 +240,20 @@ Table::Table(const TableDef& def)
 Table::~Table()
 {
     finalizeStatements();
-    m_db.close();
 }
 
 void Table::create(const QString& path)
 {
     if (isOpen())
         close();
-    removeWithCompanions(path);
-    m_db.open(path, true);
+    m_file.create(path);
     try {
-        useWriteAheadLog();
-        QStringList columns;
-        for (const FieldDef& field : m_def.fields)
-            columns << quoted(field.name) + QLatin1Char(' ') + field.declaredType();
-        m_db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(m_def.name), columns.join(QStringLiteral(", "))));
-        m_path = path;
         clearRows();
         prepareStatements();
-        setUpKeys();
-        flushStores();
+        m_file.setUp();
     } catch (...) {
         finalizeStatements();
-        m_db.close();
-        m_path.clear();
+        m_file.abandon();
         throw;
     }
     touchStructure();
@@ -319,33 +263,14 @@ void Table::open(const QString& path)
 {
     if (isOpen())
         close();
-    if (!QFileInfo(path).isFile())
-        throw StoreError(QStringLiteral("Die Datei %1 fehlt oder ist keine gewöhnliche Datei").arg(path));
-    m_db.open(path, false);
+    m_file.open(path);
     try {
-        useWriteAheadLog();
-        // The file must hold this table with every field; a foreign or damaged file is refused here.
-        auto info = m_db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(m_def.name)));
-        QHash<QString, QString> declared;
-        while (info.step())
-            declared.insert(info.columnText(1).toUpper(), info.columnText(2).toUpper());
-        if (declared.isEmpty())
-            throw FormatError(QStringLiteral("Die Datei %1 enthält keine Tabelle %2").arg(path, m_def.name));
-        for (const FieldDef& field : m_def.fields) {
-            const auto it = declared.constFind(field.name.toUpper());
-            if (it == declared.constEnd() || *it != field.declaredType().toUpper())
-                throw FormatError(QStringLiteral("Die Tabelle %1 in %2 hat kein passendes Feld %3")
-                                      .arg(m_def.name, path, field.name));
-        }
-        m_path = path;
         load();
         prepareStatements();
-        setUpKeys();
-        flushStores();
+        m_file.setUp();
     } catch (...) {
         finalizeStatements();
-        m_db.close();
-        m_path.clear();
+        m_file.abandon();
         clearRows();
         throw;
     }
@@ -354,80 +279,25 @@ void Table::open(const QString& path)
 
 void Table::load()
 {
-    QStringList columns;
-    for (const FieldDef& field : m_def.fields)
-        columns << quoted(field.name);
-    auto select = m_db.prepare(
-        QStringLiteral("SELECT rowid, %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoted(m_def.name)));
-    clearRows();
-    {
-        auto count = m_db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(m_def.name)));
-        const auto rows = count.step() ? static_cast<size_t>(std::max(0LL, count.columnInt64(0))) : 0;
+    const auto starting = [this](size_t rows) {
+        clearRows();
         m_sequence.reserve(rows);
-        m_store.prepare(rows);
         if (!m_keyFields.empty())
             m_keyIndex.reserve(rows);
-    }
-    using Type = SqliteStatement::ColumnType;
-    const int n = m_def.fieldCount();
-    while (select.step()) {
-        const int slot = m_store.add();
-        // A value that has its field's type (a text within the field's width, a whole number in
-        // range, a real) goes straight into its column; anything else the long way through the
-        // full normalisation.
-        for (int i = 0; i < n; ++i) {
-            const FieldDef& field = m_def.fields[static_cast<size_t>(i)];
-            const Type type = select.columnType(i + 1);
-            if (type == Type::Null)
-                continue;
-            switch (field.type) {
-            case FieldType::Text:
-                if (type == Type::Text) {
-                    const std::string_view utf8 = select.columnUtf8(i + 1);
-                    // A text of n bytes has at most n characters.
-                    if (!utf8.empty() && utf8.size() <= static_cast<size_t>(field.width)) {
-                        m_store.setUtf8(slot, i, utf8);
-                        continue;
-                    }
-                }
-                break;
-            case FieldType::Int16:
-                if (type == Type::Integer) {
-                    const long long number = select.columnInt64(i + 1);
-                    if (number >= -32768 && number <= 32767) {
-                        m_store.setInteger(slot, i, static_cast<int>(number));
-                        continue;
-                    }
-                }
-                break;
-            case FieldType::Bool:
-                if (type == Type::Integer) {
-                    m_store.setInteger(slot, i, select.columnInt64(i + 1) != 0 ? 1 : 0);
-                    continue;
-                }
-                break;
-            case FieldType::Float:
-                if (type == Type::Float) {
-                    m_store.setReal(slot, i, select.columnDouble(i + 1));
-                    continue;
-                }
-                break;
-            }
-            m_store.set(slot, i, fromFile(field, select.column(i + 1)));
-        }
-        const RowId id = select.columnInt64(0);
+    };
+    const auto added = [this](RowId id, int slot) {
         if (!m_keyFields.empty()) {
             KeyText key;
             appendSlotKey(key, slot);
             const size_t hash = qHash(key.view());
             if (m_keyIndex.find(hash, [&](RowId other) { return slotHasKey(slotOf(other), key.view()); }))
-                throw StoreError(QStringLiteral("Doppelter Schlüssel in %1: %2").arg(m_path, key.view().toString()));
+                throw StoreError(
+                    QStringLiteral("Doppelter Schlüssel in %1: %2").arg(m_file.path(), key.view().toString()));
             m_keyIndex.add(hash, id);
         }
-        // A table scan delivers the rows in row id order.
         sequenceAppend(id, slot);
-    }
-    m_store.finishReading();
+    };
+    m_file.readRows(m_store, starting, added);
 }
 
 void Table::prepareStatements()
@@ -459,46 +329,34 @@ void Table::finalizeStatements()
     m_delete.reset();
 }
 
-void Table::detach()
+void Table::commitAll()
 {
-    if (!isOpen())
-        return;
     if (m_txDepth > 0) {
         m_txDepth = 1;
         commit();
     }
+}
+
+void Table::detach()
+{
+    if (!isOpen())
+        return;
+    commitAll();
     finalizeStatements();
-    dropKeys();
-    // A closed table file is a plain database again, complete in one file, ready to be copied.
-    // Should another connection hold the file, closing the last one still folds the log in.
-    try {
-        m_db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    } catch (const StoreError&) {
-    }
-    m_db.close();
-    m_path.clear();
+    m_file.detach();
 }
 
 void Table::attach(const QString& path)
 {
     if (isOpen())
         throw StoreError(QStringLiteral("Die Tabelle %1 ist schon geöffnet").arg(m_def.name));
-    if (!QFileInfo(path).isFile())
-        throw StoreError(QStringLiteral("Die Datei %1 fehlt oder ist keine gewöhnliche Datei").arg(path));
-    m_db.open(path, false);
+    m_file.attach(path, m_rowCount);
     try {
-        useWriteAheadLog();
-        auto count = m_db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(m_def.name)));
-        if (!count.step() || count.column(0).toLongLong() != static_cast<long long>(m_rowCount))
-            throw StoreError(QStringLiteral("Die Datei %1 passt nicht zur Tabelle %2").arg(path, m_def.name));
-        m_path = path;
         prepareStatements();
-        setUpKeys();
-        flushStores();
+        m_file.setUp();
     } catch (...) {
         finalizeStatements();
-        m_db.close();
-        m_path.clear();
+        m_file.abandon();
         throw;
     }
 }
@@ -507,62 +365,21 @@ void Table::storeCopy(const QString& path)
 {
     if (!isOpen())
         throw StoreError(QStringLiteral("Die Tabelle %1 ist nicht geöffnet").arg(m_def.name));
-    if (m_txDepth > 0) {
-        m_txDepth = 1;
-        commit();
-    }
-    removeWithCompanions(path);
-    SqliteDb copy;
-    try {
-        copy.open(path, true);
-        // Nothing uses the copy before it is complete: it needs no journal, and the caller flushes
-        // it to disk once.
-        copy.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
-        copy.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-        // Page by page, from the file and its log as they are: nothing is folded or flushed in the
-        // working file. (Folding the log and copying the file costs the same CPU but flushes the
-        // working file; VACUUM INTO builds the keys again and makes a save three times as costly.)
-        m_db.copyTo(copy);
-        // The copy comes marked for a write-ahead log as its source is; a stored file is a plain
-        // database again, in one file, without keys.
-        copy.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
-        copy.exec(QStringLiteral("BEGIN"));
-        dropKeysIn(copy);
-        copy.exec(QStringLiteral("COMMIT"));
-        copy.close();
-    } catch (...) {
-        copy.close();
-        removeWithCompanions(path);
-        throw;
-    }
+    commitAll();
+    m_file.storeCopy(path);
 }
 
 void Table::moveFile(const QString& path)
 {
     if (!isOpen())
         throw StoreError(QStringLiteral("Die Tabelle %1 ist nicht geöffnet").arg(m_def.name));
-    if (m_txDepth > 0) {
-        m_txDepth = 1;
-        commit();
-    }
+    commitAll();
     // The file is copied with its keys and its log folded in; the old one is left for its owner to
     // delete.
-    removeWithCompanions(path);
-    try {
-        SqliteDb copy;
-        copy.open(path, true);
-        copy.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
-        m_db.copyTo(copy);
-        copy.close();
-    } catch (...) {
-        removeWithCompanions(path);
-        throw;
-    }
-    const QString from = m_path;
+    m_file.copyWithKeys(path);
+    const QString from = m_file.path();
     finalizeStatements();
-    m_db.keepLogAtClose();
-    m_db.close();
-    m_path.clear();
+    m_file.closeKeepingLog();
     try {
         attach(path);
     } catch (...) {
@@ -577,14 +394,7 @@ void Table::moveFile(const QString& path)
 
 bool Table::fileReplaced() const
 {
-    if (!isOpen())
-        return false;
-    if (m_db.fileMoved() || !QFileInfo(m_path).isFile())
-        return true;
-    auto& db = const_cast<SqliteDb&>(m_db);
-    auto mode = db.prepare(QStringLiteral("PRAGMA journal_mode"));
-    return mode.step() && mode.columnText(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0 &&
-           !QFileInfo(m_path + QStringLiteral("-wal")).isFile();
+    return m_file.replaced();
 }
 
 void Table::closeForRemoval()
@@ -599,9 +409,7 @@ void Table::closeForRemoval()
             }
         }
         finalizeStatements();
-        m_db.keepLogAtClose();
-        m_db.close();
-        m_path.clear();
+        m_file.closeKeepingLog();
     }
     clearRows();
     touchStructure();
@@ -637,25 +445,8 @@ void Table::rebuild(const QString& path)
     try {
         create(path);
         putBack();
-        QStringList columns{QStringLiteral("rowid")};
-        QStringList marks{QStringLiteral("?")};
-        for (const FieldDef& field : m_def.fields) {
-            columns << quoted(field.name);
-            marks << QStringLiteral("?");
-        }
-        auto insert = m_db.prepare(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(quoted(m_def.name), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
         begin();
-        for (const auto& [id, slot] : m_sequence) {
-            if (slot < 0)
-                continue;
-            insert.reset();
-            insert.bind(1, QVariant::fromValue(id));
-            for (int i = 0; i < m_def.fieldCount(); ++i)
-                insert.bind(i + 2, m_store.value(slot, i));
-            insert.step();
-        }
+        m_file.writeRows(m_store, m_sequence);
         commit();
     } catch (...) {
         if (m_txDepth > 0) {
@@ -678,67 +469,6 @@ void Table::close()
     detach();
     clearRows();
     touchStructure();
-}
-
-void Table::useWriteAheadLog()
-{
-    // Every store is written through at once. With a write-ahead log a store needs no flush to
-    // disk, yet a killed process loses nothing that was stored: the log is played back at the
-    // next open. Until the table is set up (flushStores) nothing is flushed at all: switching a
-    // file to the log and building its keys store nothing that a crash could take away, the rows
-    // are those of the file as it was.
-    m_db.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-    m_db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    // A save copies the file with its log and leaves the log as it is: the log is folded into the
-    // file once it holds 1000 pages (SQLite's default; a scoring run of a large regatta folds its
-    // results file a few times, and ten times the limit saved no measurable CPU), and a log that
-    // one large change made longer is cut back to that size at the next fold.
-    m_db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=1000"));
-    m_db.exec(QStringLiteral("PRAGMA journal_size_limit=4194304"));
-}
-
-void Table::flushStores()
-{
-    // The log is flushed whenever it is folded into the file, the file after that.
-    m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-}
-
-void Table::setUpKeys()
-{
-    if (!m_def.primaryKey.isEmpty()) {
-        QStringList columns;
-        for (const QString& field : m_def.primaryKey)
-            columns << quoted(field);
-        m_db.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                      .arg(quoted(primaryIndexName(m_def)), quoted(m_def.name), columns.join(QStringLiteral(", "))));
-    }
-    for (const IndexDef& index : m_def.indexes)
-        m_db.exec(
-            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                .arg(quoted(m_def.name + QLatin1Char('_') + index.name), quoted(m_def.name), quoted(index.field)));
-}
-
-void Table::dropKeys()
-{
-    dropKeysIn(m_db);
-}
-
-void Table::dropKeysIn(SqliteDb& db) const
-{
-    for (const IndexDef& index : m_def.indexes)
-        db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(m_def.name + QLatin1Char('_') + index.name)));
-    if (!m_def.primaryKey.isEmpty())
-        db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(primaryIndexName(m_def))));
-}
-
-bool Table::hasKeys() const
-{
-    if (!isOpen() || m_def.primaryKey.isEmpty())
-        return false;
-    auto& db = const_cast<SqliteDb&>(m_db);
-    auto query = db.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"));
-    query.bind(1, primaryIndexName(m_def));
-    return query.step() && query.column(0).toLongLong() > 0;
 }
 
 int Table::slotOf(RowId id) const

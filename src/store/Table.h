@@ -3,6 +3,7 @@
 #include "RowStore.h"
 #include "SqliteDb.h"
 #include "TableDef.h"
+#include "TableFile.h"
 
 #include <QHash>
 #include <QVariant>
@@ -148,12 +149,12 @@ public:
     // new file (replacing whatever is there) and opens it. Row ids stay as they were.
     void rebuild(const QString& path);
 
-    bool isOpen() const { return m_db.isOpen(); }
-    const QString& path() const { return m_path; }
+    bool isOpen() const { return m_file.isOpen(); }
+    const QString& path() const { return m_file.path(); }
 
-    void setUpKeys();
-    void dropKeys();
-    bool hasKeys() const;
+    void setUpKeys() { m_file.setUpKeys(); }
+    void dropKeys() { m_file.dropKeys(); }
+    bool hasKeys() const { return m_file.hasKeys(); }
 
     // Rows. RowIds are stable while the table is open. The values are held by column (see
     // RowStore); row() and rows() make rows of them when first asked, which then stay, and follow
@@ -237,13 +238,13 @@ private:
     void sequenceAppend(RowId id, int slot);
     void sequenceRemove(RowId id);
     const Row& madeRow(RowId id, int slot) const;
+    // Reads the rows of the open file, replacing those held.
     void load();
-    void useWriteAheadLog();
-    void flushStores();
     void prepareStatements();
     void finalizeStatements();
+    // Commits an open transaction at once, however deeply nested, before the file is handed on.
+    void commitAll();
     void touchStructure();
-    void dropKeysIn(SqliteDb& db) const;
     RowId insertRow(Row row, std::optional<RowId> id);
     // A single change outside a transaction runs in one of its own while a recorder is set, so
     // that the record of it is stored before the change is.
@@ -256,8 +257,8 @@ private:
 
     const TableDef& m_def;
     std::vector<int> m_keyFields;
-    SqliteDb m_db;
-    QString m_path;
+    TableFile m_file;
+    SqliteDb& m_db; // the connection of m_file, which the row changes and transactions use
     RowStore m_store;
     std::vector<std::pair<RowId, int>> m_sequence;
     size_t m_holes = 0;
