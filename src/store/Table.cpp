@@ -1,16 +1,8 @@
 #include "Table.h"
 
 #include "StoreError.h"
-#include "platform/Numbers.h"
 
-#include <QVarLengthArray>
 #include <algorithm>
-#include <charconv>
-#include <climits>
-#include <cmath>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 
 namespace store {
 
@@ -21,219 +13,24 @@ QString quoted(const QString& name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-// One value of a key in the key text: its text, a whole number written directly rather than
-// through the variant's conversion (the result lookups of a scoring run do this for every row).
-void appendNumber(QString& key, long long number)
+std::vector<int> keyFieldsOf(const TableDef& def)
 {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    key += QLatin1StringView(digits, end - digits);
-}
-
-void appendKeyPart(QString& key, const QVariant& value)
-{
-    if (value.typeId() == QMetaType::Int)
-        appendNumber(key, value.toInt());
-    else if (value.typeId() == QMetaType::QString)
-        key += *static_cast<const QString*>(value.constData());
-    else
-        key += value.toString();
-    key += QChar(0x1f);
+    std::vector<int> fields;
+    for (const QString& field : def.primaryKey)
+        fields.push_back(def.fieldIndex(field));
+    return fields;
 }
 
 } // namespace
 
-// A key text built on the stack: findKey runs for every result row of a scoring run.
-class KeyText {
-public:
-    void append(QStringView text) { m_text.append(text.utf16(), text.size()); }
-    void append(QChar c) { m_text.append(c.unicode()); }
-    void appendNumber(long long number)
-    {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-        for (const char* p = digits; p != end; ++p)
-            m_text.append(static_cast<char16_t>(*p));
-    }
-    // As appendKeyPart does for a key text held in a QString.
-    void appendPart(const QVariant& value)
-    {
-        if (value.typeId() == QMetaType::Int)
-            appendNumber(value.toInt());
-        else if (value.typeId() == QMetaType::QString)
-            append(*static_cast<const QString*>(value.constData()));
-        else
-            append(value.toString());
-        append(QChar(0x1f));
-    }
-    QStringView view() const { return QStringView(m_text.constData(), m_text.size()); }
-
-private:
-    QVarLengthArray<char16_t, 64> m_text;
-};
-
-QVariant normalizeValue(const FieldDef& field, const QVariant& value)
-{
-    if (!value.isValid() || value.isNull())
-        return {};
-    const bool isText = value.typeId() == QMetaType::QString;
-    switch (field.type) {
-    case FieldType::Text: {
-        QString text = value.typeId() == QMetaType::Double ? platform::numbers::formatShortest(value.toDouble())
-                                                           : value.toString();
-        if (text.isEmpty())
-            return {};
-        if (text.size() > field.width)
-            text.truncate(field.width);
-        return text;
-    }
-    case FieldType::Int16: {
-        long long number = 0;
-        if (isText) {
-            if (value.toString().trimmed().isEmpty())
-                return {};
-            const auto parsed = platform::numbers::parseInteger(value.toString());
-            if (!parsed)
-                throw StoreError(QStringLiteral("Ungültiger ganzzahliger Wert \"%1\" für das Feld %2")
-                                     .arg(value.toString(), field.name));
-            number = *parsed;
-        } else if (value.typeId() == QMetaType::Double) {
-            number = static_cast<long long>(std::llround(value.toDouble()));
-        } else {
-            number = value.toLongLong();
-        }
-        if (number < -32768 || number > 32767)
-            throw StoreError(QStringLiteral("Der Wert %1 ist für das Feld %2 zu groß").arg(number).arg(field.name));
-        return QVariant(static_cast<int>(number));
-    }
-    case FieldType::Bool:
-        if (isText) {
-            const QString t = value.toString().trimmed();
-            if (t.isEmpty())
-                return {};
-            return QVariant(t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
-                            t.compare(QLatin1String("J"), Qt::CaseInsensitive) == 0);
-        }
-        return QVariant(value.toBool());
-    case FieldType::Float: {
-        if (isText) {
-            if (value.toString().trimmed().isEmpty())
-                return {};
-            const auto parsed = platform::numbers::parseDecimal(value.toString());
-            if (!parsed)
-                throw StoreError(
-                    QStringLiteral("Ungültiger Zahlenwert \"%1\" für das Feld %2").arg(value.toString(), field.name));
-            return QVariant(*parsed);
-        }
-        bool ok = false;
-        const double number = value.toDouble(&ok);
-        if (!ok || !std::isfinite(number))
-            throw StoreError(QStringLiteral("Ungültiger Zahlenwert für das Feld %1").arg(field.name));
-        return QVariant(number);
-    }
-    }
-    return {};
-}
-
-int compareValues(const QVariant& a, const QVariant& b, FieldType type)
-{
-    const bool aNull = !a.isValid();
-    const bool bNull = !b.isValid();
-    if (aNull || bNull)
-        return aNull == bNull ? 0 : (aNull ? -1 : 1);
-    switch (type) {
-    case FieldType::Text:
-        // Stored texts are compared as they are held, without a converted copy.
-        if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
-            return QString::compare(*static_cast<const QString*>(a.constData()),
-                                    *static_cast<const QString*>(b.constData()), Qt::CaseSensitive);
-        return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
-    case FieldType::Int16:
-    case FieldType::Bool: {
-        if (a.typeId() == QMetaType::Int && b.typeId() == QMetaType::Int) {
-            const int x = *static_cast<const int*>(a.constData());
-            const int y = *static_cast<const int*>(b.constData());
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        const long long x = a.toLongLong();
-        const long long y = b.toLongLong();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case FieldType::Float: {
-        const double x = a.toDouble();
-        const double y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    }
-    return 0;
-}
-
-void RowKeyIndex::clear()
-{
-    m_slots.clear();
-    m_used = 0;
-}
-
-void RowKeyIndex::reserve(size_t rows)
-{
-    size_t capacity = 16;
-    while (capacity < 2 * rows)
-        capacity *= 2;
-    if (capacity > m_slots.size())
-        rebuild(capacity);
-}
-
-void RowKeyIndex::rebuild(size_t capacity)
-{
-    std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(capacity, Slot{});
-    m_used = 0;
-    for (const Slot& slot : old)
-        if (slot.id >= 0)
-            add(slot.hash, slot.id);
-}
-
-void RowKeyIndex::add(size_t hash, RowId id)
-{
-    // At most half the slots in use, so that probes stay short; removed slots count until rebuilt.
-    if (2 * (m_used + 1) > m_slots.size())
-        rebuild(std::max<size_t>(16, m_slots.size() * 2));
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        Slot& slot = m_slots[i];
-        if (slot.id < 0) {
-            if (slot.id == kNever)
-                ++m_used;
-            slot = {hash, id};
-            return;
-        }
-    }
-}
-
-void RowKeyIndex::remove(size_t hash, RowId id)
-{
-    if (m_slots.empty())
-        return;
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        Slot& slot = m_slots[i];
-        if (slot.id == kNever)
-            return;
-        if (slot.hash == hash && slot.id == id) {
-            slot.id = kRemoved;
-            return;
-        }
-    }
-}
-
 Table::Table(const TableDef& def)
     : m_def(def)
+    , m_keyFields(keyFieldsOf(def))
     , m_file(def)
     , m_db(m_file.db())
     , m_store(def)
+    , m_keys(def, m_keyFields, m_store)
 {
-    for (const QString& field : def.primaryKey)
-        m_keyFields.push_back(def.fieldIndex(field));
     m_fieldVersions.assign(def.fields.size(), 0);
 }
 
@@ -604,73 +401,6 @@ void Table::sequenceRemove(RowId id)
     }
 }
 
-QString Table::keyString(const Row& row) const
-{
-    QString key;
-    key.reserve(40);
-    for (const int i : m_keyFields)
-        appendKeyPart(key, row[i]);
-    return key;
-}
-
-QString Table::slotKeyString(int slot) const
-{
-    KeyText key;
-    appendSlotKey(key, slot);
-    return key.view().toString();
-}
-
-void Table::appendSlotKey(KeyText& key, int slot) const
-{
-    for (const int i : m_keyFields) {
-        int number = 0;
-        if (const QString* text = m_store.text(slot, i)) {
-            key.append(*text);
-            key.append(QChar(0x1f));
-        } else if (m_def.fields[static_cast<size_t>(i)].type == FieldType::Int16 && m_store.integer(slot, i, number)) {
-            key.appendNumber(number);
-            key.append(QChar(0x1f));
-        } else {
-            key.appendPart(m_store.value(slot, i));
-        }
-    }
-}
-
-bool Table::slotHasKey(int slot, QStringView key) const
-{
-    if (slot < 0)
-        return false;
-    // The key text of the row (see keyString) compared part by part, without building it.
-    qsizetype at = 0;
-    const QChar separator(0x1f);
-    for (const int i : m_keyFields) {
-        int number = 0;
-        if (const QString* text = m_store.text(slot, i)) {
-            if (key.size() < at + text->size() + 1 || key.mid(at, text->size()) != *text)
-                return false;
-            at += text->size();
-        } else if (m_def.fields[static_cast<size_t>(i)].type == FieldType::Int16 && m_store.integer(slot, i, number)) {
-            char digits[24];
-            const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-            const QLatin1StringView written(digits, end - digits);
-            if (key.size() < at + written.size() + 1 || key.mid(at, written.size()) != written)
-                return false;
-            at += written.size();
-        } else {
-            const QVariant value = m_store.value(slot, i);
-            const QString converted =
-                value.typeId() == QMetaType::Int ? QString::number(value.toInt()) : value.toString();
-            if (key.size() < at + converted.size() + 1 || key.mid(at, converted.size()) != converted)
-                return false;
-            at += converted.size();
-        }
-        if (key[at] != separator)
-            return false;
-        ++at;
-    }
-    return at == key.size();
-}
-
 void Table::indexKeys()
 {
     m_keyIndex.clear();
@@ -697,35 +427,18 @@ void Table::removeKey(QStringView key, RowId id)
     m_keyIndex.remove(qHash(key), id);
 }
 
-std::optional<RowId> Table::findRowKey(const Row& row) const
-{
-    return lookupKey(keyString(row));
-}
-
 std::optional<RowId> Table::findKey(const Row& keyValues) const
 {
     if (m_keyFields.empty() || keyValues.size() != m_keyFields.size())
         return std::nullopt;
-    // The key text as keyString() builds it from a stored row, without a row of every field. The
-    // usual values (a text for a text field, a number for a number field) are taken as they are;
-    // anything else is normalised first.
     KeyText key;
-    for (size_t i = 0; i < m_keyFields.size(); ++i) {
-        const FieldDef& field = m_def.fields[m_keyFields[i]];
-        const QVariant& value = keyValues[i];
-        if (field.type == FieldType::Text && value.typeId() == QMetaType::QString) {
-            key.append(QStringView(*static_cast<const QString*>(value.constData())).left(field.width));
-            key.append(QChar(0x1f));
-        } else if (field.type == FieldType::Int16 && value.typeId() == QMetaType::Int &&
-                   *static_cast<const int*>(value.constData()) >= -32768 &&
-                   *static_cast<const int*>(value.constData()) <= 32767) {
-            key.appendNumber(*static_cast<const int*>(value.constData()));
-            key.append(QChar(0x1f));
-        } else {
-            key.appendPart(normalizeValue(field, value));
-        }
-    }
+    m_keys.appendValues(key, keyValues);
     return lookupKey(key.view());
+}
+
+std::optional<RowId> Table::findRowKey(const Row& row) const
+{
+    return lookupKey(keyString(row));
 }
 
 RowId Table::insert(Row row)
