@@ -62,6 +62,7 @@ void Table::open(const QString& path)
         close();
     m_file.open(path);
     try {
+        m_file.checkTable();
         load();
         prepareStatements();
         m_file.setUp();
@@ -266,139 +267,6 @@ void Table::close()
     detach();
     clearRows();
     touchStructure();
-}
-
-int Table::slotOf(RowId id) const
-{
-    if (m_sequence.empty())
-        return -1;
-    // Without holes and gaps the row of an id sits at its distance from the first id.
-    const RowId offset = id - m_sequence.front().first;
-    if (offset >= 0 && offset < static_cast<RowId>(m_sequence.size()) &&
-        m_sequence[static_cast<size_t>(offset)].first == id)
-        return m_sequence[static_cast<size_t>(offset)].second;
-    const auto it = std::lower_bound(m_sequence.begin(), m_sequence.end(), id,
-                                     [](const auto& entry, RowId value) { return entry.first < value; });
-    return it != m_sequence.end() && it->first == id ? it->second : -1;
-}
-
-const Row& Table::madeRow(RowId id, int slot) const
-{
-    const auto [it, made] = m_rows.try_emplace(id);
-    if (made)
-        it->second = m_store.row(slot);
-    return it->second;
-}
-
-const Row* Table::row(RowId id) const
-{
-    const int slot = slotOf(id);
-    return slot < 0 ? nullptr : &madeRow(id, slot);
-}
-
-const std::map<RowId, Row>& Table::rows() const
-{
-    if (!m_allRowsMade) {
-        for (const auto& [id, slot] : m_sequence)
-            if (slot >= 0)
-                madeRow(id, slot);
-        m_allRowsMade = true;
-    }
-    return m_rows;
-}
-
-QVariant Table::value(RowId id, int field) const
-{
-    const int slot = slotOf(id);
-    if (slot < 0 || field < 0 || field >= m_def.fieldCount())
-        return {};
-    return m_store.value(slot, field);
-}
-
-Row Table::copyOf(RowId id) const
-{
-    const int slot = slotOf(id);
-    return slot < 0 ? Row() : m_store.row(slot);
-}
-
-bool Table::isEmpty(RowId id, int field) const
-{
-    const int slot = slotOf(id);
-    return slot < 0 || field < 0 || field >= m_def.fieldCount() || m_store.isEmpty(slot, field);
-}
-
-bool Table::integer(RowId id, int field, int& number) const
-{
-    const int slot = slotOf(id);
-    return slot >= 0 && field >= 0 && field < m_def.fieldCount() && m_store.integer(slot, field, number);
-}
-
-int Table::compareField(RowId a, RowId b, int field) const
-{
-    const int slotA = slotOf(a);
-    const int slotB = slotOf(b);
-    if (slotA < 0 || slotB < 0)
-        return compareValues(value(a, field), value(b, field), m_def.fields[static_cast<size_t>(field)].type);
-    return m_store.compare(slotA, slotB, field);
-}
-
-const QString* Table::text(RowId id, int field) const
-{
-    const int slot = slotOf(id);
-    if (slot < 0 || field < 0 || field >= m_def.fieldCount())
-        return nullptr;
-    return m_store.text(slot, field);
-}
-
-void Table::clearRows()
-{
-    m_store.clear();
-    m_sequence.clear();
-    m_holes = 0;
-    m_rowCount = 0;
-    m_rows.clear();
-    m_allRowsMade = false;
-    m_keyIndex.clear();
-}
-
-void Table::sequenceAppend(RowId id, int slot)
-{
-    ++m_rowCount;
-    // New rows get a row id above every other, so the sequence stays in id order; should a file
-    // hand out an id otherwise, it is put in its place.
-    if (m_sequence.empty() || m_sequence.back().first < id) {
-        m_sequence.emplace_back(id, slot);
-        return;
-    }
-    const auto it = std::lower_bound(m_sequence.begin(), m_sequence.end(), id,
-                                     [](const auto& entry, RowId value) { return entry.first < value; });
-    if (it != m_sequence.end() && it->first == id) {
-        if (it->second < 0)
-            --m_holes;
-        it->second = slot;
-        return;
-    }
-    m_sequence.insert(it, {id, slot});
-}
-
-void Table::sequenceRemove(RowId id)
-{
-    auto it = std::lower_bound(m_sequence.begin(), m_sequence.end(), id,
-                               [](const auto& entry, RowId value) { return entry.first < value; });
-    if (it == m_sequence.end() || it->first != id || it->second < 0)
-        return;
-    it->second = -1;
-    ++m_holes;
-    --m_rowCount;
-    // Holes at the end go at once, so that a row id handed out again lands after every other.
-    while (!m_sequence.empty() && m_sequence.back().second < 0) {
-        m_sequence.pop_back();
-        --m_holes;
-    }
-    if (m_holes > 64 && m_holes * 4 > m_sequence.size()) {
-        std::erase_if(m_sequence, [](const auto& entry) { return entry.second < 0; });
-        m_holes = 0;
-    }
 }
 
 void Table::indexKeys()
@@ -732,65 +600,6 @@ void Table::remove(RowId id)
     endRecordedWrite(begun);
 }
 
-bool Table::hasIndex(const QString& indexName) const
-{
-    if (indexName.isEmpty())
-        return true;
-    return std::any_of(m_def.indexes.begin(), m_def.indexes.end(),
-                       [&](const IndexDef& index) { return index.name.compare(indexName, Qt::CaseInsensitive) == 0; });
-}
-
-std::vector<int> Table::orderFields(const QString& indexName) const
-{
-    if (indexName.isEmpty())
-        return m_keyFields;
-    for (const IndexDef& index : m_def.indexes)
-        if (index.name.compare(indexName, Qt::CaseInsensitive) == 0)
-            return {m_def.fieldIndex(index.field)};
-    throw StoreError(QStringLiteral("Die Tabelle %1 hat keinen Index %2").arg(m_def.name, indexName));
-}
-
-const std::vector<RowId>& Table::order(const QString& indexName) const
-{
-    const QString cacheKey = indexName.toUpper();
-    const std::vector<int> fields = orderFields(indexName);
-    CachedOrder& entry = m_orderCache[cacheKey];
-    const unsigned long long current = versionOf(fields);
-    if (entry.version == current && !entry.removed.empty()) {
-        std::sort(entry.removed.begin(), entry.removed.end());
-        std::erase_if(entry.ids,
-                      [&](RowId id) { return std::binary_search(entry.removed.begin(), entry.removed.end(), id); });
-        entry.removed.clear();
-    }
-    if (entry.version == current && entry.ids.size() == static_cast<size_t>(m_rowCount))
-        return entry.ids;
-    entry.removed.clear();
-    std::vector<std::pair<RowId, int>> items;
-    items.reserve(static_cast<size_t>(m_rowCount));
-    for (const auto& item : m_sequence)
-        if (item.second >= 0)
-            items.push_back(item);
-    if (!fields.empty()) {
-        const auto before = [&](const auto& a, const auto& b) {
-            for (const int f : fields) {
-                const int c = m_store.compare(a.second, b.second, f);
-                if (c != 0)
-                    return c < 0;
-            }
-            return false;
-        };
-        // Rows are mostly stored in key order already; one pass tells.
-        if (!std::is_sorted(items.begin(), items.end(), before))
-            std::stable_sort(items.begin(), items.end(), before);
-    }
-    entry.ids.clear();
-    entry.ids.reserve(items.size());
-    for (const auto& item : items)
-        entry.ids.push_back(item.first);
-    entry.version = current;
-    return entry.ids;
-}
-
 void Table::begin()
 {
     if (m_txDepth++ == 0) {
@@ -831,22 +640,6 @@ void Table::rollback()
     touchStructure();
 }
 
-QString Table::keyText(RowId id) const
-{
-    const int slot = slotOf(id);
-    if (slot < 0)
-        return {};
-    if (m_keyFields.empty())
-        return QString::number(id);
-    QString key;
-    for (const int i : m_keyFields) {
-        if (!key.isEmpty())
-            key += QChar(0x1f);
-        key += m_store.value(slot, i).toString();
-    }
-    return key;
-}
-
 void Table::touchStructure()
 {
     ++m_version;
@@ -860,34 +653,6 @@ unsigned long long Table::versionOf(const std::vector<int>& fields) const
         if (f >= 0 && m_fieldVersions[f] > v)
             v = m_fieldVersions[f];
     return v;
-}
-
-Transaction::Transaction(std::vector<Table*> tables)
-    : m_tables(std::move(tables))
-{
-    std::erase_if(m_tables, [](Table* t) { return t == nullptr || !t->isOpen(); });
-    for (Table* table : m_tables)
-        table->begin();
-}
-
-Transaction::~Transaction()
-{
-    if (m_done)
-        return;
-    for (Table* table : m_tables) {
-        try {
-            table->rollback();
-        } catch (...) {
-            // the file stays as SQLite left it; its journal restores it on the next open
-        }
-    }
-}
-
-void Transaction::commit()
-{
-    for (Table* table : m_tables)
-        table->commit();
-    m_done = true;
 }
 
 } // namespace store

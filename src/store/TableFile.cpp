@@ -138,26 +138,27 @@ void TableFile::create(const QString& path)
 
 void TableFile::open(const QString& path)
 {
-    openChecked(path);
-    try {
-        // The file must hold this table with every field; a foreign or damaged file is refused here.
-        auto info = m_db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(m_def.name)));
-        QHash<QString, QString> declared;
-        while (info.step())
-            declared.insert(info.columnText(1).toUpper(), info.columnText(2).toUpper());
-        if (declared.isEmpty())
-            throw FormatError(QStringLiteral("Die Datei %1 enthält keine Tabelle %2").arg(path, m_def.name));
-        for (const FieldDef& field : m_def.fields) {
-            const auto it = declared.constFind(field.name.toUpper());
-            if (it == declared.constEnd() || *it != field.declaredType().toUpper())
-                throw FormatError(QStringLiteral("Die Tabelle %1 in %2 hat kein passendes Feld %3")
-                                      .arg(m_def.name, path, field.name));
-        }
-    } catch (...) {
-        abandon();
-        throw;
-    }
+    requireFile(path);
+    m_db.open(path, false);
     m_path = path;
+}
+
+void TableFile::checkTable()
+{
+    useWriteAheadLog();
+    // The file must hold this table with every field; a foreign or damaged file is refused here.
+    auto info = m_db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(m_def.name)));
+    QHash<QString, QString> declared;
+    while (info.step())
+        declared.insert(info.columnText(1).toUpper(), info.columnText(2).toUpper());
+    if (declared.isEmpty())
+        throw FormatError(QStringLiteral("Die Datei %1 enthält keine Tabelle %2").arg(m_path, m_def.name));
+    for (const FieldDef& field : m_def.fields) {
+        const auto it = declared.constFind(field.name.toUpper());
+        if (it == declared.constEnd() || *it != field.declaredType().toUpper())
+            throw FormatError(
+                QStringLiteral("Die Tabelle %1 in %2 hat kein passendes Feld %3").arg(m_def.name, m_path, field.name));
+    }
 }
 
 void TableFile::attach(const QString& path, int rowCount)

@@ -31,8 +31,10 @@ public:
     // that the owner can read the rows first; on failure the file is closed again.
     // create: a new file holding the table without rows (an existing file of that name is replaced).
     void create(const QString& path);
-    // open: an existing file, checked to hold this table with these fields.
+    // open: an existing file as it is, then checkTable: the file switched to its log and checked to
+    // hold this table with these fields (on failure the owner abandons it).
     void open(const QString& path);
+    void checkTable();
     // attach: a file that holds rowCount rows of this table, which are not read again.
     void attach(const QString& path, int rowCount);
 
