@@ -1,18 +1,8 @@
 #include "Table.h"
 
 #include "StoreError.h"
-#include "platform/Numbers.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QVarLengthArray>
 #include <algorithm>
-#include <charconv>
-#include <climits>
-#include <cmath>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 
 namespace store {
 
@@ -23,293 +13,44 @@ QString quoted(const QString& name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-void removeWithCompanions(const QString& path)
+std::vector<int> keyFieldsOf(const TableDef& def)
 {
-    for (const char* companion : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(path + QString::fromLatin1(companion));
-}
-
-QString primaryIndexName(const TableDef& def)
-{
-    return def.name + QStringLiteral("_PK");
-}
-
-// One value of a key in the key text: its text, a whole number written directly rather than
-// through the variant's conversion (the result lookups of a scoring run do this for every row).
-void appendNumber(QString& key, long long number)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    key += QLatin1StringView(digits, end - digits);
-}
-
-void appendKeyPart(QString& key, const QVariant& value)
-{
-    if (value.typeId() == QMetaType::Int)
-        appendNumber(key, value.toInt());
-    else if (value.typeId() == QMetaType::QString)
-        key += *static_cast<const QString*>(value.constData());
-    else
-        key += value.toString();
-    key += QChar(0x1f);
+    std::vector<int> fields;
+    for (const QString& field : def.primaryKey)
+        fields.push_back(def.fieldIndex(field));
+    return fields;
 }
 
 } // namespace
-
-// A key text built on the stack: findKey runs for every result row of a scoring run.
-class KeyText {
-public:
-    void append(QStringView text) { m_text.append(text.utf16(), text.size()); }
-    void append(QChar c) { m_text.append(c.unicode()); }
-    void appendNumber(long long number)
-    {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-        for (const char* p = digits; p != end; ++p)
-            m_text.append(static_cast<char16_t>(*p));
-    }
-    // As appendKeyPart does for a key text held in a QString.
-    void appendPart(const QVariant& value)
-    {
-        if (value.typeId() == QMetaType::Int)
-            appendNumber(value.toInt());
-        else if (value.typeId() == QMetaType::QString)
-            append(*static_cast<const QString*>(value.constData()));
-        else
-            append(value.toString());
-        append(QChar(0x1f));
-    }
-    QStringView view() const { return QStringView(m_text.constData(), m_text.size()); }
-
-private:
-    QVarLengthArray<char16_t, 64> m_text;
-};
-
-QVariant normalizeValue(const FieldDef& field, const QVariant& value)
-{
-    if (!value.isValid() || value.isNull())
-        return {};
-    const bool isText = value.typeId() == QMetaType::QString;
-    switch (field.type) {
-    case FieldType::Text: {
-        QString text = value.typeId() == QMetaType::Double ? platform::numbers::formatShortest(value.toDouble())
-                                                           : value.toString();
-        if (text.isEmpty())
-            return {};
-        if (text.size() > field.width)
-            text.truncate(field.width);
-        return text;
-    }
-    case FieldType::Int16: {
-        long long number = 0;
-        if (isText) {
-            if (value.toString().trimmed().isEmpty())
-                return {};
-            const auto parsed = platform::numbers::parseInteger(value.toString());
-            if (!parsed)
-                throw StoreError(QStringLiteral("Ungültiger ganzzahliger Wert \"%1\" für das Feld %2")
-                                     .arg(value.toString(), field.name));
-            number = *parsed;
-        } else if (value.typeId() == QMetaType::Double) {
-            number = static_cast<long long>(std::llround(value.toDouble()));
-        } else {
-            number = value.toLongLong();
-        }
-        if (number < -32768 || number > 32767)
-            throw StoreError(QStringLiteral("Der Wert %1 ist für das Feld %2 zu groß").arg(number).arg(field.name));
-        return QVariant(static_cast<int>(number));
-    }
-    case FieldType::Bool:
-        if (isText) {
-            const QString t = value.toString().trimmed();
-            if (t.isEmpty())
-                return {};
-            return QVariant(t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
-                            t.compare(QLatin1String("J"), Qt::CaseInsensitive) == 0);
-        }
-        return QVariant(value.toBool());
-    case FieldType::Float: {
-        if (isText) {
-            if (value.toString().trimmed().isEmpty())
-                return {};
-            const auto parsed = platform::numbers::parseDecimal(value.toString());
-            if (!parsed)
-                throw StoreError(
-                    QStringLiteral("Ungültiger Zahlenwert \"%1\" für das Feld %2").arg(value.toString(), field.name));
-            return QVariant(*parsed);
-        }
-        bool ok = false;
-        const double number = value.toDouble(&ok);
-        if (!ok || !std::isfinite(number))
-            throw StoreError(QStringLiteral("Ungültiger Zahlenwert für das Feld %1").arg(field.name));
-        return QVariant(number);
-    }
-    }
-    return {};
-}
-
-namespace {
-
-// Values read from a table file mostly have the field's type already; only the others go the
-// long way through the full normalisation.
-QVariant fromFile(const FieldDef& field, QVariant value)
-{
-    switch (field.type) {
-    case FieldType::Text:
-        if (value.typeId() == QMetaType::QString) {
-            const qsizetype size = value.toString().size();
-            if (size > 0 && size <= field.width)
-                return value;
-        }
-        break;
-    case FieldType::Int16:
-        if (value.typeId() == QMetaType::LongLong) {
-            const long long n = value.toLongLong();
-            if (n >= -32768 && n <= 32767)
-                return QVariant(static_cast<int>(n));
-        }
-        break;
-    case FieldType::Bool:
-        if (value.typeId() == QMetaType::LongLong)
-            return QVariant(value.toLongLong() != 0);
-        break;
-    case FieldType::Float:
-        if (value.typeId() == QMetaType::Double)
-            return value;
-        break;
-    }
-    return normalizeValue(field, value);
-}
-
-} // namespace
-
-int compareValues(const QVariant& a, const QVariant& b, FieldType type)
-{
-    const bool aNull = !a.isValid();
-    const bool bNull = !b.isValid();
-    if (aNull || bNull)
-        return aNull == bNull ? 0 : (aNull ? -1 : 1);
-    switch (type) {
-    case FieldType::Text:
-        // Stored texts are compared as they are held, without a converted copy.
-        if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
-            return QString::compare(*static_cast<const QString*>(a.constData()),
-                                    *static_cast<const QString*>(b.constData()), Qt::CaseSensitive);
-        return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
-    case FieldType::Int16:
-    case FieldType::Bool: {
-        if (a.typeId() == QMetaType::Int && b.typeId() == QMetaType::Int) {
-            const int x = *static_cast<const int*>(a.constData());
-            const int y = *static_cast<const int*>(b.constData());
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        const long long x = a.toLongLong();
-        const long long y = b.toLongLong();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case FieldType::Float: {
-        const double x = a.toDouble();
-        const double y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    }
-    return 0;
-}
-
-void RowKeyIndex::clear()
-{
-    m_slots.clear();
-    m_used = 0;
-}
-
-void RowKeyIndex::reserve(size_t rows)
-{
-    size_t capacity = 16;
-    while (capacity < 2 * rows)
-        capacity *= 2;
-    if (capacity > m_slots.size())
-        rebuild(capacity);
-}
-
-void RowKeyIndex::rebuild(size_t capacity)
-{
-    std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(capacity, Slot{});
-    m_used = 0;
-    for (const Slot& slot : old)
-        if (slot.id >= 0)
-            add(slot.hash, slot.id);
-}
-
-void RowKeyIndex::add(size_t hash, RowId id)
-{
-    // At most half the slots in use, so that probes stay short; removed slots count until rebuilt.
-    if (2 * (m_used + 1) > m_slots.size())
-        rebuild(std::max<size_t>(16, m_slots.size() * 2));
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        Slot& slot = m_slots[i];
-        if (slot.id < 0) {
-            if (slot.id == kNever)
-                ++m_used;
-            slot = {hash, id};
-            return;
-        }
-    }
-}
-
-void RowKeyIndex::remove(size_t hash, RowId id)
-{
-    if (m_slots.empty())
-        return;
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        Slot& slot = m_slots[i];
-        if (slot.id == kNever)
-            return;
-        if (slot.hash == hash && slot.id == id) {
-            slot.id = kRemoved;
-            return;
-        }
-    }
-}
 
 Table::Table(const TableDef& def)
     : m_def(def)
+    , m_keyFields(keyFieldsOf(def))
+    , m_file(def)
+    , m_db(m_file.db())
     , m_store(def)
+    , m_keys(def, m_keyFields, m_store)
 {
-    for (const QString& field : def.primaryKey)
-        m_keyFields.push_back(def.fieldIndex(field));
     m_fieldVersions.assign(def.fields.size(), 0);
 }
 
 Table::~Table()
 {
     finalizeStatements();
-    m_db.close();
 }
 
 void Table::create(const QString& path)
 {
     if (isOpen())
         close();
-    removeWithCompanions(path);
-    m_db.open(path, true);
+    m_file.create(path);
     try {
-        useWriteAheadLog();
-        QStringList columns;
-        for (const FieldDef& field : m_def.fields)
-            columns << quoted(field.name) + QLatin1Char(' ') + field.declaredType();
-        m_db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(m_def.name), columns.join(QStringLiteral(", "))));
-        m_path = path;
         clearRows();
         prepareStatements();
-        setUpKeys();
-        flushStores();
+        m_file.setUp();
     } catch (...) {
         finalizeStatements();
-        m_db.close();
-        m_path.clear();
+        m_file.abandon();
         throw;
     }
     touchStructure();
@@ -319,33 +60,15 @@ void Table::open(const QString& path)
 {
     if (isOpen())
         close();
-    if (!QFileInfo(path).isFile())
-        throw StoreError(QStringLiteral("Die Datei %1 fehlt oder ist keine gewöhnliche Datei").arg(path));
-    m_db.open(path, false);
+    m_file.open(path);
     try {
-        useWriteAheadLog();
-        // The file must hold this table with every field; a foreign or damaged file is refused here.
-        auto info = m_db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(m_def.name)));
-        QHash<QString, QString> declared;
-        while (info.step())
-            declared.insert(info.columnText(1).toUpper(), info.columnText(2).toUpper());
-        if (declared.isEmpty())
-            throw FormatError(QStringLiteral("Die Datei %1 enthält keine Tabelle %2").arg(path, m_def.name));
-        for (const FieldDef& field : m_def.fields) {
-            const auto it = declared.constFind(field.name.toUpper());
-            if (it == declared.constEnd() || *it != field.declaredType().toUpper())
-                throw FormatError(QStringLiteral("Die Tabelle %1 in %2 hat kein passendes Feld %3")
-                                      .arg(m_def.name, path, field.name));
-        }
-        m_path = path;
+        m_file.checkTable();
         load();
         prepareStatements();
-        setUpKeys();
-        flushStores();
+        m_file.setUp();
     } catch (...) {
         finalizeStatements();
-        m_db.close();
-        m_path.clear();
+        m_file.abandon();
         clearRows();
         throw;
     }
@@ -354,80 +77,25 @@ void Table::open(const QString& path)
 
 void Table::load()
 {
-    QStringList columns;
-    for (const FieldDef& field : m_def.fields)
-        columns << quoted(field.name);
-    auto select = m_db.prepare(
-        QStringLiteral("SELECT rowid, %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoted(m_def.name)));
-    clearRows();
-    {
-        auto count = m_db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(m_def.name)));
-        const auto rows = count.step() ? static_cast<size_t>(std::max(0LL, count.columnInt64(0))) : 0;
+    const auto starting = [this](size_t rows) {
+        clearRows();
         m_sequence.reserve(rows);
-        m_store.prepare(rows);
         if (!m_keyFields.empty())
             m_keyIndex.reserve(rows);
-    }
-    using Type = SqliteStatement::ColumnType;
-    const int n = m_def.fieldCount();
-    while (select.step()) {
-        const int slot = m_store.add();
-        // A value that has its field's type (a text within the field's width, a whole number in
-        // range, a real) goes straight into its column; anything else the long way through the
-        // full normalisation.
-        for (int i = 0; i < n; ++i) {
-            const FieldDef& field = m_def.fields[static_cast<size_t>(i)];
-            const Type type = select.columnType(i + 1);
-            if (type == Type::Null)
-                continue;
-            switch (field.type) {
-            case FieldType::Text:
-                if (type == Type::Text) {
-                    const std::string_view utf8 = select.columnUtf8(i + 1);
-                    // A text of n bytes has at most n characters.
-                    if (!utf8.empty() && utf8.size() <= static_cast<size_t>(field.width)) {
-                        m_store.setUtf8(slot, i, utf8);
-                        continue;
-                    }
-                }
-                break;
-            case FieldType::Int16:
-                if (type == Type::Integer) {
-                    const long long number = select.columnInt64(i + 1);
-                    if (number >= -32768 && number <= 32767) {
-                        m_store.setInteger(slot, i, static_cast<int>(number));
-                        continue;
-                    }
-                }
-                break;
-            case FieldType::Bool:
-                if (type == Type::Integer) {
-                    m_store.setInteger(slot, i, select.columnInt64(i + 1) != 0 ? 1 : 0);
-                    continue;
-                }
-                break;
-            case FieldType::Float:
-                if (type == Type::Float) {
-                    m_store.setReal(slot, i, select.columnDouble(i + 1));
-                    continue;
-                }
-                break;
-            }
-            m_store.set(slot, i, fromFile(field, select.column(i + 1)));
-        }
-        const RowId id = select.columnInt64(0);
+    };
+    const auto added = [this](RowId id, int slot) {
         if (!m_keyFields.empty()) {
             KeyText key;
             appendSlotKey(key, slot);
             const size_t hash = qHash(key.view());
             if (m_keyIndex.find(hash, [&](RowId other) { return slotHasKey(slotOf(other), key.view()); }))
-                throw StoreError(QStringLiteral("Doppelter Schlüssel in %1: %2").arg(m_path, key.view().toString()));
+                throw StoreError(
+                    QStringLiteral("Doppelter Schlüssel in %1: %2").arg(m_file.path(), key.view().toString()));
             m_keyIndex.add(hash, id);
         }
-        // A table scan delivers the rows in row id order.
         sequenceAppend(id, slot);
-    }
-    m_store.finishReading();
+    };
+    m_file.readRows(m_store, starting, added);
 }
 
 void Table::prepareStatements()
@@ -459,46 +127,34 @@ void Table::finalizeStatements()
     m_delete.reset();
 }
 
-void Table::detach()
+void Table::commitAll()
 {
-    if (!isOpen())
-        return;
     if (m_txDepth > 0) {
         m_txDepth = 1;
         commit();
     }
+}
+
+void Table::detach()
+{
+    if (!isOpen())
+        return;
+    commitAll();
     finalizeStatements();
-    dropKeys();
-    // A closed table file is a plain database again, complete in one file, ready to be copied.
-    // Should another connection hold the file, closing the last one still folds the log in.
-    try {
-        m_db.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    } catch (const StoreError&) {
-    }
-    m_db.close();
-    m_path.clear();
+    m_file.detach();
 }
 
 void Table::attach(const QString& path)
 {
     if (isOpen())
         throw StoreError(QStringLiteral("Die Tabelle %1 ist schon geöffnet").arg(m_def.name));
-    if (!QFileInfo(path).isFile())
-        throw StoreError(QStringLiteral("Die Datei %1 fehlt oder ist keine gewöhnliche Datei").arg(path));
-    m_db.open(path, false);
+    m_file.attach(path, m_rowCount);
     try {
-        useWriteAheadLog();
-        auto count = m_db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(m_def.name)));
-        if (!count.step() || count.column(0).toLongLong() != static_cast<long long>(m_rowCount))
-            throw StoreError(QStringLiteral("Die Datei %1 passt nicht zur Tabelle %2").arg(path, m_def.name));
-        m_path = path;
         prepareStatements();
-        setUpKeys();
-        flushStores();
+        m_file.setUp();
     } catch (...) {
         finalizeStatements();
-        m_db.close();
-        m_path.clear();
+        m_file.abandon();
         throw;
     }
 }
@@ -507,62 +163,21 @@ void Table::storeCopy(const QString& path)
 {
     if (!isOpen())
         throw StoreError(QStringLiteral("Die Tabelle %1 ist nicht geöffnet").arg(m_def.name));
-    if (m_txDepth > 0) {
-        m_txDepth = 1;
-        commit();
-    }
-    removeWithCompanions(path);
-    SqliteDb copy;
-    try {
-        copy.open(path, true);
-        // Nothing uses the copy before it is complete: it needs no journal, and the caller flushes
-        // it to disk once.
-        copy.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
-        copy.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-        // Page by page, from the file and its log as they are: nothing is folded or flushed in the
-        // working file. (Folding the log and copying the file costs the same CPU but flushes the
-        // working file; VACUUM INTO builds the keys again and makes a save three times as costly.)
-        m_db.copyTo(copy);
-        // The copy comes marked for a write-ahead log as its source is; a stored file is a plain
-        // database again, in one file, without keys.
-        copy.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
-        copy.exec(QStringLiteral("BEGIN"));
-        dropKeysIn(copy);
-        copy.exec(QStringLiteral("COMMIT"));
-        copy.close();
-    } catch (...) {
-        copy.close();
-        removeWithCompanions(path);
-        throw;
-    }
+    commitAll();
+    m_file.storeCopy(path);
 }
 
 void Table::moveFile(const QString& path)
 {
     if (!isOpen())
         throw StoreError(QStringLiteral("Die Tabelle %1 ist nicht geöffnet").arg(m_def.name));
-    if (m_txDepth > 0) {
-        m_txDepth = 1;
-        commit();
-    }
+    commitAll();
     // The file is copied with its keys and its log folded in; the old one is left for its owner to
     // delete.
-    removeWithCompanions(path);
-    try {
-        SqliteDb copy;
-        copy.open(path, true);
-        copy.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
-        m_db.copyTo(copy);
-        copy.close();
-    } catch (...) {
-        removeWithCompanions(path);
-        throw;
-    }
-    const QString from = m_path;
+    m_file.copyWithKeys(path);
+    const QString from = m_file.path();
     finalizeStatements();
-    m_db.keepLogAtClose();
-    m_db.close();
-    m_path.clear();
+    m_file.closeKeepingLog();
     try {
         attach(path);
     } catch (...) {
@@ -577,14 +192,7 @@ void Table::moveFile(const QString& path)
 
 bool Table::fileReplaced() const
 {
-    if (!isOpen())
-        return false;
-    if (m_db.fileMoved() || !QFileInfo(m_path).isFile())
-        return true;
-    auto& db = const_cast<SqliteDb&>(m_db);
-    auto mode = db.prepare(QStringLiteral("PRAGMA journal_mode"));
-    return mode.step() && mode.columnText(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0 &&
-           !QFileInfo(m_path + QStringLiteral("-wal")).isFile();
+    return m_file.replaced();
 }
 
 void Table::closeForRemoval()
@@ -599,9 +207,7 @@ void Table::closeForRemoval()
             }
         }
         finalizeStatements();
-        m_db.keepLogAtClose();
-        m_db.close();
-        m_path.clear();
+        m_file.closeKeepingLog();
     }
     clearRows();
     touchStructure();
@@ -637,25 +243,8 @@ void Table::rebuild(const QString& path)
     try {
         create(path);
         putBack();
-        QStringList columns{QStringLiteral("rowid")};
-        QStringList marks{QStringLiteral("?")};
-        for (const FieldDef& field : m_def.fields) {
-            columns << quoted(field.name);
-            marks << QStringLiteral("?");
-        }
-        auto insert = m_db.prepare(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(quoted(m_def.name), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
         begin();
-        for (const auto& [id, slot] : m_sequence) {
-            if (slot < 0)
-                continue;
-            insert.reset();
-            insert.bind(1, QVariant::fromValue(id));
-            for (int i = 0; i < m_def.fieldCount(); ++i)
-                insert.bind(i + 2, m_store.value(slot, i));
-            insert.step();
-        }
+        m_file.writeRows(m_store, m_sequence);
         commit();
     } catch (...) {
         if (m_txDepth > 0) {
@@ -678,267 +267,6 @@ void Table::close()
     detach();
     clearRows();
     touchStructure();
-}
-
-void Table::useWriteAheadLog()
-{
-    // Every store is written through at once. With a write-ahead log a store needs no flush to
-    // disk, yet a killed process loses nothing that was stored: the log is played back at the
-    // next open. Until the table is set up (flushStores) nothing is flushed at all: switching a
-    // file to the log and building its keys store nothing that a crash could take away, the rows
-    // are those of the file as it was.
-    m_db.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-    m_db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    // A save copies the file with its log and leaves the log as it is: the log is folded into the
-    // file once it holds 1000 pages (SQLite's default; a scoring run of a large regatta folds its
-    // results file a few times, and ten times the limit saved no measurable CPU), and a log that
-    // one large change made longer is cut back to that size at the next fold.
-    m_db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=1000"));
-    m_db.exec(QStringLiteral("PRAGMA journal_size_limit=4194304"));
-}
-
-void Table::flushStores()
-{
-    // The log is flushed whenever it is folded into the file, the file after that.
-    m_db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-}
-
-void Table::setUpKeys()
-{
-    if (!m_def.primaryKey.isEmpty()) {
-        QStringList columns;
-        for (const QString& field : m_def.primaryKey)
-            columns << quoted(field);
-        m_db.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                      .arg(quoted(primaryIndexName(m_def)), quoted(m_def.name), columns.join(QStringLiteral(", "))));
-    }
-    for (const IndexDef& index : m_def.indexes)
-        m_db.exec(
-            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                .arg(quoted(m_def.name + QLatin1Char('_') + index.name), quoted(m_def.name), quoted(index.field)));
-}
-
-void Table::dropKeys()
-{
-    dropKeysIn(m_db);
-}
-
-void Table::dropKeysIn(SqliteDb& db) const
-{
-    for (const IndexDef& index : m_def.indexes)
-        db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(m_def.name + QLatin1Char('_') + index.name)));
-    if (!m_def.primaryKey.isEmpty())
-        db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(primaryIndexName(m_def))));
-}
-
-bool Table::hasKeys() const
-{
-    if (!isOpen() || m_def.primaryKey.isEmpty())
-        return false;
-    auto& db = const_cast<SqliteDb&>(m_db);
-    auto query = db.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"));
-    query.bind(1, primaryIndexName(m_def));
-    return query.step() && query.column(0).toLongLong() > 0;
-}
-
-int Table::slotOf(RowId id) const
-{
-    if (m_sequence.empty())
-        return -1;
-    // Without holes and gaps the row of an id sits at its distance from the first id.
-    const RowId offset = id - m_sequence.front().first;
-    if (offset >= 0 && offset < static_cast<RowId>(m_sequence.size()) &&
-        m_sequence[static_cast<size_t>(offset)].first == id)
-        return m_sequence[static_cast<size_t>(offset)].second;
-    const auto it = std::lower_bound(m_sequence.begin(), m_sequence.end(), id,
-                                     [](const auto& entry, RowId value) { return entry.first < value; });
-    return it != m_sequence.end() && it->first == id ? it->second : -1;
-}
-
-const Row& Table::madeRow(RowId id, int slot) const
-{
-    const auto [it, made] = m_rows.try_emplace(id);
-    if (made)
-        it->second = m_store.row(slot);
-    return it->second;
-}
-
-const Row* Table::row(RowId id) const
-{
-    const int slot = slotOf(id);
-    return slot < 0 ? nullptr : &madeRow(id, slot);
-}
-
-const std::map<RowId, Row>& Table::rows() const
-{
-    if (!m_allRowsMade) {
-        for (const auto& [id, slot] : m_sequence)
-            if (slot >= 0)
-                madeRow(id, slot);
-        m_allRowsMade = true;
-    }
-    return m_rows;
-}
-
-QVariant Table::value(RowId id, int field) const
-{
-    const int slot = slotOf(id);
-    if (slot < 0 || field < 0 || field >= m_def.fieldCount())
-        return {};
-    return m_store.value(slot, field);
-}
-
-Row Table::copyOf(RowId id) const
-{
-    const int slot = slotOf(id);
-    return slot < 0 ? Row() : m_store.row(slot);
-}
-
-bool Table::isEmpty(RowId id, int field) const
-{
-    const int slot = slotOf(id);
-    return slot < 0 || field < 0 || field >= m_def.fieldCount() || m_store.isEmpty(slot, field);
-}
-
-bool Table::integer(RowId id, int field, int& number) const
-{
-    const int slot = slotOf(id);
-    return slot >= 0 && field >= 0 && field < m_def.fieldCount() && m_store.integer(slot, field, number);
-}
-
-int Table::compareField(RowId a, RowId b, int field) const
-{
-    const int slotA = slotOf(a);
-    const int slotB = slotOf(b);
-    if (slotA < 0 || slotB < 0)
-        return compareValues(value(a, field), value(b, field), m_def.fields[static_cast<size_t>(field)].type);
-    return m_store.compare(slotA, slotB, field);
-}
-
-const QString* Table::text(RowId id, int field) const
-{
-    const int slot = slotOf(id);
-    if (slot < 0 || field < 0 || field >= m_def.fieldCount())
-        return nullptr;
-    return m_store.text(slot, field);
-}
-
-void Table::clearRows()
-{
-    m_store.clear();
-    m_sequence.clear();
-    m_holes = 0;
-    m_rowCount = 0;
-    m_rows.clear();
-    m_allRowsMade = false;
-    m_keyIndex.clear();
-}
-
-void Table::sequenceAppend(RowId id, int slot)
-{
-    ++m_rowCount;
-    // New rows get a row id above every other, so the sequence stays in id order; should a file
-    // hand out an id otherwise, it is put in its place.
-    if (m_sequence.empty() || m_sequence.back().first < id) {
-        m_sequence.emplace_back(id, slot);
-        return;
-    }
-    const auto it = std::lower_bound(m_sequence.begin(), m_sequence.end(), id,
-                                     [](const auto& entry, RowId value) { return entry.first < value; });
-    if (it != m_sequence.end() && it->first == id) {
-        if (it->second < 0)
-            --m_holes;
-        it->second = slot;
-        return;
-    }
-    m_sequence.insert(it, {id, slot});
-}
-
-void Table::sequenceRemove(RowId id)
-{
-    auto it = std::lower_bound(m_sequence.begin(), m_sequence.end(), id,
-                               [](const auto& entry, RowId value) { return entry.first < value; });
-    if (it == m_sequence.end() || it->first != id || it->second < 0)
-        return;
-    it->second = -1;
-    ++m_holes;
-    --m_rowCount;
-    // Holes at the end go at once, so that a row id handed out again lands after every other.
-    while (!m_sequence.empty() && m_sequence.back().second < 0) {
-        m_sequence.pop_back();
-        --m_holes;
-    }
-    if (m_holes > 64 && m_holes * 4 > m_sequence.size()) {
-        std::erase_if(m_sequence, [](const auto& entry) { return entry.second < 0; });
-        m_holes = 0;
-    }
-}
-
-QString Table::keyString(const Row& row) const
-{
-    QString key;
-    key.reserve(40);
-    for (const int i : m_keyFields)
-        appendKeyPart(key, row[i]);
-    return key;
-}
-
-QString Table::slotKeyString(int slot) const
-{
-    KeyText key;
-    appendSlotKey(key, slot);
-    return key.view().toString();
-}
-
-void Table::appendSlotKey(KeyText& key, int slot) const
-{
-    for (const int i : m_keyFields) {
-        int number = 0;
-        if (const QString* text = m_store.text(slot, i)) {
-            key.append(*text);
-            key.append(QChar(0x1f));
-        } else if (m_def.fields[static_cast<size_t>(i)].type == FieldType::Int16 && m_store.integer(slot, i, number)) {
-            key.appendNumber(number);
-            key.append(QChar(0x1f));
-        } else {
-            key.appendPart(m_store.value(slot, i));
-        }
-    }
-}
-
-bool Table::slotHasKey(int slot, QStringView key) const
-{
-    if (slot < 0)
-        return false;
-    // The key text of the row (see keyString) compared part by part, without building it.
-    qsizetype at = 0;
-    const QChar separator(0x1f);
-    for (const int i : m_keyFields) {
-        int number = 0;
-        if (const QString* text = m_store.text(slot, i)) {
-            if (key.size() < at + text->size() + 1 || key.mid(at, text->size()) != *text)
-                return false;
-            at += text->size();
-        } else if (m_def.fields[static_cast<size_t>(i)].type == FieldType::Int16 && m_store.integer(slot, i, number)) {
-            char digits[24];
-            const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-            const QLatin1StringView written(digits, end - digits);
-            if (key.size() < at + written.size() + 1 || key.mid(at, written.size()) != written)
-                return false;
-            at += written.size();
-        } else {
-            const QVariant value = m_store.value(slot, i);
-            const QString converted =
-                value.typeId() == QMetaType::Int ? QString::number(value.toInt()) : value.toString();
-            if (key.size() < at + converted.size() + 1 || key.mid(at, converted.size()) != converted)
-                return false;
-            at += converted.size();
-        }
-        if (key[at] != separator)
-            return false;
-        ++at;
-    }
-    return at == key.size();
 }
 
 void Table::indexKeys()
@@ -967,35 +295,18 @@ void Table::removeKey(QStringView key, RowId id)
     m_keyIndex.remove(qHash(key), id);
 }
 
-std::optional<RowId> Table::findRowKey(const Row& row) const
-{
-    return lookupKey(keyString(row));
-}
-
 std::optional<RowId> Table::findKey(const Row& keyValues) const
 {
     if (m_keyFields.empty() || keyValues.size() != m_keyFields.size())
         return std::nullopt;
-    // The key text as keyString() builds it from a stored row, without a row of every field. The
-    // usual values (a text for a text field, a number for a number field) are taken as they are;
-    // anything else is normalised first.
     KeyText key;
-    for (size_t i = 0; i < m_keyFields.size(); ++i) {
-        const FieldDef& field = m_def.fields[m_keyFields[i]];
-        const QVariant& value = keyValues[i];
-        if (field.type == FieldType::Text && value.typeId() == QMetaType::QString) {
-            key.append(QStringView(*static_cast<const QString*>(value.constData())).left(field.width));
-            key.append(QChar(0x1f));
-        } else if (field.type == FieldType::Int16 && value.typeId() == QMetaType::Int &&
-                   *static_cast<const int*>(value.constData()) >= -32768 &&
-                   *static_cast<const int*>(value.constData()) <= 32767) {
-            key.appendNumber(*static_cast<const int*>(value.constData()));
-            key.append(QChar(0x1f));
-        } else {
-            key.appendPart(normalizeValue(field, value));
-        }
-    }
+    m_keys.appendValues(key, keyValues);
     return lookupKey(key.view());
+}
+
+std::optional<RowId> Table::findRowKey(const Row& row) const
+{
+    return lookupKey(keyString(row));
 }
 
 RowId Table::insert(Row row)
@@ -1289,65 +600,6 @@ void Table::remove(RowId id)
     endRecordedWrite(begun);
 }
 
-bool Table::hasIndex(const QString& indexName) const
-{
-    if (indexName.isEmpty())
-        return true;
-    return std::any_of(m_def.indexes.begin(), m_def.indexes.end(),
-                       [&](const IndexDef& index) { return index.name.compare(indexName, Qt::CaseInsensitive) == 0; });
-}
-
-std::vector<int> Table::orderFields(const QString& indexName) const
-{
-    if (indexName.isEmpty())
-        return m_keyFields;
-    for (const IndexDef& index : m_def.indexes)
-        if (index.name.compare(indexName, Qt::CaseInsensitive) == 0)
-            return {m_def.fieldIndex(index.field)};
-    throw StoreError(QStringLiteral("Die Tabelle %1 hat keinen Index %2").arg(m_def.name, indexName));
-}
-
-const std::vector<RowId>& Table::order(const QString& indexName) const
-{
-    const QString cacheKey = indexName.toUpper();
-    const std::vector<int> fields = orderFields(indexName);
-    CachedOrder& entry = m_orderCache[cacheKey];
-    const unsigned long long current = versionOf(fields);
-    if (entry.version == current && !entry.removed.empty()) {
-        std::sort(entry.removed.begin(), entry.removed.end());
-        std::erase_if(entry.ids,
-                      [&](RowId id) { return std::binary_search(entry.removed.begin(), entry.removed.end(), id); });
-        entry.removed.clear();
-    }
-    if (entry.version == current && entry.ids.size() == static_cast<size_t>(m_rowCount))
-        return entry.ids;
-    entry.removed.clear();
-    std::vector<std::pair<RowId, int>> items;
-    items.reserve(static_cast<size_t>(m_rowCount));
-    for (const auto& item : m_sequence)
-        if (item.second >= 0)
-            items.push_back(item);
-    if (!fields.empty()) {
-        const auto before = [&](const auto& a, const auto& b) {
-            for (const int f : fields) {
-                const int c = m_store.compare(a.second, b.second, f);
-                if (c != 0)
-                    return c < 0;
-            }
-            return false;
-        };
-        // Rows are mostly stored in key order already; one pass tells.
-        if (!std::is_sorted(items.begin(), items.end(), before))
-            std::stable_sort(items.begin(), items.end(), before);
-    }
-    entry.ids.clear();
-    entry.ids.reserve(items.size());
-    for (const auto& item : items)
-        entry.ids.push_back(item.first);
-    entry.version = current;
-    return entry.ids;
-}
-
 void Table::begin()
 {
     if (m_txDepth++ == 0) {
@@ -1388,22 +640,6 @@ void Table::rollback()
     touchStructure();
 }
 
-QString Table::keyText(RowId id) const
-{
-    const int slot = slotOf(id);
-    if (slot < 0)
-        return {};
-    if (m_keyFields.empty())
-        return QString::number(id);
-    QString key;
-    for (const int i : m_keyFields) {
-        if (!key.isEmpty())
-            key += QChar(0x1f);
-        key += m_store.value(slot, i).toString();
-    }
-    return key;
-}
-
 void Table::touchStructure()
 {
     ++m_version;
@@ -1417,34 +653,6 @@ unsigned long long Table::versionOf(const std::vector<int>& fields) const
         if (f >= 0 && m_fieldVersions[f] > v)
             v = m_fieldVersions[f];
     return v;
-}
-
-Transaction::Transaction(std::vector<Table*> tables)
-    : m_tables(std::move(tables))
-{
-    std::erase_if(m_tables, [](Table* t) { return t == nullptr || !t->isOpen(); });
-    for (Table* table : m_tables)
-        table->begin();
-}
-
-Transaction::~Transaction()
-{
-    if (m_done)
-        return;
-    for (Table* table : m_tables) {
-        try {
-            table->rollback();
-        } catch (...) {
-            // the file stays as SQLite left it; its journal restores it on the next open
-        }
-    }
-}
-
-void Transaction::commit()
-{
-    for (Table* table : m_tables)
-        table->commit();
-    m_done = true;
 }
 
 } // namespace store

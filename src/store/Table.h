@@ -1,8 +1,11 @@
 #pragma once
 
+#include "FieldValue.h"
+#include "RowKeys.h"
 #include "RowStore.h"
 #include "SqliteDb.h"
 #include "TableDef.h"
+#include "TableFile.h"
 
 #include <QHash>
 #include <QVariant>
@@ -13,14 +16,6 @@
 
 namespace store {
 
-using RowId = long long;
-
-// Normalised form of a value for a field: empty text becomes an empty field, text is cut to the
-// field's width, numbers typed as text are parsed (comma or point). Throws StoreError when the
-// value does not fit the field.
-QVariant normalizeValue(const FieldDef& field, const QVariant& value);
-
-class KeyText;
 class Table;
 
 enum class ChangeKind { Insert = 1, Update = 2, Delete = 3 };
@@ -73,41 +68,6 @@ private:
     ChangeRecorder* m_recorder;
 };
 
-// Rows by the hash of their key text, held in one open-addressed array, so that a lookup mostly
-// touches one place of memory. Rows may share a hash: the caller confirms a hit against the row.
-class RowKeyIndex {
-public:
-    void clear();
-    void reserve(size_t rows);
-    void add(size_t hash, RowId id);
-    void remove(size_t hash, RowId id);
-    // The first row of this hash for which matches(id) holds.
-    template <class Matches> std::optional<RowId> find(size_t hash, Matches&& matches) const
-    {
-        if (m_slots.empty())
-            return std::nullopt;
-        const size_t mask = m_slots.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            const Slot& slot = m_slots[i];
-            if (slot.id == kNever)
-                return std::nullopt;
-            if (slot.hash == hash && slot.id != kRemoved && matches(slot.id))
-                return slot.id;
-        }
-    }
-
-private:
-    static constexpr RowId kNever = -1;   // never used
-    static constexpr RowId kRemoved = -2; // free again
-    struct Slot {
-        size_t hash = 0;
-        RowId id = kNever;
-    };
-    void rebuild(size_t capacity);
-    std::vector<Slot> m_slots; // a power of two in size
-    size_t m_used = 0;         // slots holding a row or marked removed
-};
-
 // One table: its rows held in memory, every change written through to its table file at once, so
 // the file is always the latest state. The file is an SQLite database holding this one table.
 class Table {
@@ -148,12 +108,12 @@ public:
     // new file (replacing whatever is there) and opens it. Row ids stay as they were.
     void rebuild(const QString& path);
 
-    bool isOpen() const { return m_db.isOpen(); }
-    const QString& path() const { return m_path; }
+    bool isOpen() const { return m_file.isOpen(); }
+    const QString& path() const { return m_file.path(); }
 
-    void setUpKeys();
-    void dropKeys();
-    bool hasKeys() const;
+    void setUpKeys() { m_file.setUpKeys(); }
+    void dropKeys() { m_file.dropKeys(); }
+    bool hasKeys() const { return m_file.hasKeys(); }
 
     // Rows. RowIds are stable while the table is open. The values are held by column (see
     // RowStore); row() and rows() make rows of them when first asked, which then stay, and follow
@@ -222,14 +182,14 @@ public:
     void rollback();
 
 private:
-    QString keyString(const Row& row) const;
+    QString keyString(const Row& row) const { return m_keys.ofRow(row); }
     // The key index holds each key text's hash only; a hit is confirmed against the row's own key.
-    bool slotHasKey(int slot, QStringView key) const;
+    bool slotHasKey(int slot, QStringView key) const { return m_keys.slotHas(slot, key); }
     std::optional<RowId> lookupKey(QStringView key) const;
     void addKey(QStringView key, RowId id);
     void removeKey(QStringView key, RowId id);
-    QString slotKeyString(int slot) const;
-    void appendSlotKey(KeyText& key, int slot) const;
+    QString slotKeyString(int slot) const { return m_keys.ofSlot(slot); }
+    void appendSlotKey(KeyText& key, int slot) const { m_keys.appendSlot(key, slot); }
     void indexKeys();
     // Row ids to slots in id order. A removed row leaves a hole (slot -1) until the holes are many.
     int slotOf(RowId id) const;
@@ -237,13 +197,13 @@ private:
     void sequenceAppend(RowId id, int slot);
     void sequenceRemove(RowId id);
     const Row& madeRow(RowId id, int slot) const;
+    // Reads the rows of the open file, replacing those held.
     void load();
-    void useWriteAheadLog();
-    void flushStores();
     void prepareStatements();
     void finalizeStatements();
+    // Commits an open transaction at once, however deeply nested, before the file is handed on.
+    void commitAll();
     void touchStructure();
-    void dropKeysIn(SqliteDb& db) const;
     RowId insertRow(Row row, std::optional<RowId> id);
     // A single change outside a transaction runs in one of its own while a recorder is set, so
     // that the record of it is stored before the change is.
@@ -256,8 +216,8 @@ private:
 
     const TableDef& m_def;
     std::vector<int> m_keyFields;
-    SqliteDb m_db;
-    QString m_path;
+    TableFile m_file;
+    SqliteDb& m_db; // the connection of m_file, which the row changes and transactions use
     RowStore m_store;
     std::vector<std::pair<RowId, int>> m_sequence;
     size_t m_holes = 0;
@@ -265,6 +225,7 @@ private:
     mutable std::map<RowId, Row> m_rows; // the rows made so far
     mutable bool m_allRowsMade = false;
     RowKeyIndex m_keyIndex;
+    RowKeys m_keys;
     std::unique_ptr<SqliteStatement> m_insert;
     std::unique_ptr<SqliteStatement> m_update;
     std::unique_ptr<SqliteStatement> m_delete;
