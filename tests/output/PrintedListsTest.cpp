@@ -5,6 +5,7 @@
 #include "ScriptedFileDialogs.h"
 #include "output/DruckenTab.h"
 #include "output/print/PrintedReports.h"
+#include "output/print/Publisher.h"
 #include "output/print/ResultReport.h"
 #include "output/report/PageRenderer.h"
 #include "output/report/TextFitter.h"
@@ -283,6 +284,24 @@ TEST_F(PrintedResultLists, ManyClassesShowTheirProgressAndAStopGivesNoPages)
 
     progress.stopAt = 1;
     EXPECT_TRUE(lists.pages({1, 2}, request).pages.empty());
+    EXPECT_EQ(progress.depth, 0);
+}
+
+// Publishing counts its classes in the progress box like the printed lists do.
+TEST_F(PrintedResultLists, PublishingShowsItsProgress)
+{
+    build(30, QStringLiteral("111111000000000"), 1);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    producer.setPublicationRecord([&folder] { return folder.filePath(QStringLiteral("G.P04")); });
+    testsupport::RecordingProgress progress;
+    producer.setProgress(progress);
+    print::Publisher publisher(producer, dm);
+    ASSERT_TRUE(publisher.publish({1}, folder.filePath(QStringLiteral("web")), PublicationState::Provisional));
+    ASSERT_FALSE(progress.events.isEmpty());
+    EXPECT_EQ(progress.events.front(), QStringLiteral("begin Ergebnisse werden veröffentlicht... 1"));
+    EXPECT_TRUE(progress.events.contains(QStringLiteral("1")));
+    EXPECT_EQ(progress.events.back(), QStringLiteral("end"));
     EXPECT_EQ(progress.depth, 0);
 }
 

@@ -453,7 +453,12 @@ bool Publisher::publish(const QList<int>& classes, const QString& folder, std::o
     std::map<QString, QByteArray> files;
     QJsonArray json;
     PrintedLists printed(m_producer, m_dm);
+    // The record is written already: a stop half way would leave it naming pages never written, so
+    // the run goes to its end.
+    platform::ProgressRun progress(m_producer.progress(), QStringLiteral("Ergebnisse werden veröffentlicht..."),
+                                   static_cast<int>(outputs.size()));
     for (ClassOutput& out : outputs) {
+        progress.step();
         ListRequest request;
         request.listType = listtype::kFifteenRaces;
         loadClassPrintSettings(m_dm, out.classNumber, request);
